@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Lumetra. Arguments go to the program (e.g. a show.cjf).
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build"
+exec "$root/build/lumetra" "$@"

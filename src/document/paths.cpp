@@ -1,0 +1,52 @@
+#include "document/paths.h"
+
+#include <QDir>
+
+namespace lumetra {
+
+QString AddSlash(const QString &folder)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+static qsizetype lastSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return i;
+    }
+    return -1;
+}
+
+QString namePart(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString folderPart(const QString &path)
+{
+    const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+    if (i < 0)
+        return QString();
+    if (i == 0)
+        return QStringLiteral("/");
+    return path.left(i);
+}
+
+QString showDisplayName(const QString &showFile)
+{
+    const QString name = namePart(showFile);
+    return name.left(qMax<qsizetype>(0, name.size() - 4));
+}
+
+QString mainCaption(const QString &appTitle, const QString &showFile)
+{
+    if (showFile.isEmpty())
+        return appTitle + QStringLiteral(" - Untitled");
+    return appTitle + QStringLiteral(" - ") + showDisplayName(showFile);
+}
+
+} // namespace lumetra

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+namespace lumetra {
+
+// The folder path with one separator appended unless it already ends in one.
+// Folders and file names are always joined through it.
+QString AddSlash(const QString &folder);
+
+// What follows the last '/', '\' or ':' of a name: a name stored on Windows,
+// or a hostile one, reduces to a plain file name.
+QString namePart(const QString &path);
+
+// The folder part of a path (everything before the name part, without the
+// trailing separator unless it is the root).
+QString folderPart(const QString &path);
+
+// The display name of a show: the name part of the file without its last four
+// characters ("C:/x/Trip.cjf" -> "Trip").
+QString showDisplayName(const QString &showFile);
+
+// The main window's caption: "Lumetra - Trip", or "Lumetra - Untitled".
+QString mainCaption(const QString &appTitle, const QString &showFile);
+
+} // namespace lumetra

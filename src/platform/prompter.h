@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+namespace lumetra {
+
+// Every message box and file dialog of the program goes through one Prompter,
+// so that tests can script the answers and nothing ever waits for a person.
+class Prompter {
+public:
+    enum class Kind { Plain, Confirm, Error, Warning, Information };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    struct FileDialog {
+        QString title;
+        QString filter;     // e.g. "Combined JPEG Files (*.cjf)"
+        QString folder;     // first folder
+        QString fileName;   // proposed name
+        QString defaultSuffix;
+    };
+
+    virtual ~Prompter() = default;
+
+    // A plain box has the application title as caption; the typed boxes are
+    // captioned "Confirm", "Error", "Warning" and "Information".
+    virtual Answer message(Kind kind, const QString &text, Buttons buttons = Buttons::Ok) = 0;
+    // Empty when the user cancels.
+    virtual QString openFile(const FileDialog &dialog) = 0;
+    virtual QString saveFile(const FileDialog &dialog) = 0;
+
+    static QString caption(Kind kind);
+
+    // The one the program uses; tests install a scripted one.
+    static Prompter &instance();
+    static void install(Prompter *prompter);
+};
+
+} // namespace lumetra

@@ -1,0 +1,86 @@
+#include "platform/ui/qtprompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace lumetra {
+
+namespace {
+
+QMessageBox::Icon iconFor(Prompter::Kind kind)
+{
+    switch (kind) {
+    case Prompter::Kind::Plain: return QMessageBox::NoIcon;
+    case Prompter::Kind::Confirm: return QMessageBox::Question;
+    case Prompter::Kind::Error: return QMessageBox::Critical;
+    case Prompter::Kind::Warning: return QMessageBox::Warning;
+    case Prompter::Kind::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsFor(Prompter::Buttons b)
+{
+    switch (b) {
+    case Prompter::Buttons::Ok: return QMessageBox::Ok;
+    case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QFileDialog *makeDialog(const Prompter::FileDialog &d)
+{
+    auto *dlg = new QFileDialog(QApplication::activeWindow(), d.title, d.folder, d.filter);
+    if (!d.fileName.isEmpty())
+        dlg->selectFile(d.fileName);
+    if (!d.defaultSuffix.isEmpty())
+        dlg->setDefaultSuffix(d.defaultSuffix);
+    return dlg;
+}
+
+} // namespace
+
+Prompter::Answer QtPrompter::message(Kind kind, const QString &text, Buttons buttons)
+{
+    QMessageBox box(iconFor(kind), caption(kind), text, buttonsFor(buttons),
+                    QApplication::activeWindow());
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: // closed with the window's close button
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+QString QtPrompter::openFile(const FileDialog &d)
+{
+    std::unique_ptr<QFileDialog> dlg(makeDialog(d));
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return QString();
+    return dlg->selectedFiles().constFirst();
+}
+
+QString QtPrompter::saveFile(const FileDialog &d)
+{
+    std::unique_ptr<QFileDialog> dlg(makeDialog(d));
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    // The program asks its own overwrite question.
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return QString();
+    return dlg->selectedFiles().constFirst();
+}
+
+} // namespace lumetra

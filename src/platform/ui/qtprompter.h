@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/prompter.h"
+
+class QWidget;
+
+namespace lumetra {
+
+// The real message boxes and file dialogs.
+class QtPrompter : public Prompter {
+public:
+    Answer message(Kind kind, const QString &text, Buttons buttons) override;
+    QString openFile(const FileDialog &dialog) override;
+    QString saveFile(const FileDialog &dialog) override;
+};
+
+} // namespace lumetra
