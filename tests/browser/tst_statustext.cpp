@@ -1,0 +1,44 @@
+#include "browser/statustext.h"
+
+#include <QtTest>
+
+using namespace lumetra;
+
+class TestStatusText : public QObject {
+    Q_OBJECT
+private slots:
+    void panels_data()
+    {
+        QTest::addColumn<int>("slides");
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("start-up") << 0 << 0 << 10 << true << true << "Duration: 0 seconds [Loop]";
+        QTest::newRow("whole minutes, loop") << 12 << 2 << 10 << true << true << "Duration: 2 minutes  [Loop]";
+        QTest::newRow("one minute and seconds") << 7 << 1 << 15 << true << false << "Duration: 1 minute 45 seconds";
+        QTest::newRow("one second") << 43 << 0 << 7 << true << false << "Duration: 5 minutes 1 second";
+        QTest::newRow("seconds only") << 1 << 0 << 5 << true << false << "Duration: 5 seconds";
+        QTest::newRow("whole minute, no loop") << 6 << 0 << 10 << true << false << "Duration: 1 minute ";
+        QTest::newRow("manual, loop") << 12 << 4 << 10 << false << true << "Duration: [manual advance]";
+        QTest::newRow("manual, no loop") << 0 << 0 << 45 << false << false << "Duration: [manual advance]";
+        QTest::newRow("largest show") << 1500 << 100 << 45 << true << false << "Duration: 1125 minutes ";
+    }
+    void panels()
+    {
+        QFETCH(int, slides);
+        QFETCH(int, tracks);
+        QFETCH(int, delay);
+        QFETCH(bool, advance);
+        QFETCH(bool, loop);
+        QFETCH(QString, duration);
+        const StatusTexts t = statusTexts(slides, tracks, delay, advance, loop);
+        QCOMPARE(t.slides, QStringLiteral("Slides: %1").arg(slides));
+        QCOMPARE(t.tracks, QStringLiteral("Tracks: %1").arg(tracks));
+        QCOMPARE(t.duration, duration);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusText)
+#include "tst_statustext.moc"
