@@ -14,8 +14,9 @@ SlidePlacement fitSlide(int imageWidth, int imageHeight, int areaWidth, int area
     p.height = H;
 
     // Overflows in pixels; positive means the image does not fit that way.
-    const int dy = H + heightMargin - areaHeight;
-    const int dx = W - areaWidth + ShowWidthAllowance;
+    // Formed in 64 bits so that no size can make them wrap.
+    const long long dy = 0LL + H + heightMargin - areaHeight;
+    const long long dx = 0LL + W - areaWidth + ShowWidthAllowance;
 
     if (autoSize && (dy > 0 || dx > 0) && W > 0 && H > 0) {
         // The quotient is formed in extended precision and kept as a float.

@@ -53,6 +53,7 @@ private slots:
         // No pixels, no room: sizes never negative, nothing divides by zero.
         QTest::newRow("empty image") << 0 << 0 << 612 << 429 << true << 0 << 0 << 306 << 214 << false;
         QTest::newRow("no width") << 0 << 900 << 612 << 429 << true << 0 << 900 << 306 << 0 << false;
+        QTest::newRow("widest possible image") << 2147483647 << 1 << 612 << 429 << true << 588 << 0 << 12 << 214 << true;
         QTest::newRow("area smaller than margins") << 100 << 100 << 10 << 4 << true << 0 << 0 << 5 << 2 << true;
     }
     void fit()

@@ -2,11 +2,20 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace lumetra;
 
 class TestViewerZoom : public QObject {
     Q_OBJECT
 private slots:
+    // The rule rests on the 80-bit extended format (64-bit mantissa).
+    void extendedPrecision()
+    {
+        QCOMPARE(std::numeric_limits<long double>::digits, 64);
+        QVERIFY(0.01L < 0.01);
+    }
+
     void zoom_data()
     {
         QTest::addColumn<int>("side");
