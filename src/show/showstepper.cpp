@@ -149,4 +149,30 @@ ShowCommand ShowStepper::close(int slideCount)
     return finish(c, ShowEnd::Closed);
 }
 
+ShowStepper::Key ShowStepper::keyFor(QChar typed)
+{
+    switch (typed.unicode()) {
+    case 27: return Key::Escape;
+    case 'P': case 'p': return Key::PauseResume;
+    case ' ': case 'N': case 'n': return Key::Next;
+    case 'B': case 'b': return Key::Back;
+    default: return Key::None;
+    }
+}
+
+ShowCommand ShowStepper::keyPress(QChar typed, int slideCount, bool loop)
+{
+    switch (keyFor(typed)) {
+    case Key::Escape: return escape(slideCount);
+    case Key::PauseResume: return togglePause(slideCount, loop);
+    case Key::Next: return next(slideCount, loop);
+    case Key::Back: return back(slideCount);
+    case Key::None: break;
+    }
+    ShowCommand c;
+    c.slideCount = slideCount;
+    c.timerOn = timerOn();
+    return c;
+}
+
 } // namespace lumetra

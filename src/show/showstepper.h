@@ -81,6 +81,12 @@ public:
     // Stop Show or the close box: slideIndex stays.
     ShowCommand close(int slideCount);
 
+    // FormKeyPress: Escape ends the show, P/p pauses or resumes, Space/N/n is
+    // Next, B/b is Back; any other character does nothing.
+    enum class Key { None, Escape, PauseResume, Next, Back };
+    static Key keyFor(QChar typed);
+    ShowCommand keyPress(QChar typed, int slideCount, bool loop);
+
 private:
     // ShowTimerTimer's step with the timer in its current state.
     ShowCommand step(int slideCount, bool loop);

@@ -202,6 +202,42 @@ private slots:
         QCOMPARE(s.slideIndex(), 3);
     }
 
+    void keys_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        using K = ShowStepper::Key;
+        QTest::newRow("escape") << QString(QChar(27)) << int(K::Escape);
+        QTest::newRow("P") << "P" << int(K::PauseResume);
+        QTest::newRow("p") << "p" << int(K::PauseResume);
+        QTest::newRow("space") << " " << int(K::Next);
+        QTest::newRow("N") << "N" << int(K::Next);
+        QTest::newRow("n") << "n" << int(K::Next);
+        QTest::newRow("B") << "B" << int(K::Back);
+        QTest::newRow("b") << "b" << int(K::Back);
+        QTest::newRow("enter") << "\r" << int(K::None);
+        QTest::newRow("q") << "q" << int(K::None);
+        QTest::newRow("accented") << QString(QChar(0x00DE)) << int(K::None);
+    }
+    void keys()
+    {
+        QFETCH(QString, typed);
+        QTEST(int(ShowStepper::keyFor(typed.at(0))), "key");
+    }
+
+    void keysDriveTheShow()
+    {
+        ShowStepper s;
+        s.begin(3, false, true);
+        QCOMPARE(s.keyPress(QLatin1Char('n'), 3, false).slide, 1);
+        QCOMPARE(s.keyPress(QLatin1Char('b'), 3, false).slide, 0);
+        QCOMPARE(s.keyPress(QLatin1Char('p'), 3, false).timer, TimerAction::Stop);
+        QVERIFY(!s.keyPress(QLatin1Char('x'), 3, false).showsSlide());
+        QCOMPARE(s.slideIndex(), 1);
+        QCOMPARE(s.keyPress(QChar(27), 3, false).end, ShowEnd::Escaped);
+        QCOMPARE(s.slideIndex(), 0);
+    }
+
     void escapeAndCloseEnds()
     {
         ShowStepper s;
