@@ -1,0 +1,178 @@
+#include "show/showstepper.h"
+
+#include <algorithm>
+
+namespace lumetra {
+
+QString ShowCommand::runText() const
+{
+    return timerOn ? QStringLiteral("Playing") : QStringLiteral("Paused");
+}
+
+QString ShowCommand::positionText() const
+{
+    return QStringLiteral("Slide: %1 of %2").arg(slide + 1).arg(slideCount);
+}
+
+ShowCommand ShowStepper::finish(ShowCommand c, ShowEnd how)
+{
+    c.end = how;
+    c.timer = TimerAction::Stop;
+    c.timerOn = false;
+    m_state = State::Closed;
+    if (how != ShowEnd::Closed)
+        m_slideIndex = 0;
+    return c;
+}
+
+ShowCommand ShowStepper::step(int slideCount, bool loop)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    c.timerOn = timerOn();
+    // An empty show has nothing to read: it ends whatever the loop option.
+    if (slideCount <= 0)
+        return finish(c, ShowEnd::Finished);
+    if (m_slideIndex >= slideCount) {
+        if (!loop)
+            return finish(c, ShowEnd::Finished);
+        m_slideIndex = 0;
+    }
+    m_slideIndex = std::max(m_slideIndex, 0);
+    c.slide = m_slideIndex;
+    ++m_slideIndex;
+    return c;
+}
+
+ShowCommand ShowStepper::begin(int slideCount, bool loop, bool advance)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    if (slideCount <= 0)
+        return c; // "No Images Selected!" is the caller's; nothing starts
+    m_state = advance ? State::Running : State::Halted;
+    m_slideIndex = 0;
+    c = step(slideCount, loop);
+    if (c.end == ShowEnd::None)
+        c.timer = advance ? TimerAction::Start : TimerAction::Stop;
+    return c;
+}
+
+ShowCommand ShowStepper::tick(int slideCount, bool loop)
+{
+    if (m_state != State::Running) {
+        // A tick with no running show: the timer should not be on at all.
+        ShowCommand c;
+        c.slideCount = slideCount;
+        c.timer = TimerAction::Stop;
+        return c;
+    }
+    return step(slideCount, loop);
+}
+
+ShowCommand ShowStepper::next(int slideCount, bool loop)
+{
+    if (!isShown())
+        return ShowCommand{-1, slideCount};
+    const bool wasOn = timerOn();
+    ShowCommand c = step(slideCount, loop);
+    if (c.end == ShowEnd::None && wasOn)
+        c.timer = TimerAction::Restart;
+    return c;
+}
+
+ShowCommand ShowStepper::back(int slideCount)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    c.timerOn = timerOn();
+    if (!isShown() || slideCount <= 0)
+        return c;
+    // slideIndex points one past the displayed slide: two steps back land on
+    // the slide before it, wrapping from the first slide to the last.
+    m_slideIndex = std::min(m_slideIndex, slideCount);
+    for (int i = 0; i < 2; ++i) {
+        --m_slideIndex;
+        if (m_slideIndex < 0)
+            m_slideIndex = slideCount - 1;
+    }
+    c.slide = m_slideIndex;
+    ++m_slideIndex;
+    if (timerOn())
+        c.timer = TimerAction::Restart;
+    return c;
+}
+
+ShowCommand ShowStepper::pause(int slideCount)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    if (!isShown())
+        return c;
+    m_state = State::Halted;
+    c.timer = TimerAction::Stop;
+    c.advance = 0;
+    c.timerOn = false;
+    return c;
+}
+
+ShowCommand ShowStepper::resume(int slideCount, bool loop)
+{
+    if (!isShown())
+        return ShowCommand{-1, slideCount};
+    ShowCommand c = step(slideCount, loop);
+    c.advance = 1;
+    if (c.end == ShowEnd::None) {
+        m_state = State::Running;
+        c.timer = TimerAction::Start;
+        c.timerOn = true;
+    }
+    return c;
+}
+
+ShowCommand ShowStepper::togglePause(int slideCount, bool loop)
+{
+    return timerOn() ? pause(slideCount) : resume(slideCount, loop);
+}
+
+ShowCommand ShowStepper::escape(int slideCount)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    return finish(c, ShowEnd::Escaped);
+}
+
+ShowCommand ShowStepper::close(int slideCount)
+{
+    ShowCommand c;
+    c.slideCount = slideCount;
+    return finish(c, ShowEnd::Closed);
+}
+
+ShowStepper::Key ShowStepper::keyFor(QChar typed)
+{
+    switch (typed.unicode()) {
+    case 27: return Key::Escape;
+    case 'P': case 'p': return Key::PauseResume;
+    case ' ': case 'N': case 'n': return Key::Next;
+    case 'B': case 'b': return Key::Back;
+    default: return Key::None;
+    }
+}
+
+ShowCommand ShowStepper::keyPress(QChar typed, int slideCount, bool loop)
+{
+    switch (keyFor(typed)) {
+    case Key::Escape: return escape(slideCount);
+    case Key::PauseResume: return togglePause(slideCount, loop);
+    case Key::Next: return next(slideCount, loop);
+    case Key::Back: return back(slideCount);
+    case Key::None: break;
+    }
+    ShowCommand c;
+    c.slideCount = slideCount;
+    c.timerOn = timerOn();
+    return c;
+}
+
+} // namespace lumetra
