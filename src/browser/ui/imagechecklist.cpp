@@ -1,0 +1,44 @@
+#include "browser/ui/imagechecklist.h"
+
+#include "browser/checklistmodel.h"
+
+#include <QKeyEvent>
+
+namespace lumetra {
+
+ImageCheckList::ImageCheckList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new CheckListModel(this))
+{
+    setModel(m_model);
+    setObjectName(QStringLiteral("clb1"));
+    // Uniform rows let the view lay out 10,000 names without measuring each.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int ImageCheckList::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void ImageCheckList::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->count())
+        return;
+    setCurrentIndex(m_model->index(row));
+}
+
+void ImageCheckList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace lumetra
