@@ -60,7 +60,7 @@ void sortNames(QStringList &names)
     std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
     for (const QString &n : std::as_const(names))
-        keys.push_back(collator.sortKey(n));
+        keys.push_back(collator.sortKey(n.toCaseFolded())); // the C locale's collator heeds case
     std::vector<int> order(names.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
