@@ -3,6 +3,7 @@
 #include "browser/checklistmodel.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace lumetra {
 
@@ -29,6 +30,18 @@ void ImageCheckList::selectRow(int row)
     if (row < 0 || row >= m_model->count())
         return;
     setCurrentIndex(m_model->index(row));
+}
+
+void ImageCheckList::mousePressEvent(QMouseEvent *event)
+{
+    // A click on an item's box selects the item as well, as a click anywhere
+    // on the row does (the view alone would only toggle the box).
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && index != currentIndex())
+            setCurrentIndex(index);
+    }
+    QListView::mousePressEvent(event);
 }
 
 void ImageCheckList::keyPressEvent(QKeyEvent *event)
