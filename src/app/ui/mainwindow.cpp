@@ -127,7 +127,11 @@ TfmMain::TfmMain(const StartupOptions &startupOptions, QWidget *parent)
     setProperty(HelpContext, 200);
     buildControls();
     buildMenus();
-    resize(565, 473);
+    // The designed size; when the control column needs more room for its
+    // captions in this font, the window grows by that much so that the file
+    // list and the folder list keep their designed widths.
+    const int extra = qMax(0, pnControl->sizeHint().width() - ControlWidth);
+    resize(565 + extra, 473);
     FormCreate();
 }
 
@@ -313,7 +317,7 @@ void TfmMain::buildControls()
     Splitter3->addWidget(pn2);
     Splitter3->setStretchFactor(0, 0);
     Splitter3->setStretchFactor(1, 1);
-    Splitter3->setSizes({FilesWidth, 565 - ControlWidth - FilesWidth});
+    Splitter3->setSizes({FilesWidth, 565 - ControlWidth - FilesWidth - 3});
     outer->addWidget(Splitter3, 1);
     setCentralWidget(central);
 

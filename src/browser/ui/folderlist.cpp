@@ -43,6 +43,7 @@ FolderList::FolderList(QWidget *parent)
 {
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::activated, this,
             [this](const QModelIndex &index) { guarded([&] { openRow(index.row()); }); });

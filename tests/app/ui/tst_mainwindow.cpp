@@ -110,7 +110,8 @@ void TestMainWindow::startUp()
     QVERIFY(w.doc->previewOn);
     QVERIFY(w.doc->showFile.isEmpty());
     QVERIFY(w.acceptDrops());
-    QCOMPARE(w.size(), QSize(565, 473));
+    QCOMPARE(w.height(), 473);
+    QVERIFY(w.width() >= 565);
     // Controls as designed.
     QVERIFY(!w.btBegin->isEnabled());
     QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
