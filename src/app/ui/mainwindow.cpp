@@ -868,6 +868,11 @@ void TfmMain::ClearPreview()
     PreviewImage->setGeometry(PreviewGeometry::IdleLeft, PreviewGeometry::IdleTop,
                               PreviewGeometry::IdleWidth, PreviewGeometry::IdleHeight);
     PreviewImage->setPixmap(noPreviewPicture);
+    // After a failed preview the image was hidden behind the "Cannot read: "
+    // text; with nothing to preview that text would name a file no longer in
+    // view, so the pane goes back to its idle picture.
+    pnPreview->setCaption(QString());
+    PreviewImage->show();
     lbSlideNo->setText(QStringLiteral("No Preview"));
     lbPreviewFile->clear();
 }

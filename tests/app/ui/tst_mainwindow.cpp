@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -69,6 +70,7 @@ private slots:
     void optionsMenuEnabling();
     void fileMenuEnabling();
     void appExceptionText();
+    void dropsAccepted();
 
 private:
     std::unique_ptr<QTemporaryDir> m_cache;
@@ -462,6 +464,23 @@ void TestMainWindow::appExceptionText()
                           "I/O error 210"}));
     QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
     QCOMPARE(prompter.boxes.at(0).buttons, Prompter::Buttons::Ok);
+}
+
+void TestMainWindow::dropsAccepted()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/shows/Trip.cjf")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    QVERIFY(enter.isAccepted());
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &other);
+    QVERIFY(!other.isAccepted());
 }
 
 QTEST_MAIN(TestMainWindow)

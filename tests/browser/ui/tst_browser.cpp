@@ -354,6 +354,13 @@ void TestBrowser::previewFailures()
         QVERIFY(w.ShowPreview(pics() + "/zz-good.jpg"));
         QCOMPARE(w.pnPreview->caption(), QString());
         QVERIFY(w.PreviewImage->isVisible());
+        // Clearing after a failure leaves no stale "Cannot read: " text.
+        QVERIFY(!w.ShowPreview(pics() + "/" + name));
+        w.ClearPreview();
+        QCOMPARE(w.pnPreview->caption(), QString());
+        QVERIFY(w.PreviewImage->isVisible());
+        QCOMPARE(w.PreviewImage->geometry(), QRect(18, 18, 167, 141));
+        QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
     }
     QVERIFY(prompter.boxes.isEmpty());
     QVERIFY(!w.doc->modified);
