@@ -757,7 +757,7 @@ void TfmMain::drlb1Change(const QString &root)
 {
     // A drive keeps its own current folder, as it does on systems with drive
     // letters: coming back to a volume returns to the folder left there.
-    static QHash<QString, QString> lastFolder;
+    QHash<QString, QString> &lastFolder = m_driveFolders;
     const QString from = dlb1->directory();
     lastFolder.insert(volumeRootOf(from), from);
     if (!volumeReady(root)) {

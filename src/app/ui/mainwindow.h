@@ -3,6 +3,7 @@
 #include "document/showdocument.h"
 #include "platform/ui/jpegloader.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -183,6 +184,7 @@ private:
     void selectItemByCode(int row);
     void startInFolder(const QString &folder);
 
+    QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
     bool m_settingDelay = false;  // the track bar is being set by code
     bool m_selectingByCode = false;
 };
