@@ -20,6 +20,9 @@ bool isPseudo(const QStorageInfo &v)
     if (pseudo.contains(v.fileSystemType()))
         return true;
     const QString root = v.rootPath();
+    // Removable media are mounted under /run/media on many systems.
+    if (root.startsWith(QLatin1String("/run/media/")))
+        return false;
     for (const char *p : {"/proc", "/sys", "/dev", "/run", "/snap", "/boot"})
         if (root == QLatin1String(p) || root.startsWith(QLatin1String(p) + QLatin1Char('/')))
             return true;

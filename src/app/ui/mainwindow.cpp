@@ -544,6 +544,10 @@ void TfmMain::syncOptionControls()
 // removed. A folder that cannot be removed is reported and stays.
 TfmMain::~TfmMain()
 {
+    // The controls outlive this part of the object while QWidget tears them
+    // down; none of their signals may reach a handler any more.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     const QString workDir = doc ? doc->workDir : QString();
     delete doc;
     doc = nullptr;
