@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace lumetra;
 using test::ScriptedPrompter;
 
@@ -72,6 +74,7 @@ private slots:
     void folderList();
     void vanishedFolderAndVolume();
     void emptyFolder();
+    void unreadableFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_cache;
@@ -490,6 +493,30 @@ void TestBrowser::emptyFolder()
     w.dlb1Change();
     QVERIFY(!w.btSelAll->isEnabled());
     QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+}
+
+void TestBrowser::unreadableFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder");
+    const QString locked = pics() + "/locked";
+    jpeg(locked + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
+    const int current = w.dlb1->currentRow();
+    QCOMPARE(w.dlb1->rowPath(current + 1), locked);
+    emit w.dlb1->activated(w.dlb1->model()->index(current + 1, 0)); // a double-click
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QCOMPARE(prompter.boxes.at(0).text,
+             QString("Access to the folder %1 is denied.").arg(locked));
+    QCOMPARE(w.dlb1->directory(), pics());
+    QCOMPARE(w.clb1Items->names(), QStringList{"b.jpg"});
+    QVERIFY(!w.doc->modified);
 }
 
 QTEST_MAIN(TestBrowser)
