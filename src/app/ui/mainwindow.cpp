@@ -491,17 +491,21 @@ void TfmMain::ApplyStartupWindowState()
 
 // The option controls mirror the document: a check box's value change runs
 // its handler (the document's setter) whoever made it; the track bar runs
-// DelayChange only when the user moves it.
+// DelayChange only when the user moves it, never when code sets it.
 void TfmMain::bindOptions()
 {
     connect(chkAutoSize, &QCheckBox::toggled, doc, &ShowDocument::setAutoSize);
     connect(chkLoop, &QCheckBox::toggled, doc, &ShowDocument::setLoop);
     connect(chkAdvance, &QCheckBox::toggled, doc, &ShowDocument::setAdvance);
     connect(chkSEnable, &QCheckBox::toggled, doc, &ShowDocument::setMusicEnabled);
-    connect(Delay, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_settingDelay)
-            doc->delayChange(v);
+    // actionTriggered comes only from the user (mouse, keys, wheel), with the
+    // new position already in sliderPosition; a value set by code arrives
+    // through valueChanged alone and only keeps the document in step.
+    connect(Delay, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderNoAction && Delay->sliderPosition() != doc->delay())
+            guarded([&] { doc->delayChange(Delay->sliderPosition()); });
     });
+    connect(Delay, &QSlider::valueChanged, doc, &ShowDocument::setDelay);
 
     connect(doc, &ShowDocument::optionsChanged, this, &TfmMain::syncOptionControls);
     connect(doc, &ShowDocument::delayChanged, this, [this](int seconds) {
@@ -531,11 +535,8 @@ void TfmMain::syncOptionControls()
     chkLoop->setChecked(doc->loop());
     chkAdvance->setChecked(doc->advance());
     chkSEnable->setChecked(doc->musicEnabled());
-    if (Delay->value() != doc->delay()) {
-        m_settingDelay = true;
+    if (Delay->value() != doc->delay())
         Delay->setValue(doc->delay());
-        m_settingDelay = false;
-    }
     ShowTimer->setInterval(doc->showTimerInterval());
     LbDelay->setText(doc->delayLabel());
 }

@@ -185,7 +185,6 @@ private:
     void startInFolder(const QString &folder);
 
     QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
-    bool m_settingDelay = false;  // the track bar is being set by code
     bool m_selectingByCode = false;
 };
 

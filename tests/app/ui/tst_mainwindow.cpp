@@ -397,6 +397,22 @@ void TestMainWindow::delayByUserAndByCode()
     w.doc->setDelay(99); // out of range from a file: the nearer end
     QCOMPARE(w.Delay->value(), 45);
     QVERIFY(!w.doc->modified);
+    // The track bar set by code directly: the document follows, still no DelayChange.
+    w.Delay->setValue(20);
+    QCOMPARE(w.doc->delay(), 20);
+    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.LbDelay->text(), QString(": 20 Sec"));
+    QCOMPARE(w.ShowTimer->interval(), 20000);
+    // The user pressing against the end changes nothing.
+    w.Delay->setValue(45);
+    QTest::keyClick(w.Delay, Qt::Key_Right);
+    QVERIFY(!w.doc->modified);
+    // Dragging the handle is a user move too.
+    w.Delay->setSliderDown(true);
+    w.Delay->setSliderPosition(8);
+    w.Delay->setSliderDown(false);
+    QCOMPARE(w.doc->delay(), 8);
+    QVERIFY(w.doc->modified);
 }
 
 void TestMainWindow::statusTexts()
