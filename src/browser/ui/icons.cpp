@@ -140,7 +140,14 @@ QIcon Icons::arrange()
 
 QIcon Icons::open()
 {
-    return drawn([](QPainter &p) { folder(p, true); });
+    return drawn([](QPainter &p) {
+        folder(p, true);
+        // An arrow coming out of the folder: a show is taken out of its file.
+        p.setPen(QPen(QColor(30, 120, 60), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(22, 12), QPointF(22, 2.5));
+        p.drawLine(QPointF(22, 2.5), QPointF(18.5, 6));
+        p.drawLine(QPointF(22, 2.5), QPointF(25.5, 6));
+    });
 }
 
 QIcon Icons::save()

@@ -36,11 +36,15 @@ void ImageCheckList::mousePressEvent(QMouseEvent *event)
 {
     // A click on an item's box selects the item as well, as a click anywhere
     // on the row does (the view alone would only toggle the box).
-    if (event->button() == Qt::LeftButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid() && index != currentIndex())
-            setCurrentIndex(index);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // A click below the last item keeps the selection (and the preview), as
+    // the classic check list does.
+    if (!index.isValid()) {
+        event->accept();
+        return;
     }
+    if (event->button() == Qt::LeftButton && index != currentIndex())
+        setCurrentIndex(index);
     QListView::mousePressEvent(event);
 }
 

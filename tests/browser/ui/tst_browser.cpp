@@ -251,6 +251,11 @@ void TestBrowser::spaceAndClickAreUserToggles()
     QCOMPARE(w.doc->slideFiles.items(), (QStringList{pics() + "/a.jpg", pics() + "/b.jpg"}));
     // The click selected the item and previewed it.
     QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    // A click on the empty space below the items keeps the selection.
+    QTest::mouseClick(w.clb1->viewport(), Qt::LeftButton, {},
+                      QPoint(r.center().x(), w.clb1->viewport()->height() - 3));
+    QCOMPARE(w.clb1->selectedRow(), 1);
+    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
 }
 
 void TestBrowser::preview_data()
