@@ -1,20 +1,21 @@
+#include "app/startup.h"
+#include "app/ui/appwindows.h"
+#include "app/ui/lumetraapplication.h"
+#include "app/ui/mainwindow.h"
 #include "platform/ui/qtprompter.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    lumetra::LumetraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetra"));
     lumetra::QtPrompter prompter;
     lumetra::Prompter::install(&prompter);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumetra - Untitled"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Lumetra")));
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    lumetra::createWindows(lumetra::parseStartup(args));
+    lumetra::fmMain->show();
+    const int code = app.exec();
+    lumetra::destroyWindows();
+    return code;
 }

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace lumetra {
+
+// Whether the browser can move to a folder.
+enum class FolderState {
+    Ok,
+    Missing,    // gone (a volume taken away, a folder deleted)
+    Unreadable, // there, but its entries cannot be listed
+};
+FolderState folderState(const QString &folder);
+
+// The folder's entries whose names match *.jpg, ignoring case, of every kind:
+// files, folders, links and hidden entries alike. Sorted by name without
+// regard to case. A folder that cannot be read lists nothing.
+QStringList listJpegEntries(const QString &folder);
+
+// The folder's sub-folders for the folder list, sorted like the images.
+// Hidden folders (a leading dot) are left out.
+QStringList listSubFolders(const QString &folder);
+
+// Sorts names case-insensitively under the user's locale; names that differ
+// only in case keep a fixed order.
+void sortNames(QStringList &names);
+
+} // namespace lumetra

@@ -1,0 +1,52 @@
+#include "platform/ui/jpegloader.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace lumetra {
+
+bool JpegLoader::open(const QString &path)
+{
+    m_path = path;
+    m_size = QSize();
+    m_rotated = false;
+    m_error.clear();
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("not a file");
+        return false;
+    }
+    QImageReader reader(path, "jpeg");
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        m_error = reader.errorString();
+        return false;
+    }
+    m_rotated = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    m_size = m_rotated ? stored.transposed() : stored;
+    return true;
+}
+
+QImage JpegLoader::read(const QSize &size)
+{
+    if (!m_size.isValid())
+        return QImage();
+    QImageReader reader(m_path, "jpeg");
+    reader.setAutoTransform(true);
+    if (size.isValid() && !size.isEmpty() && size != m_size)
+        reader.setScaledSize(m_rotated ? size.transposed() : size);
+    QImage image = reader.read();
+    if (image.isNull())
+        m_error = reader.errorString();
+    return image;
+}
+
+QImage JpegLoader::load(const QString &path, const QSize &size)
+{
+    JpegLoader loader;
+    if (!loader.open(path))
+        return QImage();
+    return loader.read(size);
+}
+
+} // namespace lumetra

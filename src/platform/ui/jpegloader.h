@@ -1,0 +1,35 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace lumetra {
+
+// Loads JPEG files through QImageReader with the format forced to JPEG (a PNG
+// named .jpg is refused) and EXIF orientation applied, so sizes and pixels are
+// those of the upright picture.
+class JpegLoader {
+public:
+    // Opens the file and reads its header only. False when it is missing,
+    // unreadable or not a JPEG image.
+    bool open(const QString &path);
+    // The upright image's size, valid after a successful open.
+    QSize size() const { return m_size; }
+    // Decodes the image opened last at the given upright size; libjpeg scales
+    // in the DCT domain on the way, so a large photo shown small is never
+    // decoded whole. An empty size decodes at full size. A null image on
+    // failure.
+    QImage read(const QSize &size = QSize());
+    QString errorString() const { return m_error; }
+
+    // Convenience: open and read in one go.
+    static QImage load(const QString &path, const QSize &size = QSize());
+
+private:
+    QString m_path;
+    QSize m_size;
+    bool m_rotated = false; // stored sideways: the header's size is transposed
+    QString m_error;
+};
+
+} // namespace lumetra

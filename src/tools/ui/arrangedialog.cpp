@@ -1,0 +1,12 @@
+#include "tools/ui/arrangedialog.h"
+
+namespace lumetra {
+
+TfmArrange::TfmArrange(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmArrange"));
+    setWindowTitle(QStringLiteral("Arrange Slides"));
+}
+
+} // namespace lumetra

@@ -1,0 +1,503 @@
+// The main window's start-up, first showing, closing, options and menus.
+#include "app/ui/appwindows.h"
+#include "app/ui/mainwindow.h"
+#include "browser/checklistmodel.h"
+#include "browser/ui/folderlist.h"
+#include "browser/ui/imagechecklist.h"
+#include "show/ui/querymusicselect.h"
+#include "show/ui/selectsongdialog.h"
+#include "show/ui/showwindow.h"
+#include "tools/ui/arrangedialog.h"
+#include "tools/ui/captiondialog.h"
+#include "tools/ui/printpreview.h"
+#include "tools/ui/viewwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+
+namespace {
+
+void jpeg(const QString &path, int w = 64, int h = 48)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(90, 140, 200));
+    QVERIFY(img.save(path, "JPEG"));
+}
+
+QStringList panels(const TfmMain &w)
+{
+    return {w.sbPanel[0]->text(), w.sbPanel[1]->text(), w.sbPanel[2]->text()};
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startUp();
+    void startUpWindowState();
+    void workDirRemovedAtEnd();
+    void workDirThatCannotGoIsReported();
+    void recentFilesLoaded();
+    void firstShowAndReturns();
+    void closing_data();
+    void closing();
+    void windowsCreatedAndDestroyedInOrder();
+    void checkBoxHandlers_data();
+    void checkBoxHandlers();
+    void checkBoxSetToSameValueRunsNothing();
+    void delayByUserAndByCode();
+    void statusTexts();
+    void optionsMenuEnabling();
+    void fileMenuEnabling();
+    void appExceptionText();
+    void dropsAccepted();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_cache;
+    std::unique_ptr<QTemporaryDir> m_pics;
+    QString m_oldCwd;
+};
+
+void TestMainWindow::init()
+{
+    m_cache = std::make_unique<QTemporaryDir>();
+    m_pics = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(m_pics->path());
+}
+
+void TestMainWindow::cleanup()
+{
+    QDir::setCurrent(m_oldCwd);
+    m_pics.reset();
+    m_cache.reset();
+}
+
+void TestMainWindow::startUp()
+{
+    const QString base = m_cache->path() + "/Lumetra/~LumetraSlides";
+    QVERIFY(QDir().mkpath(base + "1"));
+    QVERIFY(QDir().mkpath(base + "2"));
+    ScriptedPrompter prompter;
+    TfmMain w;
+    QCOMPARE(w.windowTitle(), QString("Lumetra - Untitled"));
+    QCOMPARE(w.doc->workDir, base + "3");
+    QVERIFY(QFileInfo(w.doc->workDir).isDir());
+    QVERIFY(QDir(w.doc->workDir).isEmpty());
+    QCOMPARE(w.doc->exeDir, QCoreApplication::applicationDirPath());
+    QCOMPARE(w.doc->appTitle, QString("Lumetra"));
+    QVERIFY(!w.doc->modified);
+    QVERIFY(w.doc->firstShow);
+    QVERIFY(w.doc->previewOn);
+    QVERIFY(w.doc->showFile.isEmpty());
+    QVERIFY(w.acceptDrops());
+    QCOMPARE(w.height(), 473);
+    QVERIFY(w.width() >= 565);
+    // Controls as designed.
+    QVERIFY(!w.btBegin->isEnabled());
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    QCOMPARE(w.lbSlideNo->text(), QString("Preview"));
+    QVERIFY(w.EnablePreview1->isChecked());
+    QVERIFY(w.ShowCaptions1->isChecked());
+    for (QCheckBox *c : {w.chkAutoSize, w.chkLoop, w.chkAdvance, w.chkSEnable})
+        QVERIFY(c->isChecked());
+    QCOMPARE(w.Delay->value(), 10);
+    QCOMPARE(w.Delay->minimum(), 5);
+    QCOMPARE(w.Delay->maximum(), 45);
+    QCOMPARE(w.LbDelay->text(), QString(": 10 Sec"));
+    QCOMPARE(w.lbDelay2->text(), QString("-                            +"));
+    QCOMPARE(w.ShowTimer->interval(), 10000);
+    QVERIFY(!w.ShowTimer->isActive());
+    QCOMPARE(panels(w), (QStringList{"Slides:", "Tracks:", "Duration:"}));
+    QCOMPARE(w.btView->toolTip(), QString("View Image"));
+    QCOMPARE(w.btSave->toolTip(), QString("Save Slide Show"));
+    QVERIFY(!w.btView->icon().isNull());
+    QCOMPARE(w.dlb1->directory(), QDir(m_pics->path()).canonicalPath());
+    QCOMPARE(QStringList({w.File1->title(), w.Options1->title(), w.Help1->title()}),
+             (QStringList{"&File", "&Options", "&Help"}));
+    QCOMPARE(w.SaveSildeShow1->text(), QString("&Save Silde Show"));
+    QCOMPARE(w.NewSlideShow1->text(), QString("&New  Slide Show"));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestMainWindow::startUpWindowState()
+{
+    ScriptedPrompter prompter;
+    StartupOptions min;
+    min.windowState = StartupOptions::WindowState::Minimized;
+    TfmMain a(min);
+    QVERIFY(a.windowState().testFlag(Qt::WindowMinimized));
+    StartupOptions max;
+    max.windowState = StartupOptions::WindowState::Maximized;
+    TfmMain b(max);
+    QVERIFY(b.windowState().testFlag(Qt::WindowMaximized));
+    TfmMain c;
+    QCOMPARE(c.windowState(), Qt::WindowNoState);
+    // Two windows, two working folders.
+    QVERIFY(a.doc->workDir != b.doc->workDir);
+}
+
+void TestMainWindow::workDirRemovedAtEnd()
+{
+    ScriptedPrompter prompter;
+    QString workDir;
+    {
+        TfmMain w;
+        workDir = w.doc->workDir;
+        QVERIFY(test::writeFile(workDir + "/slide.jpg", "x"));
+    }
+    QVERIFY(!QFileInfo::exists(workDir));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestMainWindow::workDirThatCannotGoIsReported()
+{
+    ScriptedPrompter prompter;
+    QString workDir;
+    {
+        TfmMain w;
+        workDir = w.doc->workDir;
+        QVERIFY(test::writeFile(workDir + "/show.cjf", "x")); // kept by the clearing
+    }
+    QVERIFY(QFileInfo::exists(workDir + "/show.cjf"));
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QCOMPARE(prompter.boxes.at(0).text, QString("I/O error %1").arg(ENOTEMPTY));
+}
+
+void TestMainWindow::recentFilesLoaded()
+{
+    ScriptedPrompter prompter;
+    const QString rctf = QCoreApplication::applicationDirPath() + "/rctf";
+    QVERIFY(test::writeFile(rctf, "/shows/b.cjf\r\n/shows/a.cjf\r\n"));
+    TfmMain w;
+    QFile::remove(rctf);
+    QCOMPARE(w.doc->recentFiles.items(), (QStringList{"/shows/b.cjf", "/shows/a.cjf"}));
+}
+
+void TestMainWindow::firstShowAndReturns()
+{
+    jpeg(m_pics->path() + "/b.jpg");
+    jpeg(m_pics->path() + "/a.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QVERIFY(!w.doc->firstShow);
+    QCOMPARE(w.clb1Items->names(), (QStringList{"a.jpg", "b.jpg"}));
+    QCOMPARE(w.clb1->selectedRow(), 0);
+    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
+    QVERIFY(w.PreviewImage->isVisible());
+    QVERIFY(w.btSelAll->isEnabled());
+    QVERIFY(w.btView->isEnabled());
+    QVERIFY(!w.btBegin->isEnabled());
+    QCOMPARE(panels(w), (QStringList{"Slides: 0", "Tracks: 0", "Duration: 0 seconds [Loop]"}));
+
+    // A show ran: the window comes back and reflects the document again.
+    w.hide();
+    jpeg(m_pics->path() + "/c.jpg");
+    w.doc->slideFiles.append(m_pics->path() + "/c.jpg");
+    w.doc->slideCaptions.append(" ");
+    w.show();
+    QCOMPARE(w.clb1Items->names(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    QVERIFY(w.clb1Items->isChecked(2));
+    QVERIFY(w.btBegin->isEnabled());
+    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 1"));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestMainWindow::closing_data()
+{
+    QTest::addColumn<QString>("showFile");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("closed");
+    const int yes = int(Prompter::Answer::Yes), no = int(Prompter::Answer::No);
+    QTest::newRow("no to quit") << "" << true << QList<int>{no} << QStringList{"Quit Lumetra?"} << false;
+    QTest::newRow("quit unmodified") << "" << false << QList<int>{yes} << QStringList{"Quit Lumetra?"} << true;
+    QTest::newRow("quit modified untitled, no save")
+        << "" << true << QList<int>{yes, no}
+        << QStringList{"Quit Lumetra?", "Save Changes to Untitled.cjf?"} << true;
+    QTest::newRow("quit modified named, save")
+        << "/shows/Trip.cjf" << true << QList<int>{yes, yes}
+        << QStringList{"Quit Lumetra?", "Save Changes to Trip.cjf?"} << true;
+}
+
+void TestMainWindow::closing()
+{
+    QFETCH(QString, showFile);
+    QFETCH(bool, modified);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, closed);
+    ScriptedPrompter prompter;
+    for (int a : answers)
+        prompter.answer(Prompter::Answer(a));
+    TfmMain w;
+    w.show();
+    w.doc->showFile = showFile;
+    w.doc->modified = modified;
+    w.Exit1->trigger();
+    QCOMPARE(prompter.texts(), texts);
+    for (const auto &b : prompter.boxes) {
+        QCOMPARE(b.kind, Prompter::Kind::Confirm);
+        QCOMPARE(b.buttons, Prompter::Buttons::YesNo);
+    }
+    QCOMPARE(prompter.unscripted, 0);
+    QCOMPARE(w.isVisible(), !closed);
+    if (closed) {
+        // The browser left for the program folder, which is now current.
+        QCOMPARE(w.dlb1->directory(), w.doc->exeDir);
+        QCOMPARE(QDir::currentPath(), w.doc->exeDir);
+    } else {
+        QCOMPARE(w.dlb1->directory(), QDir(m_pics->path()).canonicalPath());
+    }
+}
+
+void TestMainWindow::windowsCreatedAndDestroyedInOrder()
+{
+    ScriptedPrompter prompter;
+    createWindows({});
+    const QList<QObject *> windows{fmMain, fmShow, fmSelectSong, fmArrange,
+                                   fmView, fmPreview, fmCaption, fmQueryMusicSelect};
+    const QStringList names{"fmMain", "fmShow", "fmSelectSong", "fmArrange", "fmView",
+                            "fmPreview", "fmCaption", "fmQueryMusicSelect"};
+    QStringList destroyed;
+    for (int i = 0; i < windows.size(); ++i) {
+        QVERIFY2(windows.at(i), qPrintable(names.at(i)));
+        QCOMPARE(windows.at(i)->objectName(), names.at(i));
+        const QString n = names.at(i);
+        connect(windows.at(i), &QObject::destroyed, this, [&destroyed, n] { destroyed.append(n); });
+    }
+    QVERIFY(!fmShow->isVisible());
+    const QString workDir = fmMain->doc->workDir;
+    destroyWindows();
+    QCOMPARE(destroyed, QStringList(names.rbegin(), names.rend()));
+    QVERIFY(!fmMain && !fmShow && !fmQueryMusicSelect);
+    QVERIFY(!QFileInfo::exists(workDir));
+}
+
+void TestMainWindow::checkBoxHandlers_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("chkAutoSize") << "chkAutoSize";
+    QTest::newRow("chkLoop") << "chkLoop";
+    QTest::newRow("chkAdvance") << "chkAdvance";
+    QTest::newRow("chkSEnable") << "chkSEnable";
+}
+
+void TestMainWindow::checkBoxHandlers()
+{
+    QFETCH(QString, box);
+    ScriptedPrompter prompter;
+    createWindows({});
+    TfmMain &w = *fmMain;
+    w.show();
+    QCheckBox *c = w.findChild<QCheckBox *>(box);
+    QVERIFY(c);
+    const QStringList before = panels(w);
+    QVERIFY(!w.doc->modified);
+    // By code: the handler runs.
+    c->setChecked(false);
+    QVERIFY(w.doc->modified);
+    if (box == "chkAdvance") {
+        QVERIFY(!w.doc->advance());
+        QVERIFY(w.LbDelay->isHidden() && w.Delay->isHidden() && w.lbDelay2->isHidden());
+        QCOMPARE(w.sbPanel[2]->text(), QString("Duration: [manual advance]"));
+    } else if (box == "chkLoop") {
+        QVERIFY(!w.doc->loop());
+        QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 0 seconds"));
+    } else if (box == "chkAutoSize") {
+        QVERIFY(!w.doc->autoSize());
+        QVERIFY(!fmShow->stretch());
+    } else {
+        QVERIFY(!w.doc->musicEnabled());
+        QVERIFY(!fmShow->musicOn);
+        QCOMPARE(panels(w), before); // music leaves the status bar alone
+    }
+    // By the user: a click toggles it back and runs the handler again.
+    w.doc->modified = false;
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+    QVERIFY(c->isChecked());
+    QVERIFY(w.doc->modified);
+    QCOMPARE(panels(w), before);
+    QVERIFY(!w.LbDelay->isHidden());
+    QVERIFY(fmShow->stretch() && fmShow->musicOn);
+    // By the document (as Open sets options): the box follows.
+    w.doc->modified = false;
+    if (box == "chkLoop")
+        w.doc->setLoop(false);
+    else if (box == "chkAdvance")
+        w.doc->setAdvance(false);
+    else if (box == "chkAutoSize")
+        w.doc->setAutoSize(false);
+    else
+        w.doc->setMusicEnabled(false);
+    QVERIFY(!c->isChecked());
+    QVERIFY(w.doc->modified);
+    destroyWindows();
+}
+
+void TestMainWindow::checkBoxSetToSameValueRunsNothing()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    for (QCheckBox *c : {w.chkAutoSize, w.chkLoop, w.chkAdvance, w.chkSEnable})
+        c->setChecked(true);
+    w.doc->setAdvance(true);
+    w.doc->setDelay(10);
+    QVERIFY(!w.doc->modified);
+}
+
+void TestMainWindow::delayByUserAndByCode()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.doc->slideFiles.append("/p/a.jpg");
+    // The user: a key moves the track bar one step, a page step five.
+    QTest::keyClick(w.Delay, Qt::Key_Right);
+    QCOMPARE(w.doc->delay(), 11);
+    QVERIFY(w.doc->modified);
+    QCOMPARE(w.LbDelay->text(), QString(": 11 Sec"));
+    QCOMPARE(w.ShowTimer->interval(), 11000);
+    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 11 seconds [Loop]"));
+    for (int i = 0; i < 10; ++i)
+        w.Delay->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(w.doc->delay(), 45);
+    QCOMPARE(w.ShowTimer->interval(), 45000);
+    // Code (Open): no DelayChange, no modified, but the timer and label follow.
+    w.doc->modified = false;
+    w.doc->setDelay(30);
+    QCOMPARE(w.Delay->value(), 30);
+    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.LbDelay->text(), QString(": 30 Sec"));
+    QCOMPARE(w.ShowTimer->interval(), 30000);
+    w.doc->setDelay(99); // out of range from a file: the nearer end
+    QCOMPARE(w.Delay->value(), 45);
+    QVERIFY(!w.doc->modified);
+    // The track bar set by code directly: the document follows, still no DelayChange.
+    w.Delay->setValue(20);
+    QCOMPARE(w.doc->delay(), 20);
+    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.LbDelay->text(), QString(": 20 Sec"));
+    QCOMPARE(w.ShowTimer->interval(), 20000);
+    // The user pressing against the end changes nothing.
+    w.Delay->setValue(45);
+    QTest::keyClick(w.Delay, Qt::Key_Right);
+    QVERIFY(!w.doc->modified);
+    // Dragging the handle is a user move too.
+    w.Delay->setSliderDown(true);
+    w.Delay->setSliderPosition(8);
+    w.Delay->setSliderDown(false);
+    QCOMPARE(w.doc->delay(), 8);
+    QVERIFY(w.doc->modified);
+}
+
+void TestMainWindow::statusTexts()
+{
+    jpeg(m_pics->path() + "/a.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.doc->trackFiles.append("/t/song.mid");
+    QVERIFY(w.clb1Items->setData(w.clb1Items->index(0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(panels(w), (QStringList{"Slides: 1", "Tracks: 1", "Duration: 10 seconds [Loop]"}));
+    for (int i = 0; i < 11; ++i)
+        w.doc->slideFiles.append(QString("/p/%1.jpg").arg(i));
+    w.UpdateStatusBar();
+    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 2 minutes  [Loop]"));
+    w.chkAdvance->setChecked(false);
+    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: [manual advance]"));
+}
+
+void TestMainWindow::optionsMenuEnabling()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show(); // an empty folder
+    emit w.Options1->aboutToShow();
+    QVERIFY(!w.ArrangeSlides1->isEnabled());
+    QVERIFY(!w.ViewImage1->isEnabled());
+    QVERIFY(!w.EditSlideCaption1->isEnabled());
+    QVERIFY(w.ImportMusicFilemid1->isEnabled());
+    jpeg(m_pics->path() + "/a.jpg");
+    w.ListImages();
+    w.doc->slideFiles.append("/p/a.jpg");
+    emit w.Options1->aboutToShow();
+    QVERIFY(!w.ArrangeSlides1->isEnabled()); // one slide
+    QVERIFY(w.ViewImage1->isEnabled());
+    QVERIFY(w.EditSlideCaption1->isEnabled());
+    w.doc->slideFiles.append("/p/b.jpg");
+    emit w.Options1->aboutToShow();
+    QVERIFY(w.ArrangeSlides1->isEnabled());
+}
+
+void TestMainWindow::fileMenuEnabling()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    emit w.File1->aboutToShow();
+    QVERIFY(!w.miRecent->menuAction()->isEnabled());
+    QVERIFY(!w.BeginSlideShow1->isEnabled());
+    w.doc->recentFiles.append("/shows/a.cjf");
+    w.btBegin->setEnabled(true);
+    emit w.File1->aboutToShow();
+    QVERIFY(w.miRecent->menuAction()->isEnabled());
+    QVERIFY(w.BeginSlideShow1->isEnabled());
+}
+
+void TestMainWindow::appExceptionText()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.AppException("I/O error 21");
+    w.AppException("I/O error 210");
+    QCOMPARE(prompter.texts(),
+             (QStringList{"Drive not ready.  Be sure disk or media is inserted into drive.",
+                          "I/O error 210"}));
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QCOMPARE(prompter.boxes.at(0).buttons, Prompter::Buttons::Ok);
+}
+
+void TestMainWindow::dropsAccepted()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/shows/Trip.cjf")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &enter);
+    QVERIFY(enter.isAccepted());
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &other);
+    QVERIFY(!other.isAccepted());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

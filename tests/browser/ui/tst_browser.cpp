@@ -1,0 +1,528 @@
+// The image browser: ticking, Select All, Enter and double-click, the preview
+// pane, the drive box and folder list, and odd input.
+#include "app/ui/mainwindow.h"
+#include "browser/checklistmodel.h"
+#include "browser/ui/drivebox.h"
+#include "browser/ui/folderlist.h"
+#include "browser/ui/imagechecklist.h"
+#include "browser/ui/previewpanel.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+
+namespace {
+
+void jpeg(const QString &path, int w = 64, int h = 48)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(200, 120, 60));
+    QVERIFY(img.save(path, "JPEG"));
+}
+
+// Ticks or unticks a row as the user does (through the view's model).
+void userToggle(TfmMain &w, int row)
+{
+    const bool on = !w.clb1Items->isChecked(row);
+    QVERIFY(w.clb1Items->setData(w.clb1Items->index(row), on ? Qt::Checked : Qt::Unchecked,
+                                 Qt::CheckStateRole));
+}
+
+int row(const TfmMain &w, const QString &name)
+{
+    return int(w.clb1Items->names().indexOf(name));
+}
+
+QString canon(const QString &p)
+{
+    return QDir(p).canonicalPath();
+}
+
+} // namespace
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tickingAcrossTwoFolders();
+    void limitWithSelectAllInFolderOf2000();
+    void limitWhenTickingOneMore();
+    void selectAllCaptionRules();
+    void enterAndDoubleClickToggle();
+    void spaceAndClickAreUserToggles();
+    void preview_data();
+    void preview();
+    void previewSlideNumber();
+    void previewFailures_data();
+    void previewFailures();
+    void previewSwitchedOff();
+    void folderList();
+    void vanishedFolderAndVolume();
+    void emptyFolder();
+    void unreadableFolder();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_cache;
+    std::unique_ptr<QTemporaryDir> m_pics;
+    QString m_oldCwd;
+    QString pics() const { return canon(m_pics->path()); }
+};
+
+void TestBrowser::init()
+{
+    m_cache = std::make_unique<QTemporaryDir>();
+    m_pics = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(m_pics->path());
+}
+
+void TestBrowser::cleanup()
+{
+    QDir::setCurrent(m_oldCwd);
+    m_pics.reset();
+    m_cache.reset();
+}
+
+void TestBrowser::tickingAcrossTwoFolders()
+{
+    const QString x = pics() + "/X", y = pics() + "/Y";
+    jpeg(x + "/a.jpg");
+    jpeg(y + "/A.JPG");
+    jpeg(y + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.dlb1->setDirectory(x);
+    userToggle(w, row(w, "a.jpg"));
+    QVERIFY(w.doc->modified);
+    QCOMPARE(w.doc->slideFiles.items(), QStringList{x + "/a.jpg"});
+    QCOMPARE(w.doc->slideCaptions.items(), QStringList{" "});
+    QVERIFY(w.btBegin->isEnabled());
+
+    w.dlb1->setDirectory(y);
+    QCOMPARE(w.clb1Items->names(), (QStringList{"A.JPG", "b.jpg"}));
+    QVERIFY(w.clb1Items->isChecked(0)); // same name as the slide from X
+    QVERIFY(!w.clb1Items->isChecked(1));
+    // Unticking removes the slide of folder X.
+    userToggle(w, 0);
+    QVERIFY(w.doc->slideFiles.isEmpty());
+    QVERIFY(w.doc->slideCaptions.isEmpty());
+    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 0"));
+    // Ticking again adds the file of folder Y at the end.
+    userToggle(w, 1);
+    userToggle(w, 0);
+    QCOMPARE(w.doc->slideFiles.items(), (QStringList{y + "/b.jpg", y + "/A.JPG"}));
+    QCOMPARE(w.doc->slideCaptions.items(), (QStringList{" ", " "}));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestBrowser::limitWithSelectAllInFolderOf2000()
+{
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(test::writeFile(QString("%1/img%2.jpg").arg(pics()).arg(i, 4, 10, QChar('0')), ""));
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QCOMPARE(w.clb1Items->count(), 2000);
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    w.btSelAll->click();
+    QCOMPARE(prompter.texts(), QStringList{"Maximum Slides allowed: 1500"});
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Plain);
+    QCOMPARE(w.doc->slideFiles.count(), 1500);
+    QCOMPARE(w.doc->slideCaptions.count(), 1500);
+    QCOMPARE(w.doc->slideFiles.at(0), pics() + "/img0000.jpg");
+    QCOMPARE(w.doc->slideFiles.at(1499), pics() + "/img1499.jpg");
+    QCOMPARE(w.clb1Items->count(), 2000);
+    QVERIFY(w.clb1Items->isChecked(1499));
+    for (int i = 1500; i < 2000; ++i)
+        QVERIFY(!w.clb1Items->isChecked(i));
+    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
+    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 1500"));
+    QVERIFY(w.doc->modified);
+    QCOMPARE(w.clb1->selectedRow(), 0);
+}
+
+void TestBrowser::limitWhenTickingOneMore()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    jpeg(pics() + "/new.jpg");
+    for (int i = 0; i < 1500; ++i) {
+        w.doc->slideFiles.append(QString("/elsewhere/s%1.jpg").arg(i));
+        w.doc->slideCaptions.append(" ");
+    }
+    w.show();
+    userToggle(w, 0);
+    QCOMPARE(prompter.texts(), QStringList{"Maximum Slides allowed: 1500"});
+    QCOMPARE(w.doc->slideFiles.count(), 1500);
+    QVERIFY(!w.doc->slideFiles.contains(pics() + "/new.jpg"));
+    QVERIFY(!w.clb1Items->isChecked(0)); // the listing again cleared it
+}
+
+void TestBrowser::selectAllCaptionRules()
+{
+    jpeg(pics() + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.dlb1Change();
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    // Ticking every item one by one leaves the caption as it was ...
+    userToggle(w, 0);
+    userToggle(w, 1);
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    // ... so the click selects all (nothing changes) and flips the caption.
+    const QStringList slides = w.doc->slideFiles.items();
+    w.btSelAll->click();
+    QCOMPARE(w.doc->slideFiles.items(), slides);
+    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
+
+    // A folder whose items are all ticked lists with "Unselect All".
+    w.dlb1->setDirectory(QDir::rootPath());
+    w.dlb1->setDirectory(pics());
+    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
+    w.doc->modified = false;
+    w.btSelAll->click();
+    QVERIFY(w.doc->slideFiles.isEmpty());
+    QVERIFY(!w.clb1Items->isChecked(0) && !w.clb1Items->isChecked(1));
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    QVERIFY(w.doc->modified);
+    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
+}
+
+void TestBrowser::enterAndDoubleClickToggle()
+{
+    jpeg(pics() + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    // Nothing selected: only modified changes.
+    w.clb1->clearSelection();
+    QCOMPARE(w.clb1->selectedRow(), -1);
+    QTest::keyClick(w.clb1, Qt::Key_Return);
+    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->slideFiles.isEmpty());
+
+    w.clb1->selectRow(1);
+    QTest::keyClick(w.clb1, Qt::Key_Return);
+    QCOMPARE(w.doc->slideFiles.items(), QStringList{pics() + "/b.jpg"});
+    QVERIFY(w.clb1Items->isChecked(1));
+    emit w.clb1->doubleClicked(w.clb1Items->index(1));
+    QVERIFY(w.doc->slideFiles.isEmpty());
+    QVERIFY(!w.clb1Items->isChecked(1));
+}
+
+void TestBrowser::spaceAndClickAreUserToggles()
+{
+    jpeg(pics() + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.clb1->setFocus();
+    w.clb1->selectRow(0);
+    QTest::keyClick(w.clb1, Qt::Key_Space);
+    QCOMPARE(w.doc->slideFiles.items(), QStringList{pics() + "/a.jpg"});
+    QVERIFY(w.doc->modified);
+    // A mouse click on the second item's box.
+    const QRect r = w.clb1->visualRect(w.clb1Items->index(1));
+    const int box = w.clb1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(w.clb1->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + 3 + box / 2, r.center().y()));
+    QCOMPARE(w.doc->slideFiles.items(), (QStringList{pics() + "/a.jpg", pics() + "/b.jpg"}));
+    // The click selected the item and previewed it.
+    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    // A click on the empty space below the items keeps the selection.
+    QTest::mouseClick(w.clb1->viewport(), Qt::LeftButton, {},
+                      QPoint(r.center().x(), w.clb1->viewport()->height() - 3));
+    QCOMPARE(w.clb1->selectedRow(), 1);
+    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+}
+
+void TestBrowser::preview_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<QRect>("shown");
+    QTest::newRow("640x480") << 640 << 480 << QRect(17, 31, 167, 125);
+    QTest::newRow("480x640") << 480 << 640 << QRect(54, 31, 94, 125);
+    QTest::newRow("1000x958") << 1000 << 958 << QRect(17, 13, 167, 160);
+    QTest::newRow("1000x960") << 1000 << 960 << QRect(36, 31, 130, 125);
+    QTest::newRow("167x140") << 167 << 140 << QRect(26, 31, 149, 125);
+    QTest::newRow("168x125") << 168 << 125 << QRect(17, 31, 167, 124);
+    QTest::newRow("167x125") << 167 << 125 << QRect(17, 31, 167, 125);
+    QTest::newRow("100x100") << 100 << 100 << QRect(51, 43, 100, 100);
+}
+
+void TestBrowser::preview()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(QRect, shown);
+    jpeg(pics() + "/img.jpg", w, h);
+    ScriptedPrompter prompter;
+    TfmMain m;
+    m.show();
+    QVERIFY(m.ShowPreview(pics() + "/img.jpg"));
+    QCOMPARE(m.PreviewImage->geometry(), shown);
+    QVERIFY(m.PreviewImage->isVisible());
+    // Decoded at the size shown: nothing is scaled again when drawn.
+    QCOMPARE(m.PreviewImage->pixmap().size(), shown.size());
+    QCOMPARE(m.pnPreview->caption(), QString());
+    QCOMPARE(m.lbPreviewFile->text(), QString("img.jpg"));
+    QCOMPARE(m.lbSlideNo->text(), QString("Preview"));
+}
+
+void TestBrowser::previewSlideNumber()
+{
+    jpeg(pics() + "/A/x.jpg");
+    jpeg(pics() + "/B/x.jpg");
+    jpeg(pics() + "/A/y.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.dlb1->setDirectory(pics() + "/A");
+    userToggle(w, row(w, "y.jpg"));
+    userToggle(w, row(w, "x.jpg"));
+    w.clb1->selectRow(row(w, "x.jpg"));
+    QCOMPARE(w.lbSlideNo->text(), QString("Preview: Slide #2"));
+    // Same name in another folder: ticked, but not this slide.
+    w.dlb1->setDirectory(pics() + "/B");
+    QVERIFY(w.clb1Items->isChecked(0));
+    QCOMPARE(w.lbSlideNo->text(), QString("Preview"));
+    QCOMPARE(w.lbPreviewFile->text(), QString("x.jpg"));
+}
+
+void TestBrowser::previewFailures_data()
+{
+    QTest::addColumn<QString>("fixture"); // "" for a folder named x.jpg
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("text") << "text.jpg" << false << QSize();
+    QTest::newRow("empty") << "empty.jpg" << false << QSize();
+    QTest::newRow("png named jpg") << "png-named.jpg" << false << QSize();
+    QTest::newRow("folder named x.jpg") << "" << false << QSize();
+    QTest::newRow("missing file") << "missing" << false << QSize();
+    QTest::newRow("truncated") << "truncated.jpg" << true << QSize(160, 120);
+    QTest::newRow("cmyk") << "cmyk-160x120.jpg" << true << QSize(160, 120);
+    QTest::newRow("progressive") << "progressive-160x120.jpg" << true << QSize(160, 120);
+    QTest::newRow("gray") << "gray-160x120.jpg" << true << QSize(160, 120);
+    QTest::newRow("arithmetic") << "arithmetic-160x120.jpg" << true << QSize(160, 120);
+    // Stored sideways: shown upright, so the height decides.
+    QTest::newRow("exif rotated") << "exif-orientation6-160x120.jpg" << true << QSize(94, 125);
+}
+
+void TestBrowser::previewFailures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, readable);
+    QFETCH(QSize, shown);
+    QString name = fixture.isEmpty() ? QString("x.jpg") : fixture;
+    if (fixture.isEmpty())
+        QVERIFY(QDir(pics()).mkdir(name));
+    else if (fixture != "missing")
+        QVERIFY(QFile::copy(test::fixturesDir() + "/" + fixture, pics() + "/" + name));
+    jpeg(pics() + "/zz-good.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.doc->modified = false;
+    const QStringList slides = w.doc->slideFiles.items();
+    const bool ok = w.ShowPreview(pics() + "/" + name);
+    QCOMPARE(ok, readable);
+    if (readable) {
+        QCOMPARE(w.PreviewImage->size(), shown);
+        QVERIFY(w.PreviewImage->isVisible());
+        QCOMPARE(w.pnPreview->caption(), QString());
+    } else {
+        QCOMPARE(w.pnPreview->caption(), "Cannot read: " + name);
+        QVERIFY(w.PreviewImage->isHidden());
+        QVERIFY(w.PreviewImage->pixmap().isNull());
+        QCOMPARE(w.lbPreviewFile->text(), name);
+        // A good image afterwards shows normally and clears the text.
+        QVERIFY(w.ShowPreview(pics() + "/zz-good.jpg"));
+        QCOMPARE(w.pnPreview->caption(), QString());
+        QVERIFY(w.PreviewImage->isVisible());
+        // Clearing after a failure leaves no stale "Cannot read: " text.
+        QVERIFY(!w.ShowPreview(pics() + "/" + name));
+        w.ClearPreview();
+        QCOMPARE(w.pnPreview->caption(), QString());
+        QVERIFY(w.PreviewImage->isVisible());
+        QCOMPARE(w.PreviewImage->geometry(), QRect(18, 18, 167, 141));
+        QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
+    }
+    QVERIFY(prompter.boxes.isEmpty());
+    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.doc->slideFiles.items(), slides);
+    QCOMPARE(QApplication::overrideCursor(), nullptr); // the hourglass is gone
+}
+
+void TestBrowser::previewSwitchedOff()
+{
+    jpeg(pics() + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    w.EnablePreview1->trigger();
+    QVERIFY(!w.doc->previewOn);
+    QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
+    QCOMPARE(w.lbPreviewFile->text(), QString());
+    QCOMPARE(w.PreviewImage->geometry(), QRect(18, 18, 167, 141));
+    w.clb1->selectRow(1);
+    QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
+    QCOMPARE(w.lbPreviewFile->text(), QString());
+    QVERIFY(!w.doc->modified);
+    // On again: the selected item is previewed.
+    w.EnablePreview1->trigger();
+    QVERIFY(w.doc->previewOn);
+    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    // With nothing selected, the first item is selected and previewed.
+    w.EnablePreview1->trigger();
+    w.clb1->clearSelection();
+    w.EnablePreview1->trigger();
+    QCOMPARE(w.clb1->selectedRow(), 0);
+    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
+    QVERIFY(!w.doc->modified);
+}
+
+void TestBrowser::folderList()
+{
+    QVERIFY(QDir().mkpath(pics() + "/Zoo"));
+    QVERIFY(QDir().mkpath(pics() + "/beach"));
+    jpeg(pics() + "/beach/sea.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    FolderList *d = w.dlb1;
+    // Parents down to the current folder, then its sub-folders.
+    const int current = d->currentRow();
+    QCOMPARE(d->rowPath(current), pics());
+    QCOMPARE(d->rowPath(current - 1), QFileInfo(pics()).path());
+    QCOMPARE(d->rowPath(0), QDir::rootPath());
+    QCOMPARE(d->rowPath(current + 1), pics() + "/beach");
+    QCOMPARE(d->rowPath(current + 2), pics() + "/Zoo");
+    QCOMPARE(d->count(), current + 3);
+    // Enter on a row opens it.
+    d->setCurrentRow(current + 1);
+    QTest::keyClick(d, Qt::Key_Return);
+    QCOMPARE(d->directory(), pics() + "/beach");
+    QCOMPARE(QDir::currentPath(), pics() + "/beach");
+    QCOMPARE(w.clb1Items->names(), QStringList{"sea.jpg"});
+    QCOMPARE(w.lbPreviewFile->text(), QString("sea.jpg"));
+    QVERIFY(w.btSelAll->isEnabled());
+    // The parent row goes back up.
+    d->openRow(d->currentRow() - 1);
+    QCOMPARE(d->directory(), pics());
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestBrowser::vanishedFolderAndVolume()
+{
+    QVERIFY(QDir().mkpath(pics() + "/gone"));
+    jpeg(pics() + "/a.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    userToggle(w, 0);
+    w.doc->modified = false;
+    const QStringList slides = w.doc->slideFiles.items();
+    // A sub-folder deleted behind the list's back.
+    const int current = w.dlb1->currentRow();
+    QVERIFY(QDir(pics() + "/gone").removeRecursively());
+    QTest::keyClick(w.dlb1, Qt::Key_Down);
+    QCOMPARE(w.dlb1->currentRow(), current + 1);
+    QTest::keyClick(w.dlb1, Qt::Key_Return);
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QVERIFY(prompter.boxes.at(0).text.contains("gone"));
+    QCOMPARE(w.dlb1->directory(), pics());
+
+    // A volume taken away after the drive box listed it.
+    w.drlb1->setVolumeSource([] {
+        return QList<Volume>{{QDir::rootPath(), ""}, {"/nonexistent-volume-xyz", "USB"}};
+    });
+    QCOMPARE(w.drlb1->count(), 2);
+    emit w.drlb1->activated(1);
+    QCOMPARE(prompter.boxes.size(), 2);
+    QCOMPARE(prompter.boxes.at(1).text,
+             QString("Drive not ready.  Be sure disk or media is inserted into drive."));
+    QCOMPARE(w.dlb1->directory(), pics());
+    QCOMPARE(w.drlb1->currentRoot(), QDir::rootPath());
+
+    // The current folder itself disappears: the next listing is empty, no crash.
+    const QString here = pics();
+    QDir::setCurrent(QDir::rootPath());
+    QVERIFY(QDir(here).removeRecursively());
+    w.hide();
+    w.show();
+    QCOMPARE(w.clb1Items->count(), 0);
+    QVERIFY(!w.btSelAll->isEnabled());
+    QCOMPARE(w.doc->slideFiles.items(), slides);
+    QVERIFY(!w.doc->modified);
+    // A slide whose file is gone previews as unreadable.
+    QVERIFY(!w.ShowPreview(slides.at(0)));
+    QCOMPARE(w.pnPreview->caption(), QString("Cannot read: a.jpg"));
+    QCOMPARE(w.lbSlideNo->text(), QString("Preview: Slide #1"));
+}
+
+void TestBrowser::emptyFolder()
+{
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QCOMPARE(w.clb1Items->count(), 0);
+    QVERIFY(!w.btSelAll->isEnabled());
+    QVERIFY(!w.btView->isEnabled());
+    QVERIFY(!w.btCaption->isEnabled());
+    QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
+    w.dlb1Change();
+    QVERIFY(!w.btSelAll->isEnabled());
+    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+}
+
+void TestBrowser::unreadableFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder");
+    const QString locked = pics() + "/locked";
+    jpeg(locked + "/a.jpg");
+    jpeg(pics() + "/b.jpg");
+    ScriptedPrompter prompter;
+    TfmMain w;
+    w.show();
+    QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
+    const int current = w.dlb1->currentRow();
+    QCOMPARE(w.dlb1->rowPath(current + 1), locked);
+    emit w.dlb1->activated(w.dlb1->model()->index(current + 1, 0)); // a double-click
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QCOMPARE(prompter.boxes.at(0).text,
+             QString("Access to the folder %1 is denied.").arg(locked));
+    QCOMPARE(w.dlb1->directory(), pics());
+    QCOMPARE(w.clb1Items->names(), QStringList{"b.jpg"});
+    QVERIFY(!w.doc->modified);
+}
+
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"
