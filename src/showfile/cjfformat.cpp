@@ -418,6 +418,7 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
     CjfProgress pr;
     pr.fileCount = n;
     pr.bytesTotal = total;
+    qint64 outPos = head.size();
     for (int i = 0; i < n; ++i) {
         pr.fileIndex = i;
         pr.fileName = namePart(paths.at(i));
@@ -434,6 +435,13 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         if (st.st_size != sizes.at(i))
             return fail(paths.at(i) + QStringLiteral(": changed while it was saved"));
         const qint64 got = copier.copy(in.get(), 0, outFd, sizes.at(i), [&](qint64 step) {
+#ifdef __linux__
+            // Start writing each chunk to disk now, so the flush at the end
+            // has little left to wait for and a big save does not pile up
+            // dirty pages.
+            ::sync_file_range(outFd, outPos, step, SYNC_FILE_RANGE_WRITE);
+#endif
+            outPos += step;
             pr.bytesDone += step;
             return !progress || progress(pr);
         });
