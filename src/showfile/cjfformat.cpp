@@ -592,14 +592,14 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
     lists.slideFiles.clear();
     lists.slideCaptions.clear();
     const int n = int(dir.entries.size());
-    QStringList local_names;
-    local_names.reserve(n);
+    QStringList localNames;
+    localNames.reserve(n);
     qint64 total = 0;
     for (int i = 0; i < n; ++i) {
         const TCjfEntry &e = dir.entries.at(i);
         const QString name = safeLocalName(e.fileName, i);
         const QString path = folder + QLatin1Char('/') + name;
-        local_names.append(name);
+        localNames.append(name);
         lists.slideCaptions.append(e.caption);
         // Sorted by the name the file really gets, which for any plain
         // stored name is the stored name itself.
@@ -617,13 +617,13 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
     pr.bytesTotal = total;
     for (int i = 0; i < n; ++i) {
         pr.fileIndex = i;
-        pr.fileName = local_names.at(i);
+        pr.fileName = localNames.at(i);
         if (progress && !progress(pr)) {
             rep.cancelled = true;
             rep.error = QStringLiteral("cancelled");
             return false;
         }
-        const QString path = folder + QLatin1Char('/') + local_names.at(i);
+        const QString path = folder + QLatin1Char('/') + localNames.at(i);
         Fd out(createFresh(path));
         if (!out.valid()) {
             rep.error = path + QStringLiteral(": ") + errnoText(errno);
@@ -644,7 +644,7 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
             return false;
         }
         if (got < dir.entries.at(i).fileSize)
-            rep.shortEntries.append({i, local_names.at(i), dir.entries.at(i).fileSize, got});
+            rep.shortEntries.append({i, localNames.at(i), dir.entries.at(i).fileSize, got});
     }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "document/showdocument.h"
 #include "showfile/cjfformat.h"
 #include "testsupport.h"
 
@@ -145,6 +146,14 @@ private slots:
         QCOMPARE(test::readFile(work + "/dune.jpg"), dune);
         QCOMPARE(test::readFile(work + "/song.mid"), song);
         QCOMPARE(h.delaySeconds, 10);
+
+        // The same into the document's lists.
+        ShowDocument doc;
+        doc.slideFiles.append("old.jpg");
+        QVERIFY(ExtractFiles(target, work, h, doc));
+        QCOMPARE(doc.slideFiles.items(), s.slides.items());
+        QCOMPARE(doc.trackFiles.items(), s.tracks.items());
+        QCOMPARE(doc.slideCaptions.items(), s.captions.items());
     }
 
     // Sizes around the old block size and the copier's chunk, and empty files.
@@ -418,6 +427,23 @@ private slots:
         QVERIFY(!QFileInfo(work + "/beach.jpg").isSymLink());
         QCOMPARE(test::readFile(work + "/beach.jpg"), QByteArray("overwritten"));
         QCOMPARE(test::readFile(work + "/song.mid"), QByteArray("overwritten"));
+    }
+
+    // A show opened from inside the folder that stores an entry of its own
+    // name: the entry replaces the file, but the reading goes on unharmed.
+    void entryNamedLikeTheShow()
+    {
+        QTemporaryDir tmp;
+        const QByteArray second = pattern(5000, 9);
+        QVERIFY(test::writeFile(tmp.filePath("show.cjf"),
+                                rawShow({{"show.cjf", "", pattern(3000, 8)}, {"b.jpg", "", second}})));
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(ExtractFiles(tmp.filePath("show.cjf"), tmp.path(), h, s.lists(), &rr));
+        QVERIFY(rr.shortEntries.isEmpty());
+        QCOMPARE(test::readFile(tmp.filePath("show.cjf")), pattern(3000, 8));
+        QCOMPARE(test::readFile(tmp.filePath("b.jpg")), second);
     }
 
     // Stored contents that end early: unpacked short, reported per entry.
