@@ -1,6 +1,8 @@
-// Saving and opening a show of about 1 GB (40 files of 25 MB), beside a plain
-// copy of the same bytes in the same run. The goal is at least 0.8 of the plain
-// copy's throughput.
+// Saving and opening a show of about 1 GB (40 files of 25 MB), beside plain
+// copies of the same bytes in the same run. The goal is at least 0.8 of the
+// plain copy's throughput. A save flushes the show to disk before it replaces
+// the old one, so its fair comparison is the plain copy that is flushed too;
+// an open unpacks 40 files, as does the last plain copy.
 //
 // The files go to a scratch folder under $LUMETRA_BENCH_DIR, or beside this
 // binary (not /tmp, which is often a small RAM disk); it is removed at the end.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 using namespace lumetra;
@@ -129,6 +132,34 @@ void BM_PlainCopy_Show(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
+// The plain copy in the shape of an open: the same byte ranges of the .cjf
+// into 40 files with sendfile, with no checks and no names to work out.
+void BM_PlainCopy_ShowTo40Files(benchmark::State &state)
+{
+    const QString work = scratchPath(QStringLiteral("plain40"));
+    const int in = ::open(QFile::encodeName(g.show).constData(), O_RDONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        QDir().mkpath(work);
+        off_t offset = TCjfHeader::Size + kFiles * TCjfEntry::Size;
+        for (int f = 0; f < kFiles; ++f) {
+            const QByteArray name = QFile::encodeName(work + QStringLiteral("/f%1").arg(f));
+            const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            for (qint64 left = kFileSize; left > 0;) {
+                const ssize_t n = ::sendfile(out, in, &offset, size_t(left));
+                if (n <= 0)
+                    break;
+                left -= n;
+            }
+            ::close(out);
+        }
+        state.PauseTiming();
+        QDir(work).removeRecursively();
+        state.ResumeTiming();
+    }
+    ::close(in);
+    state.SetBytesProcessed(state.iterations() * kTotal);
+}
+
 // Open: ExtractFiles unpacks the 40 files into a working folder.
 void BM_ExtractFiles_Open(benchmark::State &state)
 {
@@ -154,6 +185,7 @@ BENCHMARK(BM_PlainCopy_Files)->Iterations(3)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_PlainCopy_FilesFsync)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CombineFiles_Save)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopy_Show)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopy_ShowTo40Files)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExtractFiles_Open)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
