@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to the .cjf reader as a file and unpacks them into a
+// scratch folder. Beside memory errors it checks the reader's promises: no
+// file appears outside the folder, the lists agree with the directory, and
+// nothing unpacked is larger than the input.
+#include "showfile/cjfformat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace lumetra;
+
+namespace {
+
+QString scratchRoot()
+{
+    static const QString root = [] {
+        const QString r = QStringLiteral("/dev/shm/lumetra-fuzz-%1").arg(::getpid());
+        QDir(r).removeRecursively();
+        QDir().mkpath(r + QStringLiteral("/work"));
+        return r;
+    }();
+    return root;
+}
+
+[[noreturn]] void broken(const char *what)
+{
+    fprintf(stderr, "reader promise broken: %s\n", what);
+    abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString root = scratchRoot();
+    const QString work = root + QStringLiteral("/work");
+
+    const int fd = memfd_create("cjf", MFD_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    if (size && write(fd, data, size) != ssize_t(size)) {
+        close(fd);
+        return 0;
+    }
+    const QString source = QStringLiteral("/proc/self/fd/%1").arg(fd);
+
+    TextList slides, tracks, captions;
+    TCjfHeader header;
+    CjfReadReport report;
+    const bool ok = ExtractFiles(source, work, header, CjfShowLists{slides, tracks, captions}, &report);
+
+    CjfDirectory dir;
+    QString message;
+    const bool dirOk = ReadCjfDirectory(source, dir, &message);
+    close(fd);
+    if (ok != dirOk)
+        broken("ExtractFiles and ReadCjfDirectory disagree");
+
+    // Only the work folder may hold anything.
+    const QStringList rootEntries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                         | QDir::NoDotAndDotDot);
+    if (rootEntries != QStringList{QStringLiteral("work")})
+        broken("something was written beside the work folder");
+    if (ok) {
+        if (captions.count() != dir.entries.size())
+            broken("one caption per entry");
+        qint64 unpacked = 0;
+        const QFileInfoList files = QDir(work).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
+        for (const QFileInfo &f : files) {
+            if (!f.isFile() || f.isSymLink())
+                broken("something other than a plain file was unpacked");
+            unpacked += f.size();
+        }
+        if (unpacked > qint64(size))
+            broken("more bytes unpacked than the input holds");
+        for (const QString &p : slides.items() + tracks.items()) {
+            if (!p.startsWith(work + QLatin1Char('/')) || p.mid(work.size() + 1).contains(QLatin1Char('/')))
+                broken("a list path leaves the work folder");
+            if (!QFileInfo(p).isFile())
+                broken("a listed file was not unpacked");
+        }
+    } else if (!report.message.isEmpty() && (slides.count() || tracks.count() || captions.count())) {
+        broken("a rejected file touched the lists");
+    }
+    for (const QFileInfo &f : QDir(work).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                      | QDir::NoDotAndDotDot))
+        QFile::remove(f.absoluteFilePath());
+    return 0;
+}

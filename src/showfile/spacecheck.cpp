@@ -1,0 +1,94 @@
+#include "showfile/spacecheck.h"
+
+#include "platform/prompter.h"
+#include "showfile/cjfformat.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace lumetra {
+
+namespace {
+
+VolumeSpace storageSpace(const QString &folder)
+{
+    VolumeSpace v;
+    const QStorageInfo info(folder);
+    if (!info.isValid() || !info.isReady())
+        return v;
+    v.root = info.rootPath();
+    v.bytesFree = info.bytesAvailable();
+    return v;
+}
+
+FreeSpaceSource &source()
+{
+    static FreeSpaceSource s;
+    return s;
+}
+
+void warn(const QString &text)
+{
+    Prompter::instance().message(Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
+}
+
+} // namespace
+
+void setFreeSpaceSource(FreeSpaceSource s)
+{
+    source() = std::move(s);
+}
+
+VolumeSpace volumeSpace(const QString &folder)
+{
+    return source() ? source()(folder) : storageSpace(folder);
+}
+
+qint64 saveSpaceNeed(const QStringList &paths)
+{
+    qint64 need = 0;
+    for (const QString &p : paths) {
+        const QFileInfo fi(p);
+        if (fi.isFile())
+            need += fi.size();
+    }
+    return need + qint64(TCjfEntry::Size) * paths.size() + TCjfHeader::Size;
+}
+
+bool CheckSaveSpace(const QStringList &paths, const QString &target)
+{
+    const qint64 need = saveSpaceNeed(paths);
+    const QString folder = QFileInfo(target).absolutePath();
+    VolumeSpace v;
+    QString drive = folder;
+    if (QFileInfo(folder).isDir()) {
+        v = volumeSpace(folder);
+        if (!v.root.isEmpty())
+            drive = v.root;
+    }
+    if (v.bytesFree < 0) {
+        warn(QStringLiteral("Unable to access drive: ") + drive);
+        return false;
+    }
+    if (v.bytesFree < need) {
+        warn(QStringLiteral("Insufficient space on drive: ") + drive);
+        return false;
+    }
+    return true;
+}
+
+bool CheckWorkSpace(const QString &source, const QString &parentFolder)
+{
+    const QFileInfo fi(source);
+    if (!fi.isFile())
+        return false;
+    const VolumeSpace v = volumeSpace(parentFolder);
+    if (v.bytesFree < fi.size()) {
+        warn(QStringLiteral("Cannot open file due to insufficient working space on drive: ")
+             + parentFolder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumetra

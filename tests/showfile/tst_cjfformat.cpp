@@ -1,0 +1,578 @@
+#include "document/showdocument.h"
+#include "showfile/cjfformat.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace lumetra;
+
+namespace {
+
+// .cjf bytes built by hand, independent of the writer under test.
+QByteArray rawHeader(qint32 count, const QByteArray &magicField = QByteArray("\x04" "CJFF", 5),
+                     quint32 versionBits = 0x3F800000, qint32 delay = 10,
+                     QByteArray options = QByteArray("\x01\x01\x01\x01", 4))
+{
+    QByteArray h = magicField.leftJustified(28, '\0', true);
+    char num[4];
+    qToLittleEndian<quint32>(versionBits, num);
+    h.append(num, 4);
+    qToLittleEndian<qint32>(count, num);
+    h.append(num, 4);
+    qToLittleEndian<qint32>(delay, num);
+    h.append(num, 4);
+    h.append(options);
+    return h;
+}
+
+QByteArray rawEntry(const QByteArray &name, const QByteArray &caption, qint32 size)
+{
+    QByteArray e;
+    e.append(char(quint8(name.size())));
+    e.append(name);
+    e = e.leftJustified(256, '\0');
+    QByteArray c;
+    c.append(char(quint8(caption.size())));
+    c.append(caption);
+    e.append(c.leftJustified(81, '\0'));
+    e.append(QByteArray(3, '\0'));
+    char num[4];
+    qToLittleEndian<qint32>(size, num);
+    e.append(num, 4);
+    return e;
+}
+
+struct RawFile {
+    QByteArray name;
+    QByteArray caption;
+    QByteArray data;
+};
+
+QByteArray rawShow(const QList<RawFile> &files)
+{
+    QByteArray b = rawHeader(qint32(files.size()));
+    for (const RawFile &f : files)
+        b.append(rawEntry(f.name, f.caption, qint32(f.data.size())));
+    for (const RawFile &f : files)
+        b.append(f.data);
+    return b;
+}
+
+QByteArray pattern(qsizetype size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 24);
+    }
+    return b;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+struct Show {
+    TextList slides, tracks, captions;
+    CjfShowLists lists() { return CjfShowLists{slides, tracks, captions}; }
+};
+
+} // namespace
+
+class TestCjfFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void headerBytesAreLittleEndian()
+    {
+        const TCjfHeader h = TCjfHeader::make(0x01020304, 45, true, false, true, false);
+        const QByteArray b = h.toBytes();
+        QCOMPARE(b.size(), 44);
+        QCOMPARE(b.left(5), QByteArray("\x04" "CJFF"));
+        QCOMPARE(b.mid(28, 4), QByteArray("\x00\x00\x80\x3F", 4));
+        QCOMPARE(b.mid(32, 4), QByteArray("\x04\x03\x02\x01", 4));
+        QCOMPARE(b.mid(36, 4), QByteArray("\x2D\x00\x00\x00", 4));
+        QCOMPARE(b.mid(40, 4), QByteArray("\x01\x00\x01\x00", 4));
+        const TCjfHeader back = TCjfHeader::fromBytes(b.constData());
+        QCOMPARE(back.toBytes(), b);
+        QVERIFY(back.magicOk() && back.versionOk());
+    }
+
+    // The show of two slides and a track: exact size, captions, offsets, and
+    // reading it back.
+    void exampleShowRoundTrip()
+    {
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath("src"), work = tmp.filePath("work");
+        QDir().mkpath(work);
+        const QByteArray beach = pattern(1234, 1), dune = pattern(20000, 2), song = pattern(10000, 3);
+        QVERIFY(test::writeFile(src + "/beach.jpg", beach));
+        QVERIFY(test::writeFile(src + "/dune.jpg", dune));
+        QVERIFY(test::writeFile(src + "/song.mid", song));
+        const QStringList paths{src + "/beach.jpg", src + "/dune.jpg", src + "/song.mid"};
+        const QString target = tmp.filePath("show.cjf");
+        CjfWriteReport wr;
+        QVERIFY(CombineFiles(paths, target, TCjfHeader::make(3, 10, true, true, true, true),
+                             TextList{"Sunset"}, {}, &wr));
+        QVERIFY2(wr.error.isEmpty(), qPrintable(wr.error));
+
+        const QByteArray file = test::readFile(target);
+        QCOMPARE(file.size(), 32310);
+        QCOMPARE(file.mid(44 + 256, 7), QByteArray("\x06Sunset"));
+        QCOMPARE(file.mid(44 + 344 + 256, 2), QByteArray("\x01 "));
+        QCOMPARE(file.mid(44 + 688 + 256, 2), QByteArray("\x01 "));
+        QCOMPARE(file.mid(44, 10), QByteArray("\x09" "beach.jpg"));
+        QCOMPARE(file.mid(1076, 1234), beach);
+        QCOMPARE(file.mid(1076 + 1234 + 20000), song);
+
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(ExtractFiles(target, work, h, s.lists(), &rr));
+        QVERIFY(rr.shortEntries.isEmpty());
+        QCOMPARE(s.slides.items(), (QStringList{work + "/beach.jpg", work + "/dune.jpg"}));
+        QCOMPARE(s.tracks.items(), QStringList{work + "/song.mid"});
+        QCOMPARE(s.captions.items(), (QStringList{"Sunset", " ", " "}));
+        QCOMPARE(test::readFile(work + "/beach.jpg"), beach);
+        QCOMPARE(test::readFile(work + "/dune.jpg"), dune);
+        QCOMPARE(test::readFile(work + "/song.mid"), song);
+        QCOMPARE(h.delaySeconds, 10);
+
+        // The same into the document's lists.
+        ShowDocument doc;
+        doc.slideFiles.append("old.jpg");
+        QVERIFY(ExtractFiles(target, work, h, doc));
+        QCOMPARE(doc.slideFiles.items(), s.slides.items());
+        QCOMPARE(doc.trackFiles.items(), s.tracks.items());
+        QCOMPARE(doc.slideCaptions.items(), s.captions.items());
+    }
+
+    // Sizes around the old block size and the copier's chunk, and empty files.
+    void contentSizes_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("empty") << qsizetype(0);
+        QTest::newRow("one byte") << qsizetype(1);
+        QTest::newRow("9999") << qsizetype(9999);
+        QTest::newRow("10000") << qsizetype(10000);
+        QTest::newRow("10001") << qsizetype(10001);
+        QTest::newRow("8 MiB + 1") << qsizetype((8 << 20) + 1);
+    }
+    void contentSizes()
+    {
+        QFETCH(qsizetype, size);
+        QTemporaryDir tmp;
+        const QByteArray data = pattern(size, int(size));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), data));
+        QVERIFY(test::writeFile(tmp.filePath("b.mid"), "after"));
+        const QString target = tmp.filePath("s.cjf");
+        QVERIFY(CombineFiles({tmp.filePath("a.jpg"), tmp.filePath("b.mid")}, target,
+                             TCjfHeader::make(2, 5, false, false, false, false), TextList{}));
+        const QByteArray file = test::readFile(target);
+        QCOMPARE(file.size(), 44 + 2 * 344 + size + 5);
+        QCOMPARE(qFromLittleEndian<qint32>(file.constData() + 44 + 340), qint32(size));
+        QDir().mkpath(tmp.filePath("w"));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(target, tmp.filePath("w"), h, s.lists()));
+        QCOMPARE(test::readFile(tmp.filePath("w/a.jpg")), data);
+        QVERIFY(QFileInfo(tmp.filePath("w/a.jpg")).isFile());
+        QCOMPARE(test::readFile(tmp.filePath("w/b.mid")), QByteArray("after"));
+    }
+
+    void headerChecks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        const QString notValid = "Not a valid *.CJF file.";
+        const QByteArray one = rawEntry("a.jpg", " ", 3) + "abc";
+        QTest::newRow("plain") << rawHeader(1) + one << true << QString();
+        QTest::newRow("trailing space") << rawHeader(1, QByteArray("\x05" "CJFF ")) + one << true << QString();
+        QTest::newRow("leading space") << rawHeader(1, QByteArray("\x05 CJFF")) + one << true << QString();
+        QTest::newRow("lower case") << rawHeader(1, QByteArray("\x04" "cjff")) + one << false << notValid;
+        QTest::newRow("length 3") << rawHeader(1, QByteArray("\x03" "CJFF")) + one << false << notValid;
+        QTest::newRow("length past header") << rawHeader(1, QByteArray("\xC8" "CJFF")) + one << false << notValid;
+        QTest::newRow("version 1.01") << rawHeader(1, QByteArray("\x04" "CJFF"), 0x3F8147AE) + one << false
+                                      << "This program only supports version 1.00 of CJF files";
+        QTest::newRow("version 2") << rawHeader(1, QByteArray("\x04" "CJFF"), 0x40000000) + one << false
+                                   << "This program only supports version 1.00 of CJF files";
+        QTest::newRow("empty file") << QByteArray() << false << notValid;
+        QTest::newRow("10 bytes") << rawHeader(0).left(10) << false << notValid;
+        QTest::newRow("43 bytes") << rawHeader(0).left(43) << false << notValid;
+        QTest::newRow("count above 1602") << rawHeader(1603) + QByteArray(1603 * 344, '\0') << false << notValid;
+        QTest::newRow("directory cut") << rawHeader(2) + one << false << notValid;
+        QTest::newRow("huge count") << rawHeader(0x7FFFFFFF) + one << false << notValid;
+        QTest::newRow("negative size") << rawHeader(2) + one.left(344) + rawEntry("b.jpg", "", -1) + "abc"
+                                       << false << notValid;
+        QTest::newRow("count 0") << rawHeader(0) << true << QString();
+        QTest::newRow("count negative") << rawHeader(-5) << true << QString();
+        QTest::newRow("count 1602") << rawHeader(1602) + QByteArray(1602 * 344, '\0') << true << QString();
+    }
+    void headerChecks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath("in.cjf"), work = tmp.filePath("work");
+        QVERIFY(test::writeFile(src, file));
+        QDir().mkpath(work);
+        Show s;
+        s.slides.append("kept");
+        s.tracks.append("kept");
+        s.captions.append("kept");
+        TCjfHeader h;
+        CjfReadReport rr;
+        QCOMPARE(ExtractFiles(src, work, h, s.lists(), &rr), ok);
+        QCOMPARE(rr.message, message);
+        if (ok) {
+            QVERIFY(!s.slides.contains("kept") && !s.tracks.contains("kept") && !s.captions.contains("kept"));
+            const int n = qMax(0, h.entryCount);
+            QCOMPARE(s.captions.count(), n);
+        } else {
+            // A rejected file leaves the lists and the folder alone.
+            QCOMPARE(s.slides.items(), QStringList{"kept"});
+            QCOMPARE(s.captions.items(), QStringList{"kept"});
+            QVERIFY(entriesOf(work).isEmpty());
+        }
+    }
+
+    void optionBytes()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("o.cjf"),
+                                rawHeader(0, QByteArray("\x04" "CJFF"), 0x3F800000, 60,
+                                          QByteArray("\x02\x00\xFF\x01", 4))));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(tmp.filePath("o.cjf"), tmp.path(), h, s.lists()));
+        QVERIFY(h.musicEnabled != 0);
+        QVERIFY(h.fitToWindow == 0);
+        QVERIFY(h.autoAdvance != 0 && h.loopShow != 0);
+        QCOMPARE(h.delaySeconds, 60);
+    }
+
+    void sortsByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("slide");
+        QTest::addColumn<bool>("track");
+        QTest::newRow("Photo.JPEG") << "Photo.JPEG" << false << false;
+        QTest::newRow("a.jpg.mid") << "a.jpg.mid" << true << true;
+        QTest::newRow("X.JPG") << "X.JPG" << true << false;
+        QTest::newRow("song.Mid") << "song.Mid" << false << true;
+        QTest::newRow("notes.txt") << "notes.txt" << false << false;
+    }
+    void sortsByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, slide);
+        QFETCH(bool, track);
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"),
+                                rawShow({{"first.jpg", "one", "1"}, {name.toUtf8(), "cap", "data"}})));
+        QDir().mkpath(tmp.filePath("w"));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("w"), h, s.lists()));
+        const QString local = tmp.filePath("w/") + name;
+        QCOMPARE(s.slides.contains(local), slide);
+        QCOMPARE(s.tracks.contains(local), track);
+        QCOMPARE(s.captions.items(), (QStringList{"one", "cap"}));
+        QCOMPARE(test::readFile(local), QByteArray("data"));
+    }
+
+    void textFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("captionMissing");
+        QTest::addColumn<QByteArray>("storedName");
+        QTest::addColumn<QByteArray>("storedCaption");
+        QTest::newRow("81 characters") << "a.jpg" << QString(81, 'c') << false << QByteArray("a.jpg")
+                                       << QByteArray(80, 'c');
+        QTest::newRow("empty caption") << "a.jpg" << "" << false << QByteArray("a.jpg") << QByteArray();
+        QTest::newRow("missing caption") << "a.jpg" << "" << true << QByteArray("a.jpg") << QByteArray(" ");
+        QTest::newRow("cut before a two-byte character")
+            << "a.jpg" << QString(79, 'c') + QString::fromUtf8("é") << false << QByteArray("a.jpg")
+            << QByteArray(79, 'c');
+        QTest::newRow("utf-8 kept") << QString::fromUtf8("Ŝoŭ.jpg") << QString::fromUtf8("ĉu €?") << false
+                                    << QString::fromUtf8("Ŝoŭ.jpg").toUtf8()
+                                    << QString::fromUtf8("ĉu €?").toUtf8();
+        QTest::newRow("long name") << QString(300, 'n') + ".jpg" << "c" << false << QByteArray(255, 'n')
+                                   << QByteArray("c");
+        QTest::newRow("long name, four-byte characters")
+            << QString::fromUtf8("😀").repeated(70) << "c" << false
+            << QString::fromUtf8("😀").repeated(63).toUtf8() << QByteArray("c");
+    }
+    void textFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, captionMissing);
+        QFETCH(QByteArray, storedName);
+        QFETCH(QByteArray, storedCaption);
+        TCjfEntry e;
+        e.fileName = name;
+        e.caption = caption;
+        e.fileSize = 7;
+        const QByteArray b = e.toBytes();
+        QCOMPARE(b.size(), 344);
+        QCOMPARE(quint8(b.at(0)), quint8(storedName.size()));
+        QCOMPARE(b.mid(1, storedName.size()), storedName);
+        if (!captionMissing) {
+            QCOMPARE(quint8(b.at(256)), quint8(storedCaption.size()));
+            QCOMPARE(b.mid(257, storedCaption.size()), storedCaption);
+            const TCjfEntry back = TCjfEntry::fromBytes(b.constData());
+            QCOMPARE(back.caption, QString::fromUtf8(storedCaption));
+            QCOMPARE(back.fileName, QString::fromUtf8(storedName));
+            QCOMPARE(back.fileSize, 7);
+        } else {
+            // Written through CombineFiles with no caption for the entry.
+            QTemporaryDir tmp;
+            QVERIFY(test::writeFile(tmp.filePath(name), "x"));
+            QVERIFY(CombineFiles({tmp.filePath(name)}, tmp.filePath("s.cjf"),
+                                 TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+            QCOMPARE(test::readFile(tmp.filePath("s.cjf")).mid(44 + 256, 2), storedCaption.prepend('\x01'));
+        }
+    }
+
+    void decodesLegacyText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QByteArray("Beach") << "Beach";
+        QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("café");
+        QTest::newRow("1252 e-acute") << QByteArray("caf\xE9") << QString::fromUtf8("café");
+        QTest::newRow("1252 euro, quotes") << QByteArray("\x80 \x93x\x94") << QString::fromUtf8("€ “x”");
+        QTest::newRow("1252 undefined 0x81") << QByteArray("a\x81") << QString::fromUtf8("a\xC2\x81");
+        QTest::newRow("cut utf-8 is 1252") << QByteArray("caf\xC3") << QString::fromUtf8("cafÃ");
+    }
+    void decodesLegacyText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(decodeStoredText(bytes), text);
+    }
+
+    // Stored names are outside input: whatever they say, the file lands in
+    // the folder under a plain name.
+    void hostileNames_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("dot-dot slash") << QByteArray("../../evil.jpg") << "evil.jpg";
+        QTest::newRow("dot-dot backslash") << QByteArray("..\\..\\evil.jpg") << "evil.jpg";
+        QTest::newRow("absolute") << QByteArray("/tmp/evil.jpg") << "evil.jpg";
+        QTest::newRow("drive") << QByteArray("C:evil.mid") << "evil.mid";
+        QTest::newRow("windows path") << QByteArray("C:\\Shows\\beach.jpg") << "beach.jpg";
+        QTest::newRow("empty") << QByteArray("") << "unnamed2";
+        QTest::newRow("dot") << QByteArray(".") << "unnamed2";
+        QTest::newRow("dot-dot") << QByteArray("..") << "unnamed2";
+        QTest::newRow("trailing slash") << QByteArray("photos/") << "unnamed2";
+        QTest::newRow("ends in dot-dot") << QByteArray("a/..") << "unnamed2";
+        QTest::newRow("control characters") << QByteArray("a\x01\nb.jpg") << "a__b.jpg";
+        QTest::newRow("nul inside") << QByteArray("x\0y.jpg", 7) << "x_y.jpg";
+        QTest::newRow("1252 name too long for utf-8")
+            << QByteArray(251, '\xE9') + ".jpg" << QString(125, QChar(0xE9)) + ".jpg";
+    }
+    void hostileNames()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, local);
+        QTemporaryDir tmp;
+        const QString work = tmp.filePath("box/work");
+        QDir().mkpath(work);
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"), rawShow({{"first.jpg", "", "1"}, {stored, "", "evil"}})));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(tmp.filePath("in.cjf"), work, h, s.lists()));
+        QCOMPARE(entriesOf(tmp.filePath("box")), QStringList{"work"});
+        QStringList expected{"first.jpg", local}, got = entriesOf(work);
+        expected.sort();
+        got.sort();
+        QCOMPARE(got, expected);
+        QCOMPARE(test::readFile(work + "/" + local), QByteArray("evil"));
+        for (const QString &p : s.slides.items() + s.tracks.items())
+            QCOMPARE(QFileInfo(p).absolutePath(), work);
+    }
+
+    // A link planted in the folder under a stored name is replaced, not followed.
+    void plantedLinkIsNotFollowed()
+    {
+        QTemporaryDir tmp;
+        const QString work = tmp.filePath("work");
+        QDir().mkpath(work);
+        QVERIFY(test::writeFile(tmp.filePath("precious.txt"), "precious"));
+        QVERIFY(QFile::link(tmp.filePath("precious.txt"), work + "/beach.jpg"));
+        // and a hard link to it
+        QCOMPARE(::link(QFile::encodeName(tmp.filePath("precious.txt")).constData(),
+                        QFile::encodeName(work + "/song.mid").constData()), 0);
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"),
+                                rawShow({{"beach.jpg", "", "overwritten"}, {"song.mid", "", "overwritten"}})));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(tmp.filePath("in.cjf"), work, h, s.lists()));
+        QCOMPARE(test::readFile(tmp.filePath("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(work + "/beach.jpg").isSymLink());
+        QCOMPARE(test::readFile(work + "/beach.jpg"), QByteArray("overwritten"));
+        QCOMPARE(test::readFile(work + "/song.mid"), QByteArray("overwritten"));
+    }
+
+    // A show opened from inside the folder that stores an entry of its own
+    // name: the entry replaces the file, but the reading goes on unharmed.
+    void entryNamedLikeTheShow()
+    {
+        QTemporaryDir tmp;
+        const QByteArray second = pattern(5000, 9);
+        QVERIFY(test::writeFile(tmp.filePath("show.cjf"),
+                                rawShow({{"show.cjf", "", pattern(3000, 8)}, {"b.jpg", "", second}})));
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(ExtractFiles(tmp.filePath("show.cjf"), tmp.path(), h, s.lists(), &rr));
+        QVERIFY(rr.shortEntries.isEmpty());
+        QCOMPARE(test::readFile(tmp.filePath("show.cjf")), pattern(3000, 8));
+        QCOMPARE(test::readFile(tmp.filePath("b.jpg")), second);
+    }
+
+    // Stored contents that end early: unpacked short, reported per entry.
+    void shortContents_data()
+    {
+        QTest::addColumn<int>("cut");   // bytes removed from the end of the file
+        QTest::addColumn<QList<int>>("shortEntries");
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::newRow("whole") << 0 << QList<int>{} << QList<qint64>{100, 0, 50};
+        QTest::newRow("last cut") << 20 << QList<int>{2} << QList<qint64>{100, 0, 30};
+        QTest::newRow("last missing") << 50 << QList<int>{2} << QList<qint64>{100, 0, 0};
+        QTest::newRow("first cut") << 60 << QList<int>{0, 2} << QList<qint64>{90, 0, 0};
+    }
+    void shortContents()
+    {
+        QFETCH(int, cut);
+        QFETCH(QList<int>, shortEntries);
+        QFETCH(QList<qint64>, sizes);
+        QTemporaryDir tmp;
+        QByteArray file = rawShow({{"a.jpg", "", pattern(100, 1)}, {"empty.jpg", "", ""}, {"c.mid", "", pattern(50, 2)}});
+        file.chop(cut);
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"), file));
+        QDir().mkpath(tmp.filePath("w"));
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("w"), h, s.lists(), &rr));
+        QList<int> got;
+        for (const CjfShortEntry &e : rr.shortEntries)
+            got.append(e.index);
+        QCOMPARE(got, shortEntries);
+        const QStringList names{"a.jpg", "empty.jpg", "c.mid"};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QFileInfo(tmp.filePath("w/" + names[i])).size(), sizes[i]);
+        if (!rr.shortEntries.isEmpty())
+            QCOMPARE(rr.shortEntries.last().written, sizes[2]);
+    }
+
+    // A failed or cancelled save leaves the previous show as it was and no
+    // stray file beside it.
+    void failedSaveKeepsTarget_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("folder in the list") << "folder";
+        QTest::newRow("count mismatch") << "count";
+        QTest::newRow("cancel at second file") << "cancel";
+        QTest::newRow("cancel in a chunk") << "cancelChunk";
+    }
+    void failedSaveKeepsTarget()
+    {
+        QFETCH(QString, failure);
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("shows");
+        QVERIFY(test::writeFile(dir + "/show.cjf", "OLD SHOW"));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(10 << 20, 1)));
+        QVERIFY(test::writeFile(tmp.filePath("b.jpg"), "b"));
+        QStringList paths{tmp.filePath("a.jpg"), tmp.filePath("b.jpg")};
+        int count = 2;
+        CjfProgressFn progress;
+        if (failure == "missing")
+            paths[1] = tmp.filePath("gone.jpg");
+        else if (failure == "folder")
+            paths[1] = tmp.path();
+        else if (failure == "count")
+            count = 3;
+        else if (failure == "cancel")
+            progress = [](const CjfProgress &p) { return p.fileIndex < 1; };
+        else
+            progress = [](const CjfProgress &p) { return p.bytesDone == 0; };
+        CjfWriteReport rep;
+        QVERIFY(!CombineFiles(paths, dir + "/show.cjf", TCjfHeader::make(count, 10, true, true, true, true),
+                              TextList{}, progress, &rep));
+        QVERIFY(!rep.error.isEmpty());
+        QCOMPARE(rep.cancelled, failure.startsWith("cancel"));
+        QCOMPARE(test::readFile(dir + "/show.cjf"), QByteArray("OLD SHOW"));
+        QCOMPARE(entriesOf(dir), QStringList{"show.cjf"});
+    }
+
+    void saveReplacesTargetAndReportsProgress()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("show.cjf"), "OLD"));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(9 << 20, 1)));
+        QVERIFY(test::writeFile(tmp.filePath("b.mid"), pattern(300, 2)));
+        QList<CjfProgress> seen;
+        QVERIFY(CombineFiles({tmp.filePath("a.jpg"), tmp.filePath("b.mid")}, tmp.filePath("show.cjf"),
+                             TCjfHeader::make(2, 10, true, true, true, true), TextList{},
+                             [&](const CjfProgress &p) { seen.append(p); return true; }));
+        QCOMPARE(QFileInfo(tmp.filePath("show.cjf")).size(), 44 + 2 * 344 + (9 << 20) + 300);
+        QVERIFY(seen.size() >= 3);
+        QCOMPARE(seen.first().fileIndex, 0);
+        QCOMPARE(seen.first().bytesDone, 0);
+        QCOMPARE(seen.last().fileIndex, 1);
+        QCOMPARE(seen.last().bytesDone, qint64(9 << 20) + 300);
+        for (const CjfProgress &p : seen) {
+            QCOMPARE(p.fileCount, 2);
+            QCOMPARE(p.bytesTotal, qint64(9 << 20) + 300);
+        }
+        QCOMPARE(entriesOf(tmp.path()), (QStringList{"a.jpg", "b.mid", "show.cjf"}));
+    }
+
+    void cancelledOpen()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"), rawShow({{"a.jpg", "", "aaa"}, {"b.jpg", "", "bbb"}})));
+        QDir().mkpath(tmp.filePath("w"));
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(!ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("w"), h, s.lists(), &rr,
+                              [](const CjfProgress &p) { return p.fileIndex < 1; }));
+        QVERIFY(rr.cancelled);
+        QVERIFY(rr.message.isEmpty());
+        QCOMPARE(entriesOf(tmp.filePath("w")), QStringList{"a.jpg"});
+    }
+
+    void unwritableFolderFails()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"), rawShow({{"a.jpg", "", "aaa"}})));
+        Show s;
+        TCjfHeader h;
+        CjfReadReport rr;
+        QVERIFY(!ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("no/such/folder"), h, s.lists(), &rr));
+        QVERIFY(rr.message.isEmpty());
+        QVERIFY(!rr.error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCjfFormat)
+#include "tst_cjfformat.moc"
