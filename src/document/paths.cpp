@@ -39,7 +39,9 @@ QString folderPart(const QString &path)
 QString showDisplayName(const QString &showFile)
 {
     const QString name = namePart(showFile);
-    return name.left(qMax<qsizetype>(0, name.size() - 4));
+    if (name.size() <= 3)
+        return name;
+    return name.left(name.size() - 4);
 }
 
 QString mainCaption(const QString &appTitle, const QString &showFile)

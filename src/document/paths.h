@@ -16,7 +16,8 @@ QString namePart(const QString &path);
 QString folderPart(const QString &path);
 
 // The display name of a show: the name part of the file without its last four
-// characters ("C:/x/Trip.cjf" -> "Trip").
+// characters ("C:/x/Trip.cjf" -> "Trip"); a name of three characters or fewer
+// is used whole.
 QString showDisplayName(const QString &showFile);
 
 // The main window's caption: "Lumetra - Trip", or "Lumetra - Untitled".

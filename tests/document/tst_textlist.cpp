@@ -96,7 +96,8 @@ private slots:
     void captions()
     {
         QCOMPARE(showDisplayName(QStringLiteral("/x/Trip.cjf")), QStringLiteral("Trip"));
-        QCOMPARE(showDisplayName(QStringLiteral("/x/abc")), QString());
+        QCOMPARE(showDisplayName(QStringLiteral("/x/abc")), QStringLiteral("abc"));
+        QCOMPARE(showDisplayName(QStringLiteral("/x/abcd")), QString());
         QCOMPARE(mainCaption(QStringLiteral("Lumetra"), QString()), QStringLiteral("Lumetra - Untitled"));
         QCOMPARE(mainCaption(QStringLiteral("Lumetra"), QStringLiteral("/x/Trip.cjf")),
                  QStringLiteral("Lumetra - Trip"));
