@@ -1,0 +1,273 @@
+#include "showfile/filecommands.h"
+
+#include "document/paths.h"
+#include "document/showdocument.h"
+#include "showfile/recentfiles.h"
+#include "showfile/spacecheck.h"
+#include "showfile/workdir.h"
+
+#include <QFileInfo>
+
+namespace lumetra {
+
+namespace {
+
+QString showCaption(const QString &showFile)
+{
+    return QStringLiteral("SlideShow: ")
+        + (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile));
+}
+
+// Closes the progress display on every path out of a long operation.
+class ProgressScope {
+public:
+    ProgressScope(FileCommandsHost &host, const QString &title)
+        : m_host(host), m_fn(host.startProgress(title)) {}
+    ~ProgressScope() { m_host.finishProgress(); }
+    const CjfProgressFn &fn() const { return m_fn; }
+
+private:
+    FileCommandsHost &m_host;
+    CjfProgressFn m_fn;
+};
+
+Prompter &prompter() { return Prompter::instance(); }
+
+} // namespace
+
+ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host)
+    : m_doc(doc), m_host(host)
+{
+}
+
+QString ShowFileCommands::openFilter()
+{
+    return QStringLiteral("combined JPEG file (*.cjf)");
+}
+
+QString ShowFileCommands::saveFilter()
+{
+    return QStringLiteral("combined JPEG file (*.cjf)");
+}
+
+void ShowFileCommands::setCaptionsFromShowFile()
+{
+    m_host.setCaptions(mainCaption(m_doc.appTitle, m_doc.showFile), showCaption(m_doc.showFile));
+}
+
+void ShowFileCommands::resetShow()
+{
+    m_doc.showFile.clear();
+    m_host.clearPreview();
+    setCaptionsFromShowFile();
+    ClearWorkDir(m_doc.workDir);
+    m_doc.clearShow();
+    m_host.listImages();
+    m_host.updateSelAllCaption();
+    m_host.updateStatusBar();
+    m_host.updateButtons();
+    m_host.previewFirstImage();
+}
+
+void ShowFileCommands::newShow()
+{
+    if (m_doc.modified && QuerySaveChanges() == Prompter::Answer::Cancel)
+        return;
+    resetShow();
+}
+
+Prompter::Answer ShowFileCommands::QuerySaveChanges()
+{
+    const QString name =
+        m_doc.showFile.isEmpty() ? QStringLiteral("Untitled.cjf") : namePart(m_doc.showFile);
+    const Prompter::Answer answer =
+        prompter().message(Prompter::Kind::Confirm, QStringLiteral("Save Changes to ") + name + QLatin1Char('?'),
+                           Prompter::Buttons::YesNoCancel);
+    switch (answer) {
+    case Prompter::Answer::Yes:
+        SaveShow(false);
+        break;
+    case Prompter::Answer::No:
+        m_doc.modified = false;
+        break;
+    default:
+        m_doc.modified = true;
+        return Prompter::Answer::Cancel;
+    }
+    return answer;
+}
+
+// Asks for the file to save to; false when the user cancelled.
+bool ShowFileCommands::askSaveTarget(bool askName)
+{
+    Prompter::FileDialog dlg;
+    dlg.title = askName ? QStringLiteral("Save SlideShow As") : QStringLiteral("Save SlideShow");
+    dlg.filter = saveFilter();
+    dlg.defaultSuffix = QStringLiteral("cjf");
+    if (m_doc.showFile.isEmpty()) {
+        dlg.fileName = QStringLiteral("untitled");
+        dlg.folder = m_doc.exeDir;
+    } else {
+        dlg.fileName = namePart(m_doc.showFile);
+        dlg.folder = folderPart(m_doc.showFile);
+    }
+    for (;;) {
+        QString chosen = prompter().saveFile(dlg);
+        if (chosen.isEmpty())
+            return false;
+        // A name typed without an extension gets the default one.
+        if (QFileInfo(chosen).suffix().isEmpty())
+            chosen += QStringLiteral(".cjf");
+        if (QFileInfo::exists(chosen)
+            && prompter().message(Prompter::Kind::Confirm,
+                                  QStringLiteral("Overwrite existing file: ") + namePart(chosen)
+                                      + QLatin1Char('?'),
+                                  Prompter::Buttons::YesNo)
+                   != Prompter::Answer::Yes)
+            continue;
+        m_doc.showFile = chosen;
+        return true;
+    }
+}
+
+bool ShowFileCommands::SaveShow(bool askName)
+{
+    m_doc.modified = false;
+    if ((m_doc.showFile.isEmpty() || askName) && !askSaveTarget(askName)) {
+        m_doc.modified = true;
+        return false;
+    }
+
+    BusyScope busy(m_host);
+    setCaptionsFromShowFile();
+    m_doc.buildPackList();
+
+    // Files that vanished since they were chosen are left out, and a slide's
+    // caption goes with it, so every written slide keeps its own caption.
+    QStringList paths;
+    QStringList captions;
+    paths.reserve(m_doc.packFiles.count());
+    for (int i = 0; i < m_doc.packFiles.count(); ++i) {
+        const QString &p = m_doc.packFiles.at(i);
+        if (!QFileInfo(p).isFile())
+            continue;
+        paths.append(p);
+        captions.append(i < m_doc.slideCaptions.count() ? m_doc.slideCaptions.at(i)
+                                                        : QStringLiteral(" "));
+    }
+    while (paths.size() > MaxWriteEntries) {
+        paths.removeLast();
+        captions.removeLast();
+    }
+    m_doc.packFiles.setItems(paths);
+
+    if (!CheckSaveSpace(paths, m_doc.showFile)) {
+        m_doc.modified = true;
+        return false;
+    }
+
+    const TCjfHeader header =
+        TCjfHeader::make(int(paths.size()), m_doc.delay(), m_doc.musicEnabled(), m_doc.autoSize(),
+                         m_doc.advance(), m_doc.loop());
+    TextList packedCaptions;
+    packedCaptions.setItems(captions);
+    CjfWriteReport report;
+    bool written;
+    {
+        ProgressScope progress(m_host, QStringLiteral("Saving ") + namePart(m_doc.showFile));
+        written = CombineFiles(paths, m_doc.showFile, header, packedCaptions, progress.fn(), &report);
+    }
+    if (!written) {
+        // The previous file on disk is untouched; the show keeps its changes.
+        m_doc.modified = true;
+        if (!report.cancelled) {
+            QString text = QStringLiteral("Unable to write file ") + m_doc.showFile;
+            if (!report.error.isEmpty())
+                text += QLatin1Char('\n') + report.error;
+            prompter().message(Prompter::Kind::Error, text);
+        }
+        return false;
+    }
+
+    UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
+    m_host.recentFilesChanged();
+    return true;
+}
+
+bool ShowFileCommands::LoadShow(const QString &path)
+{
+    if (m_doc.modified && QuerySaveChanges() == Prompter::Answer::Cancel)
+        return false;
+
+    QString file = path;
+    if (file.isEmpty()) {
+        Prompter::FileDialog dlg;
+        dlg.title = QStringLiteral("Open Slideshow");
+        dlg.filter = openFilter();
+        dlg.folder = m_doc.showFile.isEmpty() ? m_doc.exeDir : folderPart(m_doc.showFile);
+        file = prompter().openFile(dlg);
+        if (file.isEmpty())
+            return false;
+    }
+
+    // A folder is not a show file either.
+    if (!QFileInfo(file).isFile()) {
+        prompter().message(Prompter::Kind::Error, QStringLiteral("Unable to locate file ") + file);
+        return false;
+    }
+
+    ClearWorkDir(m_doc.workDir);
+    if (!CheckWorkSpace(file, folderPart(m_doc.workDir))) {
+        resetShow();
+        return false;
+    }
+
+    TCjfHeader header;
+    CjfReadReport report;
+    bool ok;
+    {
+        BusyScope busy(m_host);
+        ProgressScope progress(m_host, QStringLiteral("Opening ") + namePart(file));
+        ok = ExtractFiles(file, m_doc.workDir, header, m_doc, &report, progress.fn());
+    }
+    if (!ok) {
+        if (!report.message.isEmpty())
+            prompter().message(Prompter::Kind::Error, report.message);
+        else if (!report.cancelled)
+            prompter().message(Prompter::Kind::Error, QStringLiteral("Unable to read file ") + file);
+        resetShow();
+        return false;
+    }
+
+    // Each option box that changes runs its handler, as if clicked.
+    m_doc.setDelay(header.delaySeconds);
+    m_doc.setMusicEnabled(header.musicEnabled != 0);
+    m_doc.setAutoSize(header.fitToWindow != 0);
+    m_doc.setAdvance(header.autoAdvance != 0);
+    m_doc.setLoop(header.loopShow != 0);
+    m_host.applyDelayControls();
+
+    m_host.browseTo(m_doc.workDir);
+    m_doc.showFile = file;
+    setCaptionsFromShowFile();
+    m_host.listImages();
+    m_host.updateStatusBar();
+    m_host.updateButtons();
+    m_host.updateSelAllCaption();
+    UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
+    m_host.recentFilesChanged();
+    m_doc.modified = false;
+    m_host.previewFirstImage();
+
+    if (!report.shortEntries.isEmpty()) {
+        QStringList names;
+        for (const CjfShortEntry &e : report.shortEntries)
+            names.append(e.name);
+        prompter().message(Prompter::Kind::Warning,
+                           QStringLiteral("The show file ends early. These files are incomplete:\n")
+                               + names.join(QLatin1Char('\n')));
+    }
+    return true;
+}
+
+} // namespace lumetra

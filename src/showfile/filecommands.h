@@ -1,0 +1,86 @@
+#pragma once
+// New, Open and Save on the show document. The commands are widget-free: what
+// they need of the main window (captions, the browser, the preview, the
+// hourglass, progress) goes through FileCommandsHost, and every box and file
+// dialog through Prompter::instance().
+#include "platform/prompter.h"
+#include "showfile/cjfformat.h"
+
+#include <QString>
+
+namespace lumetra {
+
+class ShowDocument;
+
+class FileCommandsHost {
+public:
+    virtual ~FileCommandsHost() = default;
+    // The main window's and the show window's captions.
+    virtual void setCaptions(const QString &mainCaption, const QString &showCaption) = 0;
+    // Point the drive box and folder list at a folder (Open moves the browser
+    // to the working folder).
+    virtual void browseTo(const QString &folder) = 0;
+    // ListImages, UpdateSelAllCaption, UpdateStatusBar and UpdateButtons.
+    virtual void listImages() = 0;
+    virtual void updateSelAllCaption() = 0;
+    virtual void updateStatusBar() = 0;
+    virtual void updateButtons() = 0;
+    // Empty the preview picture and its file label.
+    virtual void clearPreview() = 0;
+    // The preview after New and Open: the first listed image when there is one
+    // and the preview is on, else the empty preview. Failures are absorbed.
+    virtual void previewFirstImage() = 0;
+    // The delay controls follow the restored options: timer interval, LbDelay
+    // and the visibility of the delay controls.
+    virtual void applyDelayControls() = 0;
+    // The Recent Files menu is rebuilt from the document's list.
+    virtual void recentFilesChanged() = 0;
+    // The hourglass for the whole application.
+    virtual void setBusy(bool busy) = 0;
+    // Long work: a progress sink that keeps the window painted and returns
+    // false when the user cancels; finishProgress closes it.
+    virtual CjfProgressFn startProgress(const QString &title) = 0;
+    virtual void finishProgress() = 0;
+};
+
+class ShowFileCommands {
+public:
+    ShowFileCommands(ShowDocument &doc, FileCommandsHost &host);
+
+    // NewSlideShow1Click.
+    void newShow();
+    // Saves the show; with askName it always asks for the file, otherwise only
+    // while the show is untitled. Returns true when the show was written.
+    bool SaveShow(bool askName);
+    // "Save Changes to ...?": Yes saves, No clears modified, Cancel sets it.
+    Prompter::Answer QuerySaveChanges();
+    // Opens the .cjf at path, or the one the user picks when path is empty.
+    // Returns true when a show was opened.
+    bool LoadShow(const QString &path);
+
+    // The dialogs' texts.
+    static QString openFilter();
+    static QString saveFilter();
+
+private:
+    void resetShow(); // New's steps after the save-changes question
+    void setCaptionsFromShowFile();
+    bool askSaveTarget(bool askName);
+
+    ShowDocument &m_doc;
+    FileCommandsHost &m_host;
+};
+
+// Keeps the hourglass up for a scope.
+class BusyScope {
+public:
+    explicit BusyScope(FileCommandsHost &host) : m_host(host) { m_host.setBusy(true); }
+    ~BusyScope() { m_host.setBusy(false); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    FileCommandsHost &m_host;
+};
+
+} // namespace lumetra

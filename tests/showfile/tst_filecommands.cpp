@@ -1,0 +1,385 @@
+#include "document/showdocument.h"
+#include "showfile/cjfformat.h"
+#include "showfile/filecommands.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra;
+
+namespace {
+
+// Stands in for the main window: records what the commands asked of it.
+class FakeHost : public FileCommandsHost {
+public:
+    QStringList calls;
+    QString mainCaption = QStringLiteral("Lumetra - Untitled");
+    QString showCaption = QStringLiteral("SlideShow: Untitled");
+    QString browsed;
+    int busyDepth = 0;
+    int progressCalls = 0;
+    int cancelAfter = -1; // cancel at this progress call; -1 never
+
+    void setCaptions(const QString &m, const QString &s) override
+    {
+        mainCaption = m;
+        showCaption = s;
+        calls << "captions";
+    }
+    void browseTo(const QString &folder) override { browsed = folder; calls << "browse"; }
+    void listImages() override { calls << "list"; }
+    void updateSelAllCaption() override { calls << "selall"; }
+    void updateStatusBar() override { calls << "status"; }
+    void updateButtons() override { calls << "buttons"; }
+    void clearPreview() override { calls << "clearpreview"; }
+    void previewFirstImage() override { calls << "preview"; }
+    void applyDelayControls() override { calls << "delay"; }
+    void recentFilesChanged() override { calls << "recent"; }
+    void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    CjfProgressFn startProgress(const QString &) override
+    {
+        return [this](const CjfProgress &) { return cancelAfter < 0 || ++progressCalls < cancelAfter; };
+    }
+    void finishProgress() override { calls << "progressdone"; }
+};
+
+struct Fixture {
+    QTemporaryDir tmp;
+    ShowDocument doc;
+    FakeHost host;
+    ShowFileCommands commands{doc, host};
+    test::ScriptedPrompter prompter;
+
+    Fixture()
+    {
+        doc.exeDir = tmp.filePath(QStringLiteral("exe"));
+        doc.workDir = tmp.filePath(QStringLiteral("cache/~LumetraSlides1"));
+        QDir().mkpath(doc.exeDir);
+        QDir().mkpath(doc.workDir);
+    }
+    QString path(const QString &rel) const { return tmp.filePath(rel); }
+    // A slide (or track) of n bytes in the pictures folder, added to the show.
+    QString addSlide(const QString &name, int bytes = 100, const QString &caption = QStringLiteral(" "))
+    {
+        const QString p = path(QStringLiteral("pics/") + name);
+        test::writeFile(p, QByteArray(bytes, char('a' + doc.slideFiles.count() % 26)));
+        doc.slideFiles.append(p);
+        doc.slideCaptions.append(caption);
+        return p;
+    }
+    QString addTrack(const QString &name, int bytes = 50)
+    {
+        const QString p = path(QStringLiteral("music/") + name);
+        test::writeFile(p, QByteArray(bytes, 'm'));
+        doc.trackFiles.append(p);
+        return p;
+    }
+    CjfDirectory directory(const QString &file)
+    {
+        CjfDirectory dir;
+        QString message;
+        [&] { QVERIFY(ReadCjfDirectory(file, dir, &message)); }();
+        return dir;
+    }
+};
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void saveUntitledAsksAndRecordsRecent()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 100, "First");
+        f.addSlide("b.jpg", 200);
+        f.addTrack("t.mid");
+        f.doc.modified = true;
+        const QString target = f.path("shows/Trip");
+        QDir().mkpath(f.path("shows"));
+        f.prompter.choose(target); // typed without an extension
+        QVERIFY(f.commands.SaveShow(false));
+
+        QCOMPARE(f.prompter.dialogs.size(), 1);
+        const auto &dlg = f.prompter.dialogs.first().dialog;
+        QCOMPARE(dlg.title, QStringLiteral("Save SlideShow"));
+        QCOMPARE(dlg.fileName, QStringLiteral("untitled"));
+        QCOMPARE(dlg.folder, f.doc.exeDir);
+        QCOMPARE(f.doc.showFile, target + ".cjf");
+        QVERIFY(!f.doc.modified);
+        QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - Trip"));
+        QCOMPARE(f.host.showCaption, QStringLiteral("SlideShow: Trip"));
+        QCOMPARE(f.doc.recentFiles.items(), QStringList{target + ".cjf"});
+        QVERIFY(f.host.calls.contains("recent"));
+        QCOMPARE(f.host.busyDepth, 0);
+        QVERIFY(f.prompter.boxes.isEmpty());
+
+        const CjfDirectory dir = f.directory(target + ".cjf");
+        QCOMPARE(dir.header.entryCount, 3);
+        QCOMPARE(dir.header.delaySeconds, 10);
+        QCOMPARE(dir.entries.at(0).caption, QStringLiteral("First"));
+        QCOMPARE(dir.entries.at(2).fileName, QStringLiteral("t.mid"));
+
+        // Saving a titled show again asks nothing, though the file exists.
+        f.doc.modified = true;
+        QVERIFY(f.commands.SaveShow(false));
+        QCOMPARE(f.prompter.dialogs.size(), 1);
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QCOMPARE(f.doc.recentFiles.count(), 1);
+    }
+
+    void saveAsOntoExistingNoThenCancel()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        const QString current = f.path("cur.cjf");
+        const QString existing = f.path("other.cjf");
+        test::writeFile(existing, "keep me");
+        f.doc.showFile = current;
+        f.prompter.choose(existing);
+        f.prompter.answer(Prompter::Answer::No);
+        f.prompter.choose(QString()); // cancel the dialog that comes back
+        QVERIFY(!f.commands.SaveShow(true));
+        QCOMPARE(f.prompter.dialogs.size(), 2);
+        QCOMPARE(f.prompter.dialogs.at(0).dialog.title, QStringLiteral("Save SlideShow As"));
+        QCOMPARE(f.prompter.dialogs.at(0).dialog.fileName, QStringLiteral("cur.cjf"));
+        QCOMPARE(f.prompter.dialogs.at(0).dialog.folder, f.tmp.path());
+        QCOMPARE(f.prompter.texts(), QStringList{"Overwrite existing file: other.cjf?"});
+        QCOMPARE(f.doc.showFile, current);
+        QVERIFY(f.doc.modified);
+        QCOMPARE(test::readFile(existing), QByteArray("keep me"));
+    }
+
+    void deletedSlideLeftOutWithItsCaption()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 10, "A");
+        const QString gone = f.addSlide("b.jpg", 10, "B");
+        f.addSlide("c.jpg", 10, "C");
+        QFile::remove(gone);
+        f.doc.showFile = f.path("s.cjf");
+        QVERIFY(f.commands.SaveShow(false));
+        const CjfDirectory dir = f.directory(f.doc.showFile);
+        QCOMPARE(dir.header.entryCount, 2);
+        QCOMPARE(dir.entries.at(1).fileName, QStringLiteral("c.jpg"));
+        QCOMPARE(dir.entries.at(1).caption, QStringLiteral("C"));
+        QVERIFY(f.prompter.boxes.isEmpty());
+        // The show itself still holds the missing slide.
+        QCOMPARE(f.doc.slideFiles.count(), 3);
+    }
+
+    void fifteenHundredSlidesAndTracksSaveFirst1600()
+    {
+        Fixture f;
+        for (int i = 0; i < 1500; ++i)
+            f.addSlide(QStringLiteral("s%1.jpg").arg(i), 1);
+        for (int i = 0; i < 120; ++i)
+            f.addTrack(QStringLiteral("t%1.mid").arg(i), 1);
+        f.doc.showFile = f.path("big.cjf");
+        QVERIFY(f.commands.SaveShow(false));
+        const CjfDirectory dir = f.directory(f.doc.showFile);
+        QCOMPARE(dir.header.entryCount, 1600);
+        QCOMPARE(dir.entries.at(1499).fileName, QStringLiteral("s1499.jpg"));
+        QCOMPARE(dir.entries.at(1599).fileName, QStringLiteral("t99.mid"));
+    }
+
+    // A save that cannot be written says so, keeps the changes and the old file.
+    void failedWriteIsReported()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        const QString target = f.path("show.cjf");
+        QDir().mkpath(target); // a folder where the file should go: the replace fails
+        f.doc.modified = true;
+        f.prompter.choose(target);
+        f.prompter.answer(Prompter::Answer::Yes); // overwrite
+        QVERIFY(!f.commands.SaveShow(true));
+        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.recentFiles.isEmpty());
+        QVERIFY(!f.host.calls.contains("recent"));
+        QCOMPARE(f.prompter.boxes.size(), 2);
+        QCOMPARE(f.prompter.boxes.last().kind, Prompter::Kind::Error);
+        QVERIFY(f.prompter.boxes.last().text.startsWith("Unable to write file " + target));
+        QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(QDir(f.tmp.path()).entryList(QDir::Files).size(), 0); // no temporary left
+        QCOMPARE(f.host.busyDepth, 0);
+    }
+
+    void cancelledSaveLeavesPreviousFile()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 300000);
+        f.addSlide("b.jpg", 300000);
+        f.doc.showFile = f.path("s.cjf");
+        test::writeFile(f.doc.showFile, "previous show");
+        f.host.cancelAfter = 2;
+        QVERIFY(!f.commands.SaveShow(false));
+        QVERIFY(f.doc.modified);
+        QCOMPARE(test::readFile(f.doc.showFile), QByteArray("previous show"));
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QVERIFY(f.host.calls.contains("progressdone"));
+    }
+
+    void openRestoresShowAndOptions()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 10, "Alpha");
+        f.addSlide("b.jpg", 20);
+        f.addTrack("song.mid", 30);
+        const QString file = f.path("trip.cjf");
+        TextList caps = f.doc.slideCaptions;
+        QVERIFY(CombineFiles(f.doc.slideFiles.items() + f.doc.trackFiles.items(), file,
+                             TCjfHeader::make(3, 60, false, false, true, false), caps));
+        f.doc.modified = true;
+        f.prompter.answer(Prompter::Answer::No); // do not save the current show
+        f.prompter.choose(file);
+        QVERIFY(f.commands.LoadShow(QString()));
+
+        QCOMPARE(f.prompter.texts(), QStringList{"Save Changes to Untitled.cjf?"});
+        QCOMPARE(f.prompter.dialogs.first().dialog.title, QStringLiteral("Open Slideshow"));
+        QCOMPARE(f.prompter.dialogs.first().dialog.folder, f.doc.exeDir);
+        const QString w = f.doc.workDir + "/";
+        QCOMPARE(f.doc.slideFiles.items(), (QStringList{w + "a.jpg", w + "b.jpg"}));
+        QCOMPARE(f.doc.trackFiles.items(), QStringList{w + "song.mid"});
+        QCOMPARE(f.doc.slideCaptions.items(), (QStringList{"Alpha", " ", " "}));
+        QCOMPARE(f.doc.delay(), 45);
+        QCOMPARE(f.doc.showTimerInterval(), 45000);
+        QCOMPARE(f.doc.delayLabel(), QStringLiteral(": 45 Sec"));
+        QVERIFY(!f.doc.musicEnabled() && !f.doc.autoSize() && f.doc.advance() && !f.doc.loop());
+        QVERIFY(!f.doc.modified);
+        QCOMPARE(f.doc.showFile, file);
+        QCOMPARE(f.host.browsed, f.doc.workDir);
+        QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - trip"));
+        QCOMPARE(f.doc.recentFiles.items(), QStringList{file});
+        const QStringList after = f.host.calls.mid(f.host.calls.indexOf("delay"));
+        QCOMPARE(after, (QStringList{"delay", "browse", "captions", "list", "status", "buttons",
+                                     "selall", "recent", "preview"}));
+        QCOMPARE(test::readFile(w + "b.jpg"), test::readFile(f.doc.slideFiles.at(1)));
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a cjf") << QByteArray("just some text, long enough to be read as a header....")
+                                   << false << "Not a valid *.CJF file.";
+        QTest::newRow("missing path") << QByteArray() << true << "Unable to locate file ";
+    }
+    void openFailures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, missing);
+        QFETCH(QString, message);
+        Fixture f;
+        f.addSlide("keep.jpg");
+        f.doc.showFile = f.path("current.cjf");
+        test::writeFile(f.doc.workDir + "/unpacked.jpg", "x");
+        const QString file = f.path("input.cjf");
+        if (!missing)
+            test::writeFile(file, bytes);
+        QVERIFY(!f.commands.LoadShow(file));
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Error);
+        if (missing) {
+            QCOMPARE(f.prompter.boxes.first().text, message + file);
+            // Nothing changed, not even the working folder.
+            QCOMPARE(f.doc.slideFiles.count(), 1);
+            QCOMPARE(f.doc.showFile, f.path("current.cjf"));
+            QVERIFY(QFileInfo::exists(f.doc.workDir + "/unpacked.jpg"));
+        } else {
+            QCOMPARE(f.prompter.boxes.first().text, message);
+            // A new, untitled show.
+            QVERIFY(f.doc.slideFiles.isEmpty());
+            QVERIFY(f.doc.showFile.isEmpty());
+            QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - Untitled"));
+            QCOMPARE(f.host.showCaption, QStringLiteral("SlideShow: Untitled"));
+            QVERIFY(!QFileInfo::exists(f.doc.workDir + "/unpacked.jpg"));
+        }
+    }
+
+    void folderIsNotAShow()
+    {
+        Fixture f;
+        QVERIFY(!f.commands.LoadShow(f.doc.exeDir));
+        QCOMPARE(f.prompter.texts(), QStringList{"Unable to locate file " + f.doc.exeDir});
+    }
+
+    void cancelToSaveChangesKeepsEverything()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        f.doc.modified = true;
+        f.prompter.answer(Prompter::Answer::Cancel);
+        QVERIFY(!f.commands.LoadShow(f.path("whatever.cjf")));
+        QCOMPARE(f.prompter.texts(), QStringList{"Save Changes to Untitled.cjf?"});
+        QVERIFY(f.doc.modified);
+        QCOMPARE(f.doc.slideFiles.count(), 1);
+        QVERIFY(f.prompter.dialogs.isEmpty());
+
+        f.prompter.answer(Prompter::Answer::Cancel);
+        f.commands.newShow();
+        QCOMPARE(f.doc.slideFiles.count(), 1);
+        QVERIFY(f.doc.modified);
+    }
+
+    void newEmptiesShowKeepsOptions()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        f.addTrack("t.mid");
+        f.doc.setLoop(false);
+        f.doc.modified = false;
+        f.doc.showFile = f.path("x.cjf");
+        test::writeFile(f.doc.workDir + "/old.jpg", "x");
+        f.commands.newShow();
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QVERIFY(f.doc.slideFiles.isEmpty() && f.doc.trackFiles.isEmpty() && f.doc.showFile.isEmpty());
+        QVERIFY(!f.doc.loop());
+        QVERIFY(!f.doc.modified);
+        QVERIFY(!QFileInfo::exists(f.doc.workDir + "/old.jpg"));
+        QCOMPARE(f.host.calls, (QStringList{"clearpreview", "captions", "list", "selall", "status",
+                                            "buttons", "preview"}));
+    }
+
+    void openOfShortFileWarnsAndOpens()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 1000);
+        f.addSlide("b.jpg", 1000);
+        const QString file = f.path("short.cjf");
+        QVERIFY(CombineFiles(f.doc.slideFiles.items(), file, TCjfHeader::make(2, 10, true, true, true, true),
+                             f.doc.slideCaptions));
+        QFile(file).resize(QFileInfo(file).size() - 500);
+        QVERIFY(f.commands.LoadShow(file));
+        QCOMPARE(f.doc.slideFiles.count(), 2);
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Warning);
+        QVERIFY(f.prompter.boxes.first().text.contains("b.jpg"));
+        QVERIFY(!f.prompter.boxes.first().text.contains("a.jpg"));
+        QCOMPARE(QFileInfo(f.doc.workDir + "/b.jpg").size(), 500);
+    }
+
+    void cancelledOpenLeavesUntitledShow()
+    {
+        Fixture f;
+        f.addSlide("a.jpg", 200000);
+        f.addSlide("b.jpg", 200000);
+        const QString file = f.path("s.cjf");
+        QVERIFY(CombineFiles(f.doc.slideFiles.items(), file, TCjfHeader::make(2, 10, true, true, true, true),
+                             f.doc.slideCaptions));
+        f.host.cancelAfter = 2;
+        QVERIFY(!f.commands.LoadShow(file));
+        QVERIFY(f.prompter.boxes.isEmpty());
+        QVERIFY(f.doc.slideFiles.isEmpty());
+        QVERIFY(f.doc.showFile.isEmpty());
+        QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - Untitled"));
+        QCOMPARE(f.host.busyDepth, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
