@@ -130,12 +130,12 @@ bool ShowFileCommands::askSaveTarget(bool askName)
     }
 }
 
-bool ShowFileCommands::SaveShow(bool askName)
+ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 {
     m_doc.modified = false;
     if ((m_doc.showFile.isEmpty() || askName) && !askSaveTarget(askName)) {
         m_doc.modified = true;
-        return false;
+        return SaveResult::NoFileChosen;
     }
 
     BusyScope busy(m_host);
@@ -163,7 +163,7 @@ bool ShowFileCommands::SaveShow(bool askName)
 
     if (!CheckSaveSpace(paths, m_doc.showFile)) {
         m_doc.modified = true;
-        return false;
+        return SaveResult::NotSaved;
     }
 
     const TCjfHeader header =
@@ -186,12 +186,12 @@ bool ShowFileCommands::SaveShow(bool askName)
                 text += QLatin1Char('\n') + report.error;
             prompter().message(Prompter::Kind::Error, text);
         }
-        return false;
+        return SaveResult::NotSaved;
     }
 
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
-    return true;
+    return SaveResult::Saved;
 }
 
 bool ShowFileCommands::LoadShow(const QString &path)

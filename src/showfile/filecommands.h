@@ -49,9 +49,14 @@ public:
 
     // NewSlideShow1Click.
     void newShow();
+    enum class SaveResult {
+        Saved,
+        NoFileChosen, // the user cancelled the file dialog
+        NotSaved,     // stopped by the space check, a failed write or the user's cancel
+    };
     // Saves the show; with askName it always asks for the file, otherwise only
-    // while the show is untitled. Returns true when the show was written.
-    bool SaveShow(bool askName);
+    // while the show is untitled.
+    SaveResult SaveShow(bool askName);
     // "Save Changes to ...?": Yes saves, No clears modified, Cancel sets it.
     Prompter::Answer QuerySaveChanges();
     // Opens the .cjf at path, or the one the user picks when path is empty.

@@ -101,7 +101,7 @@ private slots:
         const QString target = f.path("shows/Trip");
         QDir().mkpath(f.path("shows"));
         f.prompter.choose(target); // typed without an extension
-        QVERIFY(f.commands.SaveShow(false));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
 
         QCOMPARE(f.prompter.dialogs.size(), 1);
         const auto &dlg = f.prompter.dialogs.first().dialog;
@@ -125,7 +125,7 @@ private slots:
 
         // Saving a titled show again asks nothing, though the file exists.
         f.doc.modified = true;
-        QVERIFY(f.commands.SaveShow(false));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
         QCOMPARE(f.prompter.dialogs.size(), 1);
         QVERIFY(f.prompter.boxes.isEmpty());
         QCOMPARE(f.doc.recentFiles.count(), 1);
@@ -142,7 +142,7 @@ private slots:
         f.prompter.choose(existing);
         f.prompter.answer(Prompter::Answer::No);
         f.prompter.choose(QString()); // cancel the dialog that comes back
-        QVERIFY(!f.commands.SaveShow(true));
+        QCOMPARE(f.commands.SaveShow(true), ShowFileCommands::SaveResult::NoFileChosen);
         QCOMPARE(f.prompter.dialogs.size(), 2);
         QCOMPARE(f.prompter.dialogs.at(0).dialog.title, QStringLiteral("Save SlideShow As"));
         QCOMPARE(f.prompter.dialogs.at(0).dialog.fileName, QStringLiteral("cur.cjf"));
@@ -161,7 +161,7 @@ private slots:
         f.addSlide("c.jpg", 10, "C");
         QFile::remove(gone);
         f.doc.showFile = f.path("s.cjf");
-        QVERIFY(f.commands.SaveShow(false));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
         const CjfDirectory dir = f.directory(f.doc.showFile);
         QCOMPARE(dir.header.entryCount, 2);
         QCOMPARE(dir.entries.at(1).fileName, QStringLiteral("c.jpg"));
@@ -179,7 +179,7 @@ private slots:
         for (int i = 0; i < 120; ++i)
             f.addTrack(QStringLiteral("t%1.mid").arg(i), 1);
         f.doc.showFile = f.path("big.cjf");
-        QVERIFY(f.commands.SaveShow(false));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
         const CjfDirectory dir = f.directory(f.doc.showFile);
         QCOMPARE(dir.header.entryCount, 1600);
         QCOMPARE(dir.entries.at(1499).fileName, QStringLiteral("s1499.jpg"));
@@ -196,7 +196,7 @@ private slots:
         f.doc.modified = true;
         f.prompter.choose(target);
         f.prompter.answer(Prompter::Answer::Yes); // overwrite
-        QVERIFY(!f.commands.SaveShow(true));
+        QCOMPARE(f.commands.SaveShow(true), ShowFileCommands::SaveResult::NotSaved);
         QVERIFY(f.doc.modified);
         QVERIFY(f.doc.recentFiles.isEmpty());
         QVERIFY(!f.host.calls.contains("recent"));
@@ -216,7 +216,7 @@ private slots:
         f.doc.showFile = f.path("s.cjf");
         test::writeFile(f.doc.showFile, "previous show");
         f.host.cancelAfter = 2;
-        QVERIFY(!f.commands.SaveShow(false));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::NotSaved);
         QVERIFY(f.doc.modified);
         QCOMPARE(test::readFile(f.doc.showFile), QByteArray("previous show"));
         QVERIFY(f.prompter.boxes.isEmpty());

@@ -416,6 +416,7 @@ void TfmMain::FormCreate()
     helpFile = exeDir + QStringLiteral("/LUMETRA USERS GUIDE.html");
 
     doc = new ShowDocument(this);
+    m_fileCommands = std::make_unique<ShowFileCommands>(*doc, *this);
     noPreviewPicture = Icons::noPreview();
     PreviewImage->setPixmap(noPreviewPicture);
     doc->workDir = workDir;
@@ -550,6 +551,7 @@ TfmMain::~TfmMain()
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
     const QString workDir = doc ? doc->workDir : QString();
+    m_fileCommands.reset();
     delete doc;
     doc = nullptr;
     try {
@@ -615,7 +617,11 @@ void TfmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    guarded([&] { FormClose(); });
+    guarded([&] { canClose = FormClose(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -626,7 +632,7 @@ bool TfmMain::FormCloseQuery()
         == Prompter::Answer::Yes;
 }
 
-void TfmMain::FormClose()
+bool TfmMain::FormClose()
 {
     const QString name = doc->showFile.isEmpty() ? QStringLiteral("Untitled.cjf")
                                                  : namePart(doc->showFile);
@@ -634,14 +640,18 @@ void TfmMain::FormClose()
         && Prompter::instance().message(Prompter::Kind::Confirm,
                                         QStringLiteral("Save Changes to %1?").arg(name),
                                         Prompter::Buttons::YesNo)
-               == Prompter::Answer::Yes)
-        SaveShow();
+               == Prompter::Answer::Yes
+        // Cancelling the file dialog ends the program without saving, as the
+        // user chose; a save that failed keeps the show and the window.
+        && SaveShow() == ShowFileCommands::SaveResult::NotSaved)
+        return false;
     // Leave the working folder so that nothing holds it when it is removed.
     try {
         dlb1->setDirectory(doc->exeDir);
     } catch (const IoError &) {
         QDir::setCurrent(QDir::rootPath());
     }
+    return true;
 }
 
 void TfmMain::Exit1Click()

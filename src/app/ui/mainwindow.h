@@ -2,6 +2,9 @@
 #include "app/startup.h"
 #include "document/showdocument.h"
 #include "platform/ui/jpegloader.h"
+#include "showfile/filecommands.h"
+
+#include <memory>
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +15,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
 class QSlider;
 class QSplitter;
@@ -31,7 +35,7 @@ class PreviewPanel;
 // and holds the browser, the preview pane, the options panel and the status
 // bar. Controls carry the names the rest of the program knows them by; the
 // other windows reach the document through fmMain->doc.
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public FileCommandsHost {
     Q_OBJECT
 public:
     explicit TfmMain(const StartupOptions &startup = {}, QWidget *parent = nullptr);
@@ -48,7 +52,9 @@ public:
     void FormShow();
     // Asks "Quit Lumetra?"; false refuses the close.
     bool FormCloseQuery();
-    void FormClose();
+    // Offers to save a modified show; false keeps the window open because a
+    // save the user asked for did not happen.
+    bool FormClose();
     void Exit1Click();
     // The application-wide handler: an error box with the exception's message.
     void AppException(const QString &message);
@@ -82,10 +88,14 @@ public:
     // ---- Commands of other windows and of the file commands ------------------
     // Call points that their own features fill in (mainwindow_hooks.cpp).
     void LoadShow(const QString &path);
-    void SaveShow();
+    ShowFileCommands::SaveResult SaveShow();
     void UpdateRecentFiles(const QString &path, bool load);
     void ShowCredits(bool splash);
     void FilesDropped(const QStringList &paths);
+    // A pick in the Recent Files menu opens that show.
+    void RecentFileClick(const QString &path);
+    // The commands on show files, once the document exists.
+    ShowFileCommands *fileCommands() { return m_fileCommands.get(); }
     void NewSlideShow1Click();
     void Open1Click();
     void SaveSildeShow1Click();
@@ -168,6 +178,21 @@ public:
     // The command line's request, as the program entry read it.
     const StartupOptions startup;
 
+    // ---- What the file commands ask of the window -----------------------------
+    void setCaptions(const QString &mainCaption, const QString &showCaption) override;
+    void browseTo(const QString &folder) override;
+    void listImages() override { ListImages(); }
+    void updateSelAllCaption() override { UpdateSelAllCaption(); }
+    void updateStatusBar() override { UpdateStatusBar(); }
+    void updateButtons() override { UpdateButtons(); }
+    void clearPreview() override;
+    void previewFirstImage() override;
+    void applyDelayControls() override;
+    void recentFilesChanged() override;
+    void setBusy(bool busy) override;
+    CjfProgressFn startProgress(const QString &title) override;
+    void finishProgress() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -184,6 +209,8 @@ private:
     void selectItemByCode(int row);
     void startInFolder(const QString &folder);
 
+    std::unique_ptr<ShowFileCommands> m_fileCommands;
+    QProgressDialog *m_progress = nullptr;
     QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
     bool m_selectingByCode = false;
 };

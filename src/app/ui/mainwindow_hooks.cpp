@@ -4,33 +4,50 @@
 // items and buttons exist and do nothing.
 #include "app/ui/mainwindow.h"
 
-#include "document/textlist.h"
+#include "showfile/recentfiles.h"
 
 namespace lumetra {
 
 // Opens a show (the command line, the Recent Files menu, a drop).
-void TfmMain::LoadShow(const QString &) {}
+void TfmMain::LoadShow(const QString &path)
+{
+    m_fileCommands->LoadShow(path);
+}
 
 // Saves the show under its name, asking for one when it has none.
-void TfmMain::SaveShow() {}
-
-// The recent-files list: at start-up it is read from the program folder.
-void TfmMain::UpdateRecentFiles(const QString &, bool load)
+ShowFileCommands::SaveResult TfmMain::SaveShow()
 {
-    if (load)
-        doc->recentFiles.loadFromFile(doc->exeDir + QStringLiteral("/rctf"));
+    return m_fileCommands->SaveShow(false);
+}
+
+// The recent-files list and its menu: read from the program folder at
+// start-up, grown at the top by every save and open.
+void TfmMain::UpdateRecentFiles(const QString &path, bool load)
+{
+    lumetra::UpdateRecentFiles(doc->recentFiles, doc->exeDir, path, load);
+    recentFilesChanged();
+}
+
+void TfmMain::RecentFileClick(const QString &path)
+{
+    LoadShow(path);
 }
 
 // The splash box at the first showing, the about box from the Help menu.
 void TfmMain::ShowCredits(bool) {}
 
-// Files dropped on the window from the desktop: the first one is opened.
-void TfmMain::FilesDropped(const QStringList &) {}
+// Files dropped on the window from the desktop: the first one is opened,
+// whatever it is; LoadShow refuses what is not a show.
+void TfmMain::FilesDropped(const QStringList &paths)
+{
+    if (!paths.isEmpty())
+        LoadShow(paths.first());
+}
 
-void TfmMain::NewSlideShow1Click() {}
-void TfmMain::Open1Click() {}
-void TfmMain::SaveSildeShow1Click() {}
-void TfmMain::SaveAs1Click() {}
+void TfmMain::NewSlideShow1Click() { m_fileCommands->newShow(); }
+void TfmMain::Open1Click() { LoadShow(QString()); }
+void TfmMain::SaveSildeShow1Click() { m_fileCommands->SaveShow(false); }
+void TfmMain::SaveAs1Click() { m_fileCommands->SaveShow(true); }
 void TfmMain::btOpenClick() { Open1Click(); }
 void TfmMain::btSaveClick() { SaveSildeShow1Click(); }
 void TfmMain::BeginSlideShow1Click() {}

@@ -190,10 +190,16 @@ void TestMainWindow::recentFilesLoaded()
 {
     ScriptedPrompter prompter;
     const QString rctf = QCoreApplication::applicationDirPath() + "/rctf";
-    QVERIFY(test::writeFile(rctf, "/shows/b.cjf\r\n/shows/a.cjf\r\n"));
+    const QString a = m_pics->path() + "/a.cjf", b = m_pics->path() + "/b.cjf";
+    QVERIFY(test::writeFile(a, "x") && test::writeFile(b, "x"));
+    QVERIFY(test::writeFile(rctf, (b + "\r\n/gone/c.cjf\r\n" + a + "\r\n").toUtf8()));
     TfmMain w;
+    QCOMPARE(w.doc->recentFiles.items(), (QStringList{b, a}));
+    // The pruned list was written back, and the menu shows it.
+    QCOMPARE(test::readFile(rctf), (b + "\r\n" + a + "\r\n").toUtf8());
     QFile::remove(rctf);
-    QCOMPARE(w.doc->recentFiles.items(), (QStringList{"/shows/b.cjf", "/shows/a.cjf"}));
+    QCOMPARE(w.miRecent->actions().size(), 2);
+    QCOMPARE(w.miRecent->actions().at(0)->text(), b);
 }
 
 void TestMainWindow::firstShowAndReturns()
@@ -240,7 +246,7 @@ void TestMainWindow::closing_data()
         << "" << true << QList<int>{yes, no}
         << QStringList{"Quit Lumetra?", "Save Changes to Untitled.cjf?"} << true;
     QTest::newRow("quit modified named, save")
-        << "/shows/Trip.cjf" << true << QList<int>{yes, yes}
+        << "Trip.cjf" << true << QList<int>{yes, yes}
         << QStringList{"Quit Lumetra?", "Save Changes to Trip.cjf?"} << true;
 }
 
@@ -256,9 +262,15 @@ void TestMainWindow::closing()
         prompter.answer(Prompter::Answer(a));
     TfmMain w;
     w.show();
+    // A named show lives in the pictures folder; saving it on the way out
+    // writes it there.
+    if (!showFile.isEmpty())
+        showFile = m_pics->path() + "/" + showFile;
     w.doc->showFile = showFile;
     w.doc->modified = modified;
     w.Exit1->trigger();
+    if (!showFile.isEmpty() && texts.size() == 2)
+        QVERIFY(QFileInfo(showFile).isFile());
     QCOMPARE(prompter.texts(), texts);
     for (const auto &b : prompter.boxes) {
         QCOMPARE(b.kind, Prompter::Kind::Confirm);

@@ -1,0 +1,301 @@
+// New, Open and Save through the real main window: menus, the Recent Files
+// menu, drops and the command line.
+#include "app/ui/appwindows.h"
+#include "app/ui/mainwindow.h"
+#include "browser/checklistmodel.h"
+#include "browser/ui/folderlist.h"
+#include "show/ui/showwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+
+namespace {
+
+void jpeg(const QString &path, QColor colour = QColor(200, 120, 60))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage img(48, 32, QImage::Format_RGB32);
+    img.fill(colour);
+    QVERIFY(img.save(path, "JPEG"));
+}
+
+void userToggle(TfmMain &w, const QString &name)
+{
+    const int row = int(w.clb1Items->names().indexOf(name));
+    QVERIFY(row >= 0);
+    const bool on = !w.clb1Items->isChecked(row);
+    QVERIFY(w.clb1Items->setData(w.clb1Items->index(row), on ? Qt::Checked : Qt::Unchecked,
+                                 Qt::CheckStateRole));
+}
+
+QStringList nameParts(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &p : paths)
+        out.append(QFileInfo(p).fileName());
+    return out;
+}
+
+// Synthesised drops do not pass the application's drag bookkeeping, so the
+// test hands the event to the window's own handler.
+struct DropWindow : TfmMain {
+    using TfmMain::dropEvent;
+};
+
+void drop(DropWindow &w, const QStringList &paths)
+{
+    auto *mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    mime->setUrls(urls);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    w.dropEvent(&event);
+    QVERIFY(event.isAccepted());
+    delete mime;
+}
+
+QString toolPath()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../tools/lumetra-cjf/lumetra-cjf"));
+}
+
+} // namespace
+
+class TestShowFilesWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_cache = std::make_unique<QTemporaryDir>();
+        m_tmp = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
+        m_oldCwd = QDir::currentPath();
+        QDir::setCurrent(m_tmp->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCwd);
+        m_tmp.reset();
+        m_cache.reset();
+    }
+
+    // Tick images in two folders, set options, save, New, and open the saved
+    // file from the Recent Files menu: the same show comes back.
+    void roundTripThroughRecentFiles()
+    {
+        const QString x = dir() + "/X", y = dir() + "/Y";
+        jpeg(x + "/b.jpg", Qt::red);
+        jpeg(x + "/a.jpg", Qt::green);
+        jpeg(y + "/c.jpg", Qt::blue);
+        jpeg(y + "/d & e.jpg", Qt::yellow);
+        ScriptedPrompter prompter;
+        createWindows({});
+        TfmMain &w = *fmMain;
+        w.doc->exeDir = dir() + "/exe"; // keeps the recent list of this test apart
+        QDir().mkpath(w.doc->exeDir);
+        w.show();
+
+        w.dlb1->setDirectory(x);
+        userToggle(w, "b.jpg");
+        userToggle(w, "a.jpg");
+        w.dlb1->setDirectory(y);
+        userToggle(w, "d & e.jpg");
+        userToggle(w, "c.jpg");
+        w.doc->slideCaptions.put(1, QStringLiteral("Green apple"));
+        w.chkLoop->click();
+        w.chkSEnable->click();
+        w.Delay->setSliderPosition(23);
+        w.Delay->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(w.doc->delay(), 23);
+        QVERIFY(w.doc->modified);
+        const QStringList slides = nameParts(w.doc->slideFiles.items());
+        QCOMPARE(slides, (QStringList{"b.jpg", "a.jpg", "d & e.jpg", "c.jpg"}));
+
+        const QString show = dir() + "/shows/Trip.cjf";
+        QDir().mkpath(dir() + "/shows");
+        prompter.choose(dir() + "/shows/Trip");
+        w.SaveAs1->trigger();
+        QCOMPARE(w.doc->showFile, show);
+        QVERIFY(!w.doc->modified);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - Trip"));
+        QCOMPARE(fmShow->windowTitle(), QStringLiteral("SlideShow: Trip"));
+        QCOMPARE(w.miRecent->actions().size(), 1);
+        QCOMPARE(w.miRecent->actions().first()->text(), show);
+
+        w.NewSlideShow1->trigger();
+        QVERIFY(w.doc->slideFiles.isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - Untitled"));
+        QCOMPARE(fmShow->windowTitle(), QStringLiteral("SlideShow: Untitled"));
+        // New keeps the options: put them back to the start-up values so the
+        // open has to restore them.
+        w.chkLoop->setChecked(true);
+        w.chkSEnable->setChecked(true);
+        w.doc->setDelay(10);
+        w.doc->modified = false;
+
+        w.miRecent->actions().first()->trigger();
+        QCOMPARE(prompter.boxes.size(), 0);
+        QCOMPARE(w.doc->showFile, show);
+        QCOMPARE(nameParts(w.doc->slideFiles.items()), slides);
+        QCOMPARE(w.doc->slideCaptions.at(1), QStringLiteral("Green apple"));
+        QVERIFY(!w.doc->loop() && !w.chkLoop->isChecked());
+        QVERIFY(!w.doc->musicEnabled() && !fmShow->musicOn);
+        QVERIFY(w.doc->advance() && w.doc->autoSize());
+        QCOMPARE(w.Delay->value(), 23);
+        QCOMPARE(w.ShowTimer->interval(), 23000);
+        QVERIFY(!w.doc->modified);
+        // The browser shows the working folder with the slides ticked.
+        QCOMPARE(w.dlb1->directory(), QDir(w.doc->workDir).canonicalPath());
+        QCOMPARE(w.clb1Items->checkItems().size(), 4);
+        for (const CheckItem &item : w.clb1Items->checkItems())
+            QVERIFY(item.checked);
+        // The unpacked slides are the saved pictures.
+        QCOMPARE(QImage(w.doc->slideFiles.at(1)).pixelColor(5, 5).green() > 200, true);
+
+        // The command-line companion reads the same show.
+        QProcess tool;
+        tool.start(toolPath(), {"list", "--json", show});
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QJsonObject json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
+        QCOMPARE(json.value("delaySeconds").toInt(), 23);
+        QCOMPARE(json.value("loopShow").toBool(), false);
+        QCOMPARE(json.value("musicEnabled").toBool(), false);
+        QCOMPARE(json.value("autoAdvance").toBool(), true);
+        QCOMPARE(json.value("fitToWindow").toBool(), true);
+        const QJsonArray entries = json.value("entries").toArray();
+        QCOMPARE(entries.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(entries.at(i).toObject().value("name").toString(), slides.at(i));
+        QCOMPARE(entries.at(1).toObject().value("caption").toString(), QStringLiteral("Green apple"));
+
+        destroyWindows();
+    }
+
+    // Of three dropped files only the first opens; a dropped folder is refused.
+    void dropOpensTheFirstFile()
+    {
+        ScriptedPrompter prompter;
+        DropWindow w;
+        w.doc->exeDir = dir();
+        w.show();
+        const QString show = makeShow("dropped.cjf", {"p.jpg", "q.jpg"});
+        const QString other = makeShow("other.cjf", {"r.jpg"});
+        drop(w, {show, other, dir() + "/notes.txt"});
+        QCOMPARE(w.doc->showFile, show);
+        QCOMPARE(nameParts(w.doc->slideFiles.items()), (QStringList{"p.jpg", "q.jpg"}));
+        QVERIFY(prompter.boxes.isEmpty());
+
+        const QString folder = dir() + "/a folder.cjf";
+        QDir().mkpath(folder);
+        drop(w, {folder});
+        QCOMPARE(prompter.texts(), QStringList{"Unable to locate file " + folder});
+        QCOMPARE(w.doc->showFile, show);
+    }
+
+    // A dropped path arrives whole, however long it is.
+    void longDroppedPathArrivesWhole()
+    {
+        ScriptedPrompter prompter;
+        DropWindow w;
+        w.doc->exeDir = dir();
+        w.show();
+        QString deep = dir();
+        while (deep.size() < 300)
+            deep += "/a-rather-long-folder-name";
+        const QString show = makeShow(deep.mid(dir().size() + 1) + "/show.cjf", {"s.jpg"});
+        QVERIFY(show.size() > 300);
+        drop(w, {show});
+        QVERIFY(prompter.boxes.isEmpty());
+        QCOMPARE(w.doc->showFile, show);
+    }
+
+    void commandLineShowOpensAfterFirstShowing()
+    {
+        const QString show = makeShow("cmdline.cjf", {"m.jpg", "n.jpg", "o.jpg"});
+        ScriptedPrompter prompter;
+        StartupOptions options;
+        options.showPath = show;
+        TfmMain w(options);
+        w.doc->exeDir = dir();
+        QVERIFY(w.doc->slideFiles.isEmpty());
+        w.show();
+        QCOMPARE(w.doc->showFile, show);
+        QCOMPARE(w.doc->slideFiles.count(), 3);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - cmdline"));
+        QVERIFY(!w.doc->modified);
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    // A save that fails on the way out keeps the window and the show.
+    void failedSaveOnCloseKeepsTheWindow()
+    {
+        jpeg(dir() + "/pics/a.jpg");
+        ScriptedPrompter prompter;
+        TfmMain w;
+        w.doc->exeDir = dir();
+        w.show();
+        w.dlb1->setDirectory(dir() + "/pics");
+        userToggle(w, "a.jpg");
+        const QString target = dir() + "/taken.cjf";
+        QDir().mkpath(target); // a folder stands where the show should go
+        w.doc->showFile = target;
+        prompter.answer(Prompter::Answer::Yes); // quit
+        prompter.answer(Prompter::Answer::Yes); // save changes
+        w.Exit1->trigger();
+        QVERIFY(w.isVisible());
+        QVERIFY(w.doc->modified);
+        QCOMPARE(prompter.boxes.size(), 3);
+        QVERIFY(prompter.boxes.at(2).text.startsWith("Unable to write file " + target));
+        QCOMPARE(w.doc->slideFiles.count(), 1);
+    }
+
+private:
+    QString dir() const { return QDir(m_tmp->path()).canonicalPath(); }
+
+    // A show of small JPEGs written through the reader's own writer.
+    QString makeShow(const QString &rel, const QStringList &slides)
+    {
+        ShowDocument d;
+        const QString src = dir() + "/src-" + QFileInfo(rel).completeBaseName();
+        for (const QString &s : slides) {
+            jpeg(src + "/" + s);
+            d.slideFiles.append(src + "/" + s);
+            d.slideCaptions.append(" ");
+        }
+        const QString path = dir() + "/" + rel;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        d.buildPackList();
+        [&] {
+            QVERIFY(CombineFiles(d.packFiles.items(), path,
+                                 TCjfHeader::make(int(slides.size()), 10, true, true, true, true),
+                                 d.slideCaptions));
+        }();
+        return path;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_cache;
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_oldCwd;
+};
+
+QTEST_MAIN(TestShowFilesWindow)
+#include "tst_showfiles_window.moc"
