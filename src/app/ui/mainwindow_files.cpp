@@ -126,11 +126,10 @@ CjfProgressFn TfmMain::startProgress(const QString &title)
 
 void TfmMain::finishProgress()
 {
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
+    // Deleted at once: a deferred delete would leave the dialog's own
+    // show-after-a-moment timer running, and it would pop up after the work.
+    delete m_progress;
+    m_progress = nullptr;
 }
 
 } // namespace lumetra

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -242,6 +243,9 @@ private slots:
         QCOMPARE(w.doc->slideFiles.count(), 3);
         QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - cmdline"));
         QVERIFY(!w.doc->modified);
+        // The progress dialog is gone with the work and does not pop up later.
+        QTest::qWait(600);
+        QVERIFY(w.findChildren<QProgressDialog *>().isEmpty());
         QVERIFY(prompter.boxes.isEmpty());
     }
 
