@@ -26,6 +26,11 @@ QString namePart(const QString &path)
     return path.mid(lastSeparator(path) + 1);
 }
 
+QString localName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString folderPart(const QString &path)
 {
     const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
@@ -38,7 +43,7 @@ QString folderPart(const QString &path)
 
 QString showDisplayName(const QString &showFile)
 {
-    const QString name = namePart(showFile);
+    const QString name = localName(showFile);
     if (name.size() <= 3)
         return name;
     return name.left(name.size() - 4);
@@ -49,6 +54,17 @@ QString mainCaption(const QString &appTitle, const QString &showFile)
     if (showFile.isEmpty())
         return appTitle + QStringLiteral(" - Untitled");
     return appTitle + QStringLiteral(" - ") + showDisplayName(showFile);
+}
+
+QString showWindowCaption(const QString &showFile)
+{
+    return QStringLiteral("SlideShow: ")
+        + (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile));
+}
+
+QString showFileName(const QString &showFile)
+{
+    return showFile.isEmpty() ? QStringLiteral("Untitled.cjf") : localName(showFile);
 }
 
 } // namespace lumetra

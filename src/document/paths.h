@@ -11,6 +11,10 @@ QString AddSlash(const QString &folder);
 // or a hostile one, reduces to a plain file name.
 QString namePart(const QString &path);
 
+// The file name of a local path: what follows its last '/'. On this system a
+// file name may hold ':' or '\', so local paths use this, never namePart.
+QString localName(const QString &path);
+
 // The folder part of a path (everything before the name part, without the
 // trailing separator unless it is the root).
 QString folderPart(const QString &path);
@@ -22,5 +26,9 @@ QString showDisplayName(const QString &showFile);
 
 // The main window's caption: "Lumetra - Trip", or "Lumetra - Untitled".
 QString mainCaption(const QString &appTitle, const QString &showFile);
+// The show window's caption: "SlideShow: Trip", or "SlideShow: Untitled".
+QString showWindowCaption(const QString &showFile);
+// The show's file name in questions: "Trip.cjf", or "Untitled.cjf".
+QString showFileName(const QString &showFile);
 
 } // namespace lumetra

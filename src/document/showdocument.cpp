@@ -87,7 +87,7 @@ void ShowDocument::rebuildSlideNames()
     QStringList names;
     names.reserve(slideFiles.count());
     for (const QString &f : slideFiles.items())
-        names.append(namePart(f));
+        names.append(localName(f));
     slideNames.setItems(names);
 }
 

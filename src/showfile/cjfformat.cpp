@@ -397,7 +397,10 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         if (st.st_size > INT32_MAX) // fileSize is a signed 32-bit field
             return fail(paths.at(i) + QStringLiteral(": larger than 2 GB, too large to store"));
         TCjfEntry e;
-        e.fileName = namePart(paths.at(i));
+        // Readers cut stored names at '\' and ':' as well as '/', so a local
+        // name holding them is stored with '_' instead: it unpacks whole.
+        e.fileName = localName(paths.at(i));
+        e.fileName.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
         e.caption = i < slideCaptions.count() ? slideCaptions.at(i) : QStringLiteral(" ");
         e.fileSize = std::int32_t(st.st_size);
         head.append(e.toBytes());
@@ -421,7 +424,7 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
     qint64 outPos = head.size();
     for (int i = 0; i < n; ++i) {
         pr.fileIndex = i;
-        pr.fileName = namePart(paths.at(i));
+        pr.fileName = localName(paths.at(i));
         if (progress && !progress(pr)) {
             rep.cancelled = true;
             return fail(QStringLiteral("cancelled"));

@@ -12,12 +12,6 @@ namespace lumetra {
 
 namespace {
 
-QString showCaption(const QString &showFile)
-{
-    return QStringLiteral("SlideShow: ")
-        + (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile));
-}
-
 // Closes the progress display on every path out of a long operation.
 class ProgressScope {
 public:
@@ -40,19 +34,14 @@ ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host)
 {
 }
 
-QString ShowFileCommands::openFilter()
-{
-    return QStringLiteral("combined JPEG file (*.cjf)");
-}
-
-QString ShowFileCommands::saveFilter()
+QString ShowFileCommands::showFilter()
 {
     return QStringLiteral("combined JPEG file (*.cjf)");
 }
 
 void ShowFileCommands::setCaptionsFromShowFile()
 {
-    m_host.setCaptions(mainCaption(m_doc.appTitle, m_doc.showFile), showCaption(m_doc.showFile));
+    m_host.setCaptions(mainCaption(m_doc.appTitle, m_doc.showFile), showWindowCaption(m_doc.showFile));
 }
 
 void ShowFileCommands::resetShow()
@@ -78,14 +67,19 @@ void ShowFileCommands::newShow()
 
 Prompter::Answer ShowFileCommands::QuerySaveChanges()
 {
-    const QString name =
-        m_doc.showFile.isEmpty() ? QStringLiteral("Untitled.cjf") : namePart(m_doc.showFile);
-    const Prompter::Answer answer =
-        prompter().message(Prompter::Kind::Confirm, QStringLiteral("Save Changes to ") + name + QLatin1Char('?'),
-                           Prompter::Buttons::YesNoCancel);
+    const Prompter::Answer answer = prompter().message(
+        Prompter::Kind::Confirm,
+        QStringLiteral("Save Changes to ") + showFileName(m_doc.showFile) + QLatin1Char('?'),
+        Prompter::Buttons::YesNoCancel);
     switch (answer) {
     case Prompter::Answer::Yes:
-        SaveShow(false);
+        // A save that was asked for and did not happen stops the command
+        // that asked, as Cancel does: going on would throw the show away.
+        // Cancelling the file dialog goes on, as the user chose.
+        if (SaveShow(false) == SaveResult::NotSaved) {
+            m_doc.modified = true;
+            return Prompter::Answer::Cancel;
+        }
         break;
     case Prompter::Answer::No:
         m_doc.modified = false;
@@ -102,13 +96,13 @@ bool ShowFileCommands::askSaveTarget(bool askName)
 {
     Prompter::FileDialog dlg;
     dlg.title = askName ? QStringLiteral("Save SlideShow As") : QStringLiteral("Save SlideShow");
-    dlg.filter = saveFilter();
+    dlg.filter = showFilter();
     dlg.defaultSuffix = QStringLiteral("cjf");
     if (m_doc.showFile.isEmpty()) {
         dlg.fileName = QStringLiteral("untitled");
         dlg.folder = m_doc.exeDir;
     } else {
-        dlg.fileName = namePart(m_doc.showFile);
+        dlg.fileName = localName(m_doc.showFile);
         dlg.folder = folderPart(m_doc.showFile);
     }
     for (;;) {
@@ -120,7 +114,7 @@ bool ShowFileCommands::askSaveTarget(bool askName)
             chosen += QStringLiteral(".cjf");
         if (QFileInfo::exists(chosen)
             && prompter().message(Prompter::Kind::Confirm,
-                                  QStringLiteral("Overwrite existing file: ") + namePart(chosen)
+                                  QStringLiteral("Overwrite existing file: ") + localName(chosen)
                                       + QLatin1Char('?'),
                                   Prompter::Buttons::YesNo)
                    != Prompter::Answer::Yes)
@@ -133,6 +127,7 @@ bool ShowFileCommands::askSaveTarget(bool askName)
 ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 {
     m_doc.modified = false;
+    const QString previousFile = m_doc.showFile;
     if ((m_doc.showFile.isEmpty() || askName) && !askSaveTarget(askName)) {
         m_doc.modified = true;
         return SaveResult::NoFileChosen;
@@ -174,14 +169,18 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     CjfWriteReport report;
     bool written;
     {
-        ProgressScope progress(m_host, QStringLiteral("Saving ") + namePart(m_doc.showFile));
+        ProgressScope progress(m_host, QStringLiteral("Saving ") + localName(m_doc.showFile));
         written = CombineFiles(paths, m_doc.showFile, header, packedCaptions, progress.fn(), &report);
     }
     if (!written) {
-        // The previous file on disk is untouched; the show keeps its changes.
+        // The previous file on disk is untouched; the show keeps its changes
+        // and the name it had, so that nothing points at a file never written.
+        const QString attempted = m_doc.showFile;
         m_doc.modified = true;
+        m_doc.showFile = previousFile;
+        setCaptionsFromShowFile();
         if (!report.cancelled) {
-            QString text = QStringLiteral("Unable to write file ") + m_doc.showFile;
+            QString text = QStringLiteral("Unable to write file ") + attempted;
             if (!report.error.isEmpty())
                 text += QLatin1Char('\n') + report.error;
             prompter().message(Prompter::Kind::Error, text);
@@ -203,13 +202,15 @@ bool ShowFileCommands::LoadShow(const QString &path)
     if (file.isEmpty()) {
         Prompter::FileDialog dlg;
         dlg.title = QStringLiteral("Open Slideshow");
-        dlg.filter = openFilter();
+        dlg.filter = showFilter();
         dlg.folder = m_doc.showFile.isEmpty() ? m_doc.exeDir : folderPart(m_doc.showFile);
         file = prompter().openFile(dlg);
         if (file.isEmpty())
             return false;
     }
 
+    // Kept absolute: the browser changes the current folder below.
+    file = QFileInfo(file).absoluteFilePath();
     // A folder is not a show file either.
     if (!QFileInfo(file).isFile()) {
         prompter().message(Prompter::Kind::Error, QStringLiteral("Unable to locate file ") + file);
@@ -227,7 +228,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     bool ok;
     {
         BusyScope busy(m_host);
-        ProgressScope progress(m_host, QStringLiteral("Opening ") + namePart(file));
+        ProgressScope progress(m_host, QStringLiteral("Opening ") + localName(file));
         ok = ExtractFiles(file, m_doc.workDir, header, m_doc, &report, progress.fn());
     }
     if (!ok) {

@@ -53,6 +53,7 @@ public:
         Saved,
         NoFileChosen, // the user cancelled the file dialog
         NotSaved,     // stopped by the space check, a failed write or the user's cancel
+                      // of the progress
     };
     // Saves the show; with askName it always asks for the file, otherwise only
     // while the show is untitled.
@@ -63,9 +64,8 @@ public:
     // Returns true when a show was opened.
     bool LoadShow(const QString &path);
 
-    // The dialogs' texts.
-    static QString openFilter();
-    static QString saveFilter();
+    // The filter of the open and save dialogs.
+    static QString showFilter();
 
 private:
     void resetShow(); // New's steps after the save-changes question

@@ -76,6 +76,18 @@ private slots:
         QCOMPARE(d.slideCaptions.items(), (QStringList{" ", " "}));
     }
 
+    // On this system ':' and '\' are ordinary characters of a file name.
+    void namesWithColonOrBackslash()
+    {
+        ShowDocument d;
+        const QStringList listing{"a:b.jpg", "c\\d.jpg", "e.jpg"};
+        d.clickCheck(items(listing, {true, true, false}), "/x", {});
+        d.clickCheck(items(listing, {true, true, true}), "/x", {});
+        QCOMPARE(d.slideFiles.items(), (QStringList{"/x/a:b.jpg", "/x/c\\d.jpg", "/x/e.jpg"}));
+        QCOMPARE(d.checkMarks({"a:b.jpg", "b.jpg", "d.jpg", "c\\d.jpg"}),
+                 (QVector<bool>{true, false, false, true}));
+    }
+
     void checkMarksTrimBlanksOfItemsOnly()
     {
         ShowDocument d;

@@ -205,6 +205,9 @@ private slots:
         QVERIFY(f.prompter.boxes.last().text.startsWith("Unable to write file " + target));
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(QDir(f.tmp.path()).entryList(QDir::Files).size(), 0); // no temporary left
+        // The show keeps the name it had: untitled.
+        QVERIFY(f.doc.showFile.isEmpty());
+        QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - Untitled"));
         QCOMPARE(f.host.busyDepth, 0);
     }
 
@@ -257,7 +260,7 @@ private slots:
         const QStringList after = f.host.calls.mid(f.host.calls.indexOf("delay"));
         QCOMPARE(after, (QStringList{"delay", "browse", "captions", "list", "status", "buttons",
                                      "selall", "recent", "preview"}));
-        QCOMPARE(test::readFile(w + "b.jpg"), test::readFile(f.doc.slideFiles.at(1)));
+        QCOMPARE(test::readFile(w + "b.jpg"), QByteArray(20, 'b'));
     }
 
     void openFailures_data()
@@ -324,6 +327,59 @@ private slots:
         f.commands.newShow();
         QCOMPARE(f.doc.slideFiles.count(), 1);
         QVERIFY(f.doc.modified);
+    }
+
+    // "Yes" to saving changes, and the save fails: New stops instead of
+    // throwing the show away.
+    void failedSaveStopsNew()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        f.doc.modified = true;
+        const QString target = f.path("blocked.cjf");
+        QDir().mkpath(target);
+        f.doc.showFile = target;
+        f.prompter.answer(Prompter::Answer::Yes);
+        f.commands.newShow();
+        QCOMPARE(f.prompter.boxes.size(), 2);
+        QVERIFY(f.prompter.boxes.at(1).text.startsWith("Unable to write file "));
+        QCOMPARE(f.doc.slideFiles.count(), 1);
+        QCOMPARE(f.doc.showFile, target);
+        QVERIFY(f.doc.modified);
+        QVERIFY(!f.host.calls.contains("list"));
+    }
+
+    // A show named by a relative path is kept by its absolute path, so the
+    // browser's change of folder does not lose it.
+    void relativePathIsKeptAbsolute()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        const QString file = f.path("shows/rel.cjf");
+        QDir().mkpath(f.path("shows"));
+        QVERIFY(CombineFiles(f.doc.slideFiles.items(), file, TCjfHeader::make(1, 10, true, true, true, true),
+                             f.doc.slideCaptions));
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(f.path("shows"));
+        const bool opened = f.commands.LoadShow(QStringLiteral("rel.cjf"));
+        QDir::setCurrent(f.doc.workDir); // what the browser does
+        QDir::setCurrent(oldCwd);
+        QVERIFY(opened);
+        QCOMPARE(f.doc.showFile, file);
+        QCOMPARE(f.doc.recentFiles.items(), QStringList{file});
+    }
+
+    // A local name may hold ':' or '\'; it is stored so that it unpacks whole.
+    void localNamesWithSeparatorsOfOtherSystems()
+    {
+        Fixture f;
+        f.addSlide("x:y.jpg", 10);
+        f.addSlide("back\\slash.jpg", 10);
+        f.doc.showFile = f.path("names.cjf");
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
+        const CjfDirectory dir = f.directory(f.doc.showFile);
+        QCOMPARE(dir.entries.at(0).fileName, QStringLiteral("x_y.jpg"));
+        QCOMPARE(dir.entries.at(1).fileName, QStringLiteral("back_slash.jpg"));
     }
 
     void newEmptiesShowKeepsOptions()

@@ -124,10 +124,10 @@ int list(const QStringList &args)
     out(QStringLiteral("entries\t%1\n").arg(dir.entries.size()));
     for (int i = 0; i < dir.entries.size(); ++i) {
         const TCjfEntry &e = dir.entries.at(i);
-        QString line = QStringLiteral("%1\t%2\t%3\t%4")
-                           .arg(e.fileName, e.caption)
-                           .arg(e.fileSize)
-                           .arg(dir.offsets.at(i));
+        // Joined, not filled into a pattern: names and captions may hold '%'.
+        QString line = e.fileName + QLatin1Char('\t') + e.caption + QLatin1Char('\t')
+                       + QString::number(e.fileSize) + QLatin1Char('\t')
+                       + QString::number(dir.offsets.at(i));
         if (dir.available(i) < e.fileSize)
             line += QStringLiteral("\t(short: the file holds %1 bytes of it)").arg(dir.available(i));
         out(line + QLatin1Char('\n'));
@@ -219,11 +219,11 @@ int extract(const QStringList &args)
         out(QStringLiteral("  ") + t + QLatin1Char('\n'));
     out(QStringLiteral("Captions:\n"));
     for (int i = 0; i < captions.count(); ++i)
-        out(QStringLiteral("  %1: %2\n").arg(i + 1).arg(captions.at(i)));
+        out(QStringLiteral("  %1: ").arg(i + 1) + captions.at(i) + QLatin1Char('\n'));
     if (!report.shortEntries.isEmpty()) {
         QStringList names;
         for (const CjfShortEntry &e : report.shortEntries)
-            names.append(QStringLiteral("%1 (%2 of %3 bytes)").arg(e.name).arg(e.written).arg(e.expected));
+            names.append(e.name + QStringLiteral(" (%1 of %2 bytes)").arg(e.written).arg(e.expected));
         return fail(ShortContents, show + QStringLiteral(": the file ends early; came out short: ")
                                        + names.join(QStringLiteral(", ")));
     }

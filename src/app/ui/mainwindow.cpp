@@ -29,6 +29,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -509,15 +510,8 @@ void TfmMain::bindOptions()
     connect(Delay, &QSlider::valueChanged, doc, &ShowDocument::setDelay);
 
     connect(doc, &ShowDocument::optionsChanged, this, &TfmMain::syncOptionControls);
-    connect(doc, &ShowDocument::delayChanged, this, [this](int seconds) {
-        ShowTimer->setInterval(seconds * 1000);
-        LbDelay->setText(doc->delayLabel());
-    });
-    connect(doc, &ShowDocument::advanceChanged, this, [this](bool on) {
-        LbDelay->setVisible(on);
-        Delay->setVisible(on);
-        lbDelay2->setVisible(on);
-    });
+    connect(doc, &ShowDocument::delayChanged, this, &TfmMain::applyDelayControls);
+    connect(doc, &ShowDocument::advanceChanged, this, &TfmMain::applyDelayControls);
     connect(doc, &ShowDocument::statusBarUpdate, this, &TfmMain::UpdateStatusBar);
     connect(doc, &ShowDocument::autoSizeChanged, this, [](bool on) {
         if (fmShow)
@@ -528,6 +522,7 @@ void TfmMain::bindOptions()
             fmShow->musicOn = on;
     });
     syncOptionControls();
+    applyDelayControls();
 }
 
 void TfmMain::syncOptionControls()
@@ -538,8 +533,6 @@ void TfmMain::syncOptionControls()
     chkSEnable->setChecked(doc->musicEnabled());
     if (Delay->value() != doc->delay())
         Delay->setValue(doc->delay());
-    ShowTimer->setInterval(doc->showTimerInterval());
-    LbDelay->setText(doc->delayLabel());
 }
 
 // FormDestroy: the document goes, then the working folder is emptied and
@@ -611,6 +604,12 @@ void TfmMain::FormShow()
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    // A show is being written or read: the lists are half filled, and the
+    // work must finish (or be cancelled) before anything else runs.
+    if (m_busyDepth > 0) {
+        event->ignore();
+        return;
+    }
     bool canClose = true;
     guarded([&] { canClose = FormCloseQuery(); });
     if (!canClose) {
@@ -634,8 +633,7 @@ bool TfmMain::FormCloseQuery()
 
 bool TfmMain::FormClose()
 {
-    const QString name = doc->showFile.isEmpty() ? QStringLiteral("Untitled.cjf")
-                                                 : namePart(doc->showFile);
+    const QString name = showFileName(doc->showFile);
     if (doc->modified
         && Prompter::instance().message(Prompter::Kind::Confirm,
                                         QStringLiteral("Save Changes to %1?").arg(name),
@@ -684,7 +682,9 @@ void TfmMain::dropEvent(QDropEvent *event)
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    guarded([&] { FilesDropped(paths); });
+    // Opened once the drop has ended, so the program the files came from is
+    // not held up by the questions and the progress of the open.
+    QTimer::singleShot(0, this, [this, paths] { guarded([&] { FilesDropped(paths); }); });
 }
 
 bool TfmMain::eventFilter(QObject *watched, QEvent *event)
@@ -734,17 +734,15 @@ QString TfmMain::itemPath(int row) const
 
 void TfmMain::selectItemByCode(int row)
 {
-    m_selectingByCode = true;
+    QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     clb1->selectRow(row);
-    m_selectingByCode = false;
 }
 
 void TfmMain::ListImages()
 {
-    m_selectingByCode = true;
+    QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     const QStringList names = listJpegEntries(dlb1->directory());
     clb1Items->setItems(names, doc->checkMarks(names));
-    m_selectingByCode = false;
 }
 
 void TfmMain::dlb1Change()
@@ -852,7 +850,7 @@ bool TfmMain::ShowPreview(const QString &path)
                                  : QStringLiteral("Preview: Slide #%1").arg(slide + 1));
     WaitCursor wait;
     pnPreview->setCaption(QString());
-    lbPreviewFile->setText(namePart(path));
+    lbPreviewFile->setText(localName(path));
     PreviewImage->resize(PreviewGeometry::BoxWidth, PreviewGeometry::ImageHeight);
     PreviewImage->hide();
 
@@ -869,7 +867,7 @@ bool TfmMain::ShowPreview(const QString &path)
     }
     if (image.isNull()) {
         PreviewImage->setPixmap(QPixmap());
-        pnPreview->setCaption(QStringLiteral("Cannot read: ") + namePart(path));
+        pnPreview->setCaption(QStringLiteral("Cannot read: ") + localName(path));
         return false;
     }
     PreviewImage->setGeometry(place.left, place.top, place.width, place.height);

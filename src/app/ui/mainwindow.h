@@ -211,6 +211,7 @@ private:
 
     std::unique_ptr<ShowFileCommands> m_fileCommands;
     QProgressDialog *m_progress = nullptr;
+    int m_busyDepth = 0; // a show is being read or written
     QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
     bool m_selectingByCode = false;
 };

@@ -71,14 +71,17 @@ void TfmMain::recentFilesChanged()
         QString caption = path;
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *item = miRecent->addAction(caption);
-        connect(item, &QAction::triggered, this,
-                [this, path] { guarded([&] { RecentFileClick(path); }); });
+        // Queued: opening a show rebuilds this menu, item included.
+        connect(
+            item, &QAction::triggered, this,
+            [this, path] { guarded([&] { RecentFileClick(path); }); }, Qt::QueuedConnection);
     }
     miRecent->menuAction()->setEnabled(!doc->recentFiles.isEmpty());
 }
 
 void TfmMain::setBusy(bool busy)
 {
+    m_busyDepth += busy ? 1 : -1;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
@@ -113,11 +116,12 @@ CjfProgressFn TfmMain::startProgress(const QString &title)
             return true;
         const int permille =
             p.bytesTotal > 0 ? int(qMin<qint64>(1000, p.bytesDone * 1000 / p.bytesTotal)) : 0;
-        m_progress->setLabelText(QStringLiteral("%1\nFile %2 of %3: %4\n%5 of %6")
-                                     .arg(title)
-                                     .arg(p.fileIndex + 1)
-                                     .arg(p.fileCount)
-                                     .arg(p.fileName, megabytes(p.bytesDone), megabytes(p.bytesTotal)));
+        // Joined, not filled into a pattern: names may hold '%'.
+        m_progress->setLabelText(title + QStringLiteral("\nFile ") + QString::number(p.fileIndex + 1)
+                                 + QStringLiteral(" of ") + QString::number(p.fileCount)
+                                 + QStringLiteral(": ") + p.fileName + QLatin1Char('\n')
+                                 + megabytes(p.bytesDone) + QStringLiteral(" of ")
+                                 + megabytes(p.bytesTotal));
         m_progress->setValue(permille); // processes events while the dialog is up
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !m_progress->wasCanceled();

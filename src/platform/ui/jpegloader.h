@@ -3,6 +3,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
+class QImageReader;
+
 namespace lumetra {
 
 // Loads JPEG files through QImageReader with the format forced to JPEG (a PNG
@@ -10,6 +14,11 @@ namespace lumetra {
 // those of the upright picture.
 class JpegLoader {
 public:
+    JpegLoader();
+    ~JpegLoader();
+    JpegLoader(const JpegLoader &) = delete;
+    JpegLoader &operator=(const JpegLoader &) = delete;
+
     // Opens the file and reads its header only. False when it is missing,
     // unreadable or not a JPEG image.
     bool open(const QString &path);
@@ -27,6 +36,9 @@ public:
 
 private:
     QString m_path;
+    // The reader that read the header goes on to decode: one open and one
+    // header parse per image.
+    std::unique_ptr<QImageReader> m_reader;
     QSize m_size;
     bool m_rotated = false; // stored sideways: the header's size is transposed
     QString m_error;

@@ -153,8 +153,8 @@ private slots:
         w.doc->modified = false;
 
         w.miRecent->actions().first()->trigger();
+        QTRY_COMPARE(w.doc->showFile, show);
         QCOMPARE(prompter.boxes.size(), 0);
-        QCOMPARE(w.doc->showFile, show);
         QCOMPARE(nameParts(w.doc->slideFiles.items()), slides);
         QCOMPARE(w.doc->slideCaptions.at(1), QStringLiteral("Green apple"));
         QVERIFY(!w.doc->loop() && !w.chkLoop->isChecked());
@@ -201,14 +201,14 @@ private slots:
         const QString show = makeShow("dropped.cjf", {"p.jpg", "q.jpg"});
         const QString other = makeShow("other.cjf", {"r.jpg"});
         drop(w, {show, other, dir() + "/notes.txt"});
-        QCOMPARE(w.doc->showFile, show);
+        QTRY_COMPARE(w.doc->showFile, show);
         QCOMPARE(nameParts(w.doc->slideFiles.items()), (QStringList{"p.jpg", "q.jpg"}));
         QVERIFY(prompter.boxes.isEmpty());
 
         const QString folder = dir() + "/a folder.cjf";
         QDir().mkpath(folder);
         drop(w, {folder});
-        QCOMPARE(prompter.texts(), QStringList{"Unable to locate file " + folder});
+        QTRY_COMPARE(prompter.texts(), QStringList{"Unable to locate file " + folder});
         QCOMPARE(w.doc->showFile, show);
     }
 
@@ -225,8 +225,8 @@ private slots:
         const QString show = makeShow(deep.mid(dir().size() + 1) + "/show.cjf", {"s.jpg"});
         QVERIFY(show.size() > 300);
         drop(w, {show});
+        QTRY_COMPARE(w.doc->showFile, show);
         QVERIFY(prompter.boxes.isEmpty());
-        QCOMPARE(w.doc->showFile, show);
     }
 
     void commandLineShowOpensAfterFirstShowing()
