@@ -12,6 +12,7 @@
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,16 +31,10 @@
 #include <memory>
 
 using namespace lumetra;
+using test::jpeg;
 using test::ScriptedPrompter;
 
 namespace {
-
-void jpeg(const QString &path, int w = 64, int h = 48)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(QColor(90, 140, 200));
-    QVERIFY(img.save(path, "JPEG"));
-}
 
 QStringList panels(const TfmMain &w)
 {

@@ -7,6 +7,7 @@
 #include "browser/ui/imagechecklist.h"
 #include "browser/ui/previewpanel.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,30 +23,12 @@
 #include <unistd.h>
 
 using namespace lumetra;
+using test::jpeg;
+using test::row;
+using test::userToggle;
 using test::ScriptedPrompter;
 
 namespace {
-
-void jpeg(const QString &path, int w = 64, int h = 48)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(QColor(200, 120, 60));
-    QVERIFY(img.save(path, "JPEG"));
-}
-
-// Ticks or unticks a row as the user does (through the view's model).
-void userToggle(TfmMain &w, int row)
-{
-    const bool on = !w.clb1Items->isChecked(row);
-    QVERIFY(w.clb1Items->setData(w.clb1Items->index(row), on ? Qt::Checked : Qt::Unchecked,
-                                 Qt::CheckStateRole));
-}
-
-int row(const TfmMain &w, const QString &name)
-{
-    return int(w.clb1Items->names().indexOf(name));
-}
 
 QString canon(const QString &p)
 {

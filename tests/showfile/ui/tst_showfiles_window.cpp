@@ -6,6 +6,7 @@
 #include "browser/ui/folderlist.h"
 #include "show/ui/showwindow.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,26 +25,11 @@
 #include <memory>
 
 using namespace lumetra;
+using test::jpeg;
+using test::userToggle;
 using test::ScriptedPrompter;
 
 namespace {
-
-void jpeg(const QString &path, QColor colour = QColor(200, 120, 60))
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage img(48, 32, QImage::Format_RGB32);
-    img.fill(colour);
-    QVERIFY(img.save(path, "JPEG"));
-}
-
-void userToggle(TfmMain &w, const QString &name)
-{
-    const int row = int(w.clb1Items->names().indexOf(name));
-    QVERIFY(row >= 0);
-    const bool on = !w.clb1Items->isChecked(row);
-    QVERIFY(w.clb1Items->setData(w.clb1Items->index(row), on ? Qt::Checked : Qt::Unchecked,
-                                 Qt::CheckStateRole));
-}
 
 QStringList nameParts(const QStringList &paths)
 {
@@ -103,10 +89,10 @@ private slots:
     void roundTripThroughRecentFiles()
     {
         const QString x = dir() + "/X", y = dir() + "/Y";
-        jpeg(x + "/b.jpg", Qt::red);
-        jpeg(x + "/a.jpg", Qt::green);
-        jpeg(y + "/c.jpg", Qt::blue);
-        jpeg(y + "/d & e.jpg", Qt::yellow);
+        jpeg(x + "/b.jpg", QColor(Qt::red));
+        jpeg(x + "/a.jpg", QColor(Qt::green));
+        jpeg(y + "/c.jpg", QColor(Qt::blue));
+        jpeg(y + "/d & e.jpg", QColor(Qt::yellow));
         ScriptedPrompter prompter;
         createWindows({});
         TfmMain &w = *fmMain;
