@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds a tree: scripts/build.sh DIR [cmake options...]
+# Uses ccache when it is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# Paths relative to the tree, so that other checkouts share the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 cmake --build "$dir" -j "$(nproc)"

@@ -1,0 +1,53 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace lumetra {
+
+// The music device of a show and of the track preview: at most one MIDI file
+// open at a time. Five operations: open a file (or fail with a readable text),
+// play it from its start in the background, close it (ends any play at once;
+// harmless when nothing is open), its mode, and exactly one completion notice
+// per play, delivered on the user-interface thread.
+class MidiDevice : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { Closed, Stopped, Playing };
+    enum class Notice { Successful, Superseded, Aborted, Failure };
+    Q_ENUM(Notice)
+
+    using QObject::QObject;
+    ~MidiDevice() override = default;
+
+    // Closes an open file first. On failure no file is open and error (when
+    // given) holds a text for the user.
+    virtual bool open(const QString &path, QString *error = nullptr) = 0;
+    // Plays the open file from its start; returns at once. A play that is
+    // still running gets the Superseded notice.
+    virtual void play() = 0;
+    // Ends a running play (its notice is Aborted) and closes the file.
+    virtual void close() = 0;
+    virtual Mode mode() const = 0;
+
+signals:
+    // One per play, on the user-interface thread.
+    void notify(lumetra::MidiDevice::Notice notice);
+};
+
+// A device that opens any existing file and makes no sound: a play lasts
+// until it is closed or superseded. Used where no synthesizer is wanted.
+class NullMidiDevice : public MidiDevice {
+    Q_OBJECT
+public:
+    using MidiDevice::MidiDevice;
+    bool open(const QString &path, QString *error = nullptr) override;
+    void play() override;
+    void close() override;
+    Mode mode() const override { return m_mode; }
+
+private:
+    void post(Notice notice);
+    Mode m_mode = Mode::Closed;
+};
+
+} // namespace lumetra
