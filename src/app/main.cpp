@@ -4,18 +4,31 @@
 #include "app/ui/mainwindow.h"
 #include "platform/ui/qtprompter.h"
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     lumetra::LumetraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumetra"));
-    lumetra::QtPrompter prompter;
-    lumetra::Prompter::install(&prompter);
+    QApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    lumetra::createWindows(lumetra::parseStartup(args));
-    lumetra::fmMain->show();
-    const int code = app.exec();
-    lumetra::destroyWindows();
+    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
+    if (request.help || request.version) {
+        const QString text = request.help
+                               ? request.helpText
+                               : QCoreApplication::applicationName() + QLatin1Char(' ')
+                                     + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    lumetra::QtPrompter prompter;
+    int code = 0;
+    {
+        lumetra::AppWindows windows(prompter, request.options);
+        windows.fmMain().show();
+        code = app.exec();
+    }
     return code;
 }
