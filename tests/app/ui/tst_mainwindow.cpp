@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -71,6 +72,9 @@ private slots:
     void fileMenuEnabling();
     void appExceptionText();
     void dropsAccepted();
+    void buttonsAreViewsOfCommands();
+    void commandsEnabledFromTheDocument_data();
+    void commandsEnabledFromTheDocument();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -498,6 +502,65 @@ void TestMainWindow::dropsAccepted()
     QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &other);
     QVERIFY(!other.isAccepted());
+}
+
+// A speed button or push button and its menu item are one command: one
+// trigger, one enabled state.
+void TestMainWindow::buttonsAreViewsOfCommands()
+{
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    const QList<QPair<QToolButton *, QAction *>> speed{{w.btView, w.ViewImage1},
+                                                       {w.btCaption, w.EditSlideCaption1},
+                                                       {w.btArrange, w.ArrangeSlides1},
+                                                       {w.btOpen, w.Open1},
+                                                       {w.btSave, w.SaveSildeShow1}};
+    for (const auto &[button, command] : speed)
+        QCOMPARE(button->defaultAction(), command);
+    QSignalSpy begin(w.BeginSlideShow1, &QAction::triggered);
+    QSignalSpy audio(w.SelectAudio1, &QAction::triggered);
+    w.BeginSlideShow1->setEnabled(true);
+    QVERIFY(w.btBegin->isEnabled());
+    w.btBegin->click();
+    w.pnOptions->btSelectAudio->click();
+    QCOMPARE(begin.size(), 1);
+    QCOMPARE(audio.size(), 1);
+    w.BeginSlideShow1->setEnabled(false);
+    QVERIFY(!w.btBegin->isEnabled());
+    w.SelectAudio1->setEnabled(false);
+    QVERIFY(!w.pnOptions->btSelectAudio->isEnabled());
+}
+
+void TestMainWindow::commandsEnabledFromTheDocument_data()
+{
+    QTest::addColumn<int>("images");
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<QList<bool>>("enabled"); // arrange, begin, view, caption
+    QTest::newRow("empty folder, no slides") << 0 << 0 << QList<bool>{false, false, false, false};
+    QTest::newRow("images, no slides") << 2 << 0 << QList<bool>{false, false, true, true};
+    QTest::newRow("one slide elsewhere") << 0 << 1 << QList<bool>{false, true, false, false};
+    QTest::newRow("two slides") << 1 << 2 << QList<bool>{true, true, true, true};
+}
+
+void TestMainWindow::commandsEnabledFromTheDocument()
+{
+    QFETCH(int, images);
+    QFETCH(int, slides);
+    QFETCH(QList<bool>, enabled);
+    for (int i = 0; i < images; ++i)
+        QVERIFY(jpeg(m_dirs->pics() + QString("/%1.jpg").arg(i)));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    for (int i = 0; i < slides; ++i)
+        w.doc->slideFiles.append(QString("/elsewhere/s%1.jpg").arg(i));
+    w.show();
+    const QList<QAction *> commands{w.ArrangeSlides1, w.BeginSlideShow1, w.ViewImage1,
+                                    w.EditSlideCaption1};
+    const QList<QWidget *> buttons{w.btArrange, w.btBegin, w.btView, w.btCaption};
+    for (int i = 0; i < commands.size(); ++i) {
+        QVERIFY2(commands.at(i)->isEnabled() == enabled.at(i), qPrintable(commands.at(i)->objectName()));
+        QVERIFY2(buttons.at(i)->isEnabled() == enabled.at(i), qPrintable(buttons.at(i)->objectName()));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
