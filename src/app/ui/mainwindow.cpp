@@ -1,5 +1,6 @@
 #include "app/ui/mainwindow.h"
 
+#include "app/ui/commandbuttons.h"
 #include "app/ui/mainwindowfilehost.h"
 #include "browser/checklistmodel.h"
 #include "browser/statustext.h"
@@ -41,32 +42,6 @@ namespace {
 
 constexpr int ControlWidth = 217;
 const char *const HelpContext = "helpContext";
-
-// A speed button: a view of its command, with the hint of the classic button.
-QToolButton *speedButton(QWidget *parent, const char *name, QAction *command, const QIcon &icon,
-                         const QString &hint)
-{
-    command->setIcon(icon);
-    command->setIconVisibleInMenu(false);
-    command->setToolTip(hint);
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setDefaultAction(command);
-    b->setIconSize(QSize(22, 22));
-    b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(34, 32);
-    return b;
-}
-
-// A push button that runs a command and is enabled with it.
-void follow(QPushButton *button, QAction *command)
-{
-    QObject::connect(button, &QPushButton::clicked, command, &QAction::trigger);
-    QObject::connect(command, &QAction::changed, button,
-                     [button, command] { button->setEnabled(command->isEnabled()); });
-    button->setEnabled(command->isEnabled());
-}
 
 } // namespace
 
