@@ -6,29 +6,47 @@
 
 #include <cstdio>
 
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+}
+
+// --help and --version need no display: they are answered before the
+// window system is opened.
+bool answeredWithoutWindows(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const lumetra::StartupRequest first = lumetra::parseStartup(args);
+    if (!first.help && !first.version)
+        return false;
+    QCoreApplication core(argc, argv);
+    nameTheProgram();
+    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
+    const QString text = request.help ? request.helpText
+                                      : QCoreApplication::applicationName() + QLatin1Char(' ')
+                                            + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    lumetra::LumetraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumetra"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
-
-    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
-    if (request.help || request.version) {
-        const QString text = request.help
-                               ? request.helpText
-                               : QCoreApplication::applicationName() + QLatin1Char(' ')
-                                     + QCoreApplication::applicationVersion() + QLatin1Char('\n');
-        std::fputs(text.toLocal8Bit().constData(), stdout);
+    if (answeredWithoutWindows(argc, argv))
         return 0;
-    }
+    lumetra::LumetraApplication app(argc, argv);
+    nameTheProgram();
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
+    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
 
     lumetra::QtPrompter prompter;
-    int code = 0;
-    {
-        lumetra::AppWindows windows(prompter, request.options);
-        windows.fmMain().show();
-        code = app.exec();
-    }
-    return code;
+    lumetra::AppWindows windows(prompter, request.options);
+    windows.fmMain().show();
+    return app.exec();
 }
