@@ -20,6 +20,12 @@ QString Prompter::caption(Kind kind)
     return QString();
 }
 
+Prompter::Answer Prompter::detailedMessage(Kind kind, const QString &text, const QString &,
+                                           Buttons buttons)
+{
+    return message(kind, text, buttons);
+}
+
 Prompter &Prompter::instance()
 {
     Q_ASSERT_X(g_prompter, "Prompter::instance", "no prompter installed");

@@ -521,6 +521,37 @@ private slots:
         QCOMPARE(entriesOf(tmp.path()), (QStringList{"a.jpg", "b.mid", "show.cjf"}));
     }
 
+    // The new show takes the old one's place as the old one was: through a
+    // link to it, with its permissions, by either kind of temporary file.
+    void saveKeepsLinkAndPermissions_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed temporary") << true;
+        QTest::newRow("named temporary") << false;
+    }
+    void saveKeepsLinkAndPermissions()
+    {
+        QFETCH(bool, unnamed);
+        struct Mode {
+            explicit Mode(bool u) { ReplacingFile::setUnnamedFilesAllowed(u); }
+            ~Mode() { ReplacingFile::setUnnamedFilesAllowed(true); }
+        } mode(unnamed);
+        QTemporaryDir tmp;
+        const QString real = tmp.filePath("store/show.cjf");
+        QVERIFY(test::writeFile(real, "OLD SHOW"));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(real, tmp.filePath("show.cjf")));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(1000, 1)));
+        QVERIFY(CombineFiles({tmp.filePath("a.jpg")}, tmp.filePath("show.cjf"),
+                             TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+        QVERIFY(QFileInfo(tmp.filePath("show.cjf")).isSymLink());
+        QCOMPARE(QFileInfo(real).size(), 44 + 344 + 1000);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(entriesOf(tmp.filePath("store")), QStringList{"show.cjf"});
+    }
+
     void cancelledOpen()
     {
         QTemporaryDir tmp;
