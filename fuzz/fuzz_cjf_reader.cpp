@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the .cjf reader as a file and unpacks them into a
 // scratch folder. Beside memory errors it checks the reader's promises: no
-// file appears outside the folder, the lists agree with the directory, and
-// nothing unpacked is larger than the input.
+// file appears outside the folder, the lists agree with the directory,
+// nothing unpacked is larger than the input and no unpacked name holds a
+// control or invisible character.
 #include "showfile/cjfformat.h"
 
 #include <QDir>
@@ -17,15 +18,29 @@ using namespace lumetra;
 
 namespace {
 
+// The scratch folder lives in memory (/dev/shm, or $LUMETRA_FUZZ_SCRATCH) and
+// goes when the fuzzer ends: libFuzzer leaves through exit(), which runs the
+// destructors of statics.
+class ScratchRoot {
+public:
+    ScratchRoot()
+    {
+        const QByteArray base = qgetenv("LUMETRA_FUZZ_SCRATCH");
+        path = QString::fromLocal8Bit(base.isEmpty() ? QByteArray("/dev/shm") : base)
+               + QStringLiteral("/lumetra-fuzz-%1").arg(::getpid());
+        QDir(path).removeRecursively();
+        QDir().mkpath(path + QStringLiteral("/work"));
+    }
+    ~ScratchRoot() { QDir(path).removeRecursively(); }
+    ScratchRoot(const ScratchRoot &) = delete;
+    ScratchRoot &operator=(const ScratchRoot &) = delete;
+    QString path;
+};
+
 QString scratchRoot()
 {
-    static const QString root = [] {
-        const QString r = QStringLiteral("/dev/shm/lumetra-fuzz-%1").arg(::getpid());
-        QDir(r).removeRecursively();
-        QDir().mkpath(r + QStringLiteral("/work"));
-        return r;
-    }();
-    return root;
+    static const ScratchRoot root;
+    return root.path;
 }
 
 [[noreturn]] void broken(const char *what)
@@ -76,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QFileInfo &f : files) {
             if (!f.isFile() || f.isSymLink())
                 broken("something other than a plain file was unpacked");
+            for (const uint c : f.fileName().toUcs4()) {
+                if (isHiddenOrControl(c))
+                    broken("an unpacked name holds a control or invisible character");
+            }
             unpacked += f.size();
         }
         if (unpacked > qint64(size))

@@ -14,4 +14,10 @@ QString Prompter::caption(Kind kind)
     return QString();
 }
 
+Prompter::Answer Prompter::detailedMessage(Kind kind, const QString &text, const QString &,
+                                           Buttons buttons)
+{
+    return message(kind, text, buttons);
+}
+
 } // namespace lumetra

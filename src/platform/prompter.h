@@ -26,6 +26,11 @@ public:
     // A plain box has the application title as caption; the typed boxes are
     // captioned "Confirm", "Error", "Warning" and "Information".
     virtual Answer message(Kind kind, const QString &text, Buttons buttons = Buttons::Ok) = 0;
+    // The same box with a longer text the user can unfold (a full list behind
+    // the short one in text), so the box itself stays small. A prompter that
+    // has no place for details shows text alone.
+    virtual Answer detailedMessage(Kind kind, const QString &text, const QString &details,
+                                   Buttons buttons = Buttons::Ok);
     // Empty when the user cancels.
     virtual QString openFile(const FileDialog &dialog) = 0;
     virtual QString saveFile(const FileDialog &dialog) = 0;

@@ -2,9 +2,9 @@
 
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "showfile/replacingfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <bit>
@@ -142,7 +142,10 @@ public:
     }
 
     bool cancelled = false;
+    // After an error: its number and whether reading or writing failed.
+    enum class Side { None, Read, Write };
     int lastErrno = 0;
+    Side failedSide = Side::None;
 
 private:
     qint64 step(int in, qint64 offset, int out, qint64 want)
@@ -156,13 +159,14 @@ private:
                 if (n < 0) {
                     if (errno == EINTR)
                         continue;
-                    if (total == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS
-                                       || errno == EOPNOTSUPP || errno == EBADF)) {
-                        m_kernelCopy = false; // these two files cannot: use the buffer
-                        return bufferedStep(in, offset, out, want);
-                    }
-                    lastErrno = errno;
-                    return total > 0 ? total : -1;
+                    if (total > 0)
+                        return total; // the next step meets the error again
+                    // Either these two files cannot be copied in the kernel
+                    // (other file systems, special files), or one of them
+                    // failed and the error does not say which: the buffer
+                    // copies the first kind and tells reading from writing.
+                    m_kernelCopy = false;
+                    return bufferedStep(in, offset, out, want);
                 }
                 if (n == 0)
                     break;
@@ -186,12 +190,14 @@ private:
                 if (errno == EINTR)
                     continue;
                 lastErrno = errno;
+                failedSide = Side::Read;
                 return -1;
             }
             if (n == 0)
                 break;
             if (!writeAll(out, m_buffer.data(), n)) {
                 lastErrno = errno;
+                failedSide = Side::Write;
                 return -1;
             }
             total += n;
@@ -329,13 +335,77 @@ TCjfEntry TCjfEntry::fromBytes(const char *p)
     return e;
 }
 
+bool isHiddenOrControl(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    if (c == 0x200C || c == 0x200D)
+        return false;
+    const QChar::Category cat = QChar::category(c);
+    return cat == QChar::Other_Format || cat == QChar::Separator_Line
+           || cat == QChar::Separator_Paragraph;
+}
+
+namespace {
+
+// Calls f with each code point of text; a lone surrogate counts as a code
+// point of its own.
+template <typename F>
+void forEachCodePoint(const QString &text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        f(c);
+    }
+}
+
+void appendCodePoint(QString &s, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        s.append(QChar(QChar::highSurrogate(c)));
+        s.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        s.append(QChar(char16_t(c)));
+    }
+}
+
+} // namespace
+
+QString printableText(const QString &text)
+{
+    QString s;
+    s.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t c) {
+        switch (c) {
+        case U'\\': s.append(QLatin1String("\\\\")); return;
+        case U'\t': s.append(QLatin1String("\\t")); return;
+        case U'\n': s.append(QLatin1String("\\n")); return;
+        case U'\r': s.append(QLatin1String("\\r")); return;
+        default: break;
+        }
+        if (isHiddenOrControl(c) || QChar::isSurrogate(c)) {
+            s.append(c > 0xFFFF ? QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'))
+                                : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+            return;
+        }
+        appendCodePoint(s, c);
+    });
+    return s;
+}
+
 QString safeLocalName(const QString &storedName, int entryIndex)
 {
-    QString name = namePart(storedName);
-    for (QChar &c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    }
+    QString name;
+    forEachCodePoint(namePart(storedName), [&](char32_t c) {
+        if (isHiddenOrControl(c))
+            name.append(QLatin1Char('_'));
+        else
+            appendCodePoint(name, c);
+    });
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("unnamed%1").arg(entryIndex + 1);
     // A name read as Windows-1252 may need more than 255 bytes in UTF-8,
@@ -410,9 +480,9 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
 
     // Everything goes to a file beside the target; the target is replaced
     // only once the whole show is written and on disk.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(target + QStringLiteral(": ") + out.errorString());
+    ReplacingFile out(target);
+    if (!out.open())
+        return fail(out.error());
     const int outFd = out.handle();
     if (!writeAll(outFd, head.constData(), head.size()))
         return fail(target + QStringLiteral(": ") + errnoText(errno));
@@ -453,14 +523,13 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
             return fail(QStringLiteral("cancelled"));
         }
         if (got < 0)
-            return fail(paths.at(i) + QStringLiteral(": ") + errnoText(copier.lastErrno));
+            return fail((copier.failedSide == Copier::Side::Write ? target : paths.at(i))
+                        + QStringLiteral(": ") + errnoText(copier.lastErrno));
         if (got != sizes.at(i))
             return fail(paths.at(i) + QStringLiteral(": changed while it was saved"));
     }
-    if (::fsync(outFd) != 0)
-        return fail(target + QStringLiteral(": ") + errnoText(errno));
     if (!out.commit())
-        return fail(target + QStringLiteral(": ") + out.errorString());
+        return fail(out.error());
     return true;
 }
 
@@ -588,8 +657,10 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
     CjfDirectory dir;
     const bool ok = readDirectory(in.get(), dir, &rep.message, &rep.error);
     header = dir.header;
-    if (!ok)
+    if (!ok) {
+        rep.error = source + QStringLiteral(": ") + rep.error;
         return false;
+    }
 
     lists.trackFiles.clear();
     lists.slideFiles.clear();
@@ -642,8 +713,10 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
             out.reset();
             QFile::remove(path); // a half-written file is no use to anyone
             rep.cancelled = copier.cancelled;
-            rep.error = copier.cancelled ? QStringLiteral("cancelled")
-                                         : path + QStringLiteral(": ") + errnoText(copier.lastErrno);
+            rep.error = copier.cancelled
+                            ? QStringLiteral("cancelled")
+                            : (copier.failedSide == Copier::Side::Write ? path : source)
+                                  + QStringLiteral(": ") + errnoText(copier.lastErrno);
             return false;
         }
         if (got < dir.entries.at(i).fileSize)

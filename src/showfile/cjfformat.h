@@ -75,10 +75,21 @@ QString unsupportedVersionMessage(); // "This program only supports version 1.00
 // Text helpers of the format, public for the tests and the command-line tool.
 QByteArray utf8Cut(const QString &text, int maxBytes);
 QString decodeStoredText(const QByteArray &bytes);
+// Characters that a stored name must not bring along: C0 and C1 controls,
+// DEL, line and paragraph separators and the invisible format characters
+// (direction overrides and marks, zero-width spaces, tags...), which can hide
+// or reorder what a name shows ("photo\u202Egpj.exe" reads as "photoexe.jpg").
+// Zero-width joiner and non-joiner are kept: several scripts spell words with them.
+bool isHiddenOrControl(char32_t c);
 // The name a stored entry is unpacked to: its name part (after the last '/',
-// '\' or ':'), control characters replaced, cut to fit a file name; an empty
-// name part, "." or ".." becomes "unnamed" + the entry's number from 1.
+// '\' or ':'), hidden and control characters replaced by '_', cut to fit a
+// file name; an empty name part, "." or ".." becomes "unnamed" + the entry's
+// number from 1.
 QString safeLocalName(const QString &storedName, int entryIndex);
+// Text from a show, made safe to print on a terminal on one line: '\' becomes
+// "\\", tab, line feed and carriage return "\t", "\n", "\r", and every other
+// hidden or control character "\u" and four hex digits (or "\U" and eight).
+QString printableText(const QString &text);
 
 // Progress of a long read or write. Called before each file and after each
 // chunk of copied bytes; returning false cancels the operation.
@@ -94,7 +105,9 @@ using CjfProgressFn = std::function<bool(const CjfProgress &)>;
 // What happened in detail; the boolean result alone is the operation's answer.
 struct CjfWriteReport {
     bool cancelled = false;
-    QString error; // a short reason after a failure (for logs and the CLI)
+    // Why it failed: "file: cause", naming the file that failed (a listed
+    // file that could not be read, or the target that could not be written).
+    QString error;
 };
 
 // Writes the .cjf at target from the files of paths, in order, with the
@@ -131,7 +144,10 @@ struct CjfShortEntry {
 
 struct CjfReadReport {
     QString message;   // the text for an error box, empty when there is none
-    QString error;     // a short reason for a failure without message
+    // Why it failed: "file: cause", naming the file that failed (the show, or
+    // the unpacked file that could not be written); beside a message, the
+    // reason the reader rejected the show.
+    QString error;
     bool cancelled = false;
     // Entries whose stored contents end early: they are unpacked short and the
     // result is still true, so the caller can warn instead of keeping silent.

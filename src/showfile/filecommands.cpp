@@ -25,7 +25,49 @@ private:
     CjfProgressFn m_fn;
 };
 
+QString withReason(const QString &firstLine, const QString &reason)
+{
+    return reason.isEmpty() ? firstLine : firstLine + QLatin1Char('\n') + reason;
+}
+
+// A name in a box's text: a very long one is cut in the middle, so that it
+// cannot widen the box beyond the screen.
+QString shortenedName(const QString &name)
+{
+    constexpr int maxChars = 60;
+    if (name.size() <= maxChars)
+        return name;
+    return name.left(maxChars / 2 - 1) + QChar(0x2026) + name.right(maxChars / 2);
+}
+
 } // namespace
+
+QString saveFailureText(const QString &showFile, const QString &reason)
+{
+    return withReason(QStringLiteral("Unable to write file ") + showFile, reason);
+}
+
+QString openFailureText(const QString &showFile, const QString &reason)
+{
+    return withReason(QStringLiteral("Unable to read file ") + showFile, reason);
+}
+
+ShortFilesWarning shortFilesWarning(const QList<CjfShortEntry> &entries)
+{
+    ShortFilesWarning w;
+    QStringList shown, all;
+    for (const CjfShortEntry &e : entries) {
+        if (shown.size() < ShortFilesWarning::NamesShown)
+            shown.append(shortenedName(e.name));
+        all.append(QStringLiteral("%1 (%2 of %3 bytes)").arg(e.name).arg(e.written).arg(e.expected));
+    }
+    w.text = QStringLiteral("The show file ends early. These files are incomplete:\n")
+             + shown.join(QLatin1Char('\n'));
+    if (entries.size() > shown.size())
+        w.text += QStringLiteral("\nand %1 more").arg(entries.size() - shown.size());
+    w.details = all.join(QLatin1Char('\n'));
+    return w;
+}
 
 ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host, Prompter &prompter)
     : m_doc(doc), m_host(host), m_prompter(prompter)
@@ -176,12 +218,8 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
         m_doc.saveFinished(false);
         m_doc.showFile = previousFile;
         setCaptionsFromShowFile();
-        if (!report.cancelled) {
-            QString text = QStringLiteral("Unable to write file ") + attempted;
-            if (!report.error.isEmpty())
-                text += QLatin1Char('\n') + report.error;
-            m_prompter.message(Prompter::Kind::Error, text);
-        }
+        if (!report.cancelled)
+            m_prompter.message(Prompter::Kind::Error, saveFailureText(attempted, report.error));
         return SaveResult::NotSaved;
     }
 
@@ -233,7 +271,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
         if (!report.message.isEmpty())
             m_prompter.message(Prompter::Kind::Error, report.message);
         else if (!report.cancelled)
-            m_prompter.message(Prompter::Kind::Error, QStringLiteral("Unable to read file ") + file);
+            m_prompter.message(Prompter::Kind::Error, openFailureText(file, report.error));
         resetShow();
         return false;
     }
@@ -258,12 +296,8 @@ bool ShowFileCommands::LoadShow(const QString &path)
     m_host.previewFirstImage();
 
     if (!report.shortEntries.isEmpty()) {
-        QStringList names;
-        for (const CjfShortEntry &e : report.shortEntries)
-            names.append(e.name);
-        m_prompter.message(Prompter::Kind::Warning,
-                           QStringLiteral("The show file ends early. These files are incomplete:\n")
-                               + names.join(QLatin1Char('\n')));
+        const ShortFilesWarning w = shortFilesWarning(report.shortEntries);
+        m_prompter.detailedMessage(Prompter::Kind::Warning, w.text, w.details);
     }
     return true;
 }

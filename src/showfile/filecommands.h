@@ -82,6 +82,22 @@ private:
 // The question before changes could be lost: "Save Changes to NAME.cjf?".
 QString saveChangesQuestion(const QString &showFile);
 
+// The error box of a failed save or open: the first line says which show
+// ("Unable to write file " / "Unable to read file " + the show), the next
+// one which file failed and why ("file: cause"), when that is known.
+QString saveFailureText(const QString &showFile, const QString &reason);
+QString openFailureText(const QString &showFile, const QString &reason);
+
+// The warning after opening a show whose stored files end early. The text
+// names the first few files and counts the rest, so the box fits on any
+// screen; the details list every file with the bytes it got.
+struct ShortFilesWarning {
+    static constexpr int NamesShown = 8;
+    QString text;
+    QString details;
+};
+ShortFilesWarning shortFilesWarning(const QList<CjfShortEntry> &entries);
+
 // Keeps the hourglass up for a scope.
 class BusyScope {
 public:

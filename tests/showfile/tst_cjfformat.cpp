@@ -1,5 +1,6 @@
 #include "document/showdocument.h"
 #include "showfile/cjfformat.h"
+#include "showfile/replacingfile.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -7,63 +8,21 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lumetra;
+using test::rawEntry;
+using test::rawHeader;
+using test::rawShow;
 
 namespace {
-
-// .cjf bytes built by hand, independent of the writer under test.
-QByteArray rawHeader(qint32 count, const QByteArray &magicField = QByteArray("\x04" "CJFF", 5),
-                     quint32 versionBits = 0x3F800000, qint32 delay = 10,
-                     QByteArray options = QByteArray("\x01\x01\x01\x01", 4))
-{
-    QByteArray h = magicField.leftJustified(28, '\0', true);
-    char num[4];
-    qToLittleEndian<quint32>(versionBits, num);
-    h.append(num, 4);
-    qToLittleEndian<qint32>(count, num);
-    h.append(num, 4);
-    qToLittleEndian<qint32>(delay, num);
-    h.append(num, 4);
-    h.append(options);
-    return h;
-}
-
-QByteArray rawEntry(const QByteArray &name, const QByteArray &caption, qint32 size)
-{
-    QByteArray e;
-    e.append(char(quint8(name.size())));
-    e.append(name);
-    e = e.leftJustified(256, '\0');
-    QByteArray c;
-    c.append(char(quint8(caption.size())));
-    c.append(caption);
-    e.append(c.leftJustified(81, '\0'));
-    e.append(QByteArray(3, '\0'));
-    char num[4];
-    qToLittleEndian<qint32>(size, num);
-    e.append(num, 4);
-    return e;
-}
-
-struct RawFile {
-    QByteArray name;
-    QByteArray caption;
-    QByteArray data;
-};
-
-QByteArray rawShow(const QList<RawFile> &files)
-{
-    QByteArray b = rawHeader(qint32(files.size()));
-    for (const RawFile &f : files)
-        b.append(rawEntry(f.name, f.caption, qint32(f.data.size())));
-    for (const RawFile &f : files)
-        b.append(f.data);
-    return b;
-}
 
 QByteArray pattern(qsizetype size, int seed)
 {
@@ -383,6 +342,22 @@ private slots:
         QTest::newRow("ends in dot-dot") << QByteArray("a/..") << "unnamed2";
         QTest::newRow("control characters") << QByteArray("a\x01\nb.jpg") << "a__b.jpg";
         QTest::newRow("nul inside") << QByteArray("x\0y.jpg", 7) << "x_y.jpg";
+        // Invisible and direction-changing characters could make a name look
+        // like another: "photo<RLO>gpj.exe" shows as "photoexe.jpg".
+        QTest::newRow("right-to-left override") << QByteArray("photo\u202Egpj.exe") << "photo_gpj.exe";
+        QTest::newRow("bidi marks and isolates")
+            << QByteArray("a\u200E\u200Fb\u202A\u202B\u202C\u202Dc\u2066\u2067\u2068\u2069.jpg")
+            << "a__b____c____.jpg";
+        QTest::newRow("C1 control in UTF-8") << QByteArray("a\xC2\x85\xC2\x9B" "b.jpg") << "a__b.jpg";
+        QTest::newRow("C1 control from Windows-1252") << QByteArray("caf\xE9\x81" ".jpg")
+                                                     << QString::fromUtf8("caf\u00E9_.jpg");
+        QTest::newRow("zero-width space and BOM") << QByteArray("beach\u200B.jpg\uFEFF") << "beach_.jpg_";
+        QTest::newRow("line separator") << QByteArray("a\u2028b\u2029.mid") << "a_b_.mid";
+        QTest::newRow("tag character") << QByteArray("x\U000E0041.jpg") << "x_.jpg";
+        // Joiners spell words in several scripts: kept.
+        QTest::newRow("zero-width non-joiner kept")
+            << QByteArray("\u0645\u06CC\u200C\u062E\u0648\u0627\u0645.jpg")
+            << QString::fromUtf8("\u0645\u06CC\u200C\u062E\u0648\u0627\u0645.jpg");
         QTest::newRow("1252 name too long for utf-8")
             << QByteArray(251, '\xE9') + ".jpg" << QString(125, QChar(0xE9)) + ".jpg";
     }
@@ -546,6 +521,37 @@ private slots:
         QCOMPARE(entriesOf(tmp.path()), (QStringList{"a.jpg", "b.mid", "show.cjf"}));
     }
 
+    // The new show takes the old one's place as the old one was: through a
+    // link to it, with its permissions, by either kind of temporary file.
+    void saveKeepsLinkAndPermissions_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed temporary") << true;
+        QTest::newRow("named temporary") << false;
+    }
+    void saveKeepsLinkAndPermissions()
+    {
+        QFETCH(bool, unnamed);
+        struct Mode {
+            explicit Mode(bool u) { ReplacingFile::setUnnamedFilesAllowed(u); }
+            ~Mode() { ReplacingFile::setUnnamedFilesAllowed(true); }
+        } mode(unnamed);
+        QTemporaryDir tmp;
+        const QString real = tmp.filePath("store/show.cjf");
+        QVERIFY(test::writeFile(real, "OLD SHOW"));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(real, tmp.filePath("show.cjf")));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(1000, 1)));
+        QVERIFY(CombineFiles({tmp.filePath("a.jpg")}, tmp.filePath("show.cjf"),
+                             TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+        QVERIFY(QFileInfo(tmp.filePath("show.cjf")).isSymLink());
+        QCOMPARE(QFileInfo(real).size(), 44 + 344 + 1000);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(entriesOf(tmp.filePath("store")), QStringList{"show.cjf"});
+    }
+
     void cancelledOpen()
     {
         QTemporaryDir tmp;
@@ -571,6 +577,143 @@ private slots:
         QVERIFY(!ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("no/such/folder"), h, s.lists(), &rr));
         QVERIFY(rr.message.isEmpty());
         QVERIFY(!rr.error.isEmpty());
+    }
+
+    // Text printed by the command-line tool: one line, nothing a terminal
+    // would act on, everything else as it is.
+    void printableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("plain") << QString::fromUtf8("Dünen am Meer") << QString::fromUtf8("Dünen am Meer");
+        QTest::newRow("escape sequences") << "\x1b]0;owned\x07\x1b[2J" << "\\u001b]0;owned\\u0007\\u001b[2J";
+        QTest::newRow("line breaks and tab") << "a\tb\nc\rd" << "a\\tb\\nc\\rd";
+        QTest::newRow("backslash") << "C:\\x\\u" << "C:\\\\x\\\\u";
+        QTest::newRow("C1 CSI") << QString(QChar(0x9B)) + "2J" << "\\u009b2J";
+        QTest::newRow("right-to-left override") << QString::fromUtf8("x\u202Egpj.exe") << "x\\u202egpj.exe";
+        QTest::newRow("tag character") << QString::fromUtf8("x\U000E0041") << "x\\U000e0041";
+        QTest::newRow("line separator") << QString::fromUtf8("a\u2028b") << "a\\u2028b";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << "\\ud800";
+        QTest::newRow("astral letter") << QString::fromUtf8("\U0001F600") << QString::fromUtf8("\U0001F600");
+    }
+    void printableText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QCOMPARE(lumetra::printableText(text), printed);
+    }
+
+    // Named temporary files that an earlier run left beside the show go before
+    // the next save of it: only those, and only when nobody writes them.
+    void staleTemporariesRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // how the file is left
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left by a killed save") << ".show.cjf.lumetra-tmp-Ab3xYz" << "old" << true;
+        QTest::newRow("being written by another run") << ".show.cjf.lumetra-tmp-Ab3xYz" << "locked" << false;
+        QTest::newRow("newer than this program") << ".show.cjf.lumetra-tmp-Ab3xYz" << "new" << false;
+        QTest::newRow("another show's") << ".other.cjf.lumetra-tmp-Ab3xYz" << "old" << false;
+        QTest::newRow("longer name") << ".show.cjf.lumetra-tmp-Ab3xYz.keep" << "old" << false;
+        QTest::newRow("shorter name") << ".show.cjf.lumetra-tmp-Ab3" << "old" << false;
+        QTest::newRow("a link of that name") << ".show.cjf.lumetra-tmp-Ab3xYz" << "link" << false;
+    }
+    void staleTemporariesRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("shows");
+        const QString planted = dir + "/" + name;
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(5000, 1)));
+        QVERIFY(test::writeFile(tmp.filePath("precious"), "precious"));
+        if (kind == "link")
+            QVERIFY(QDir().mkpath(dir) && QFile::link(tmp.filePath("precious"), planted));
+        else
+            QVERIFY(test::writeFile(planted, pattern(3000, 2)));
+        const QByteArray p = QFile::encodeName(planted);
+        if (kind != "new") {
+            const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, p.constData(), past, AT_SYMLINK_NOFOLLOW), 0);
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(tmp.filePath("precious")).constData(), past, 0), 0);
+        }
+        // A writer holds its temporary locked; a second open file stands in for it.
+        const int writer = ::open(p.constData(), O_RDONLY | O_NOFOLLOW);
+        if (kind == "locked")
+            QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
+        const bool saved = CombineFiles({tmp.filePath("a.jpg")}, dir + "/show.cjf",
+                                        TCjfHeader::make(1, 10, true, true, true, true), TextList{});
+        if (writer >= 0)
+            ::close(writer);
+        QVERIFY(saved);
+        QCOMPARE(QFileInfo(planted).exists() || QFileInfo(planted).isSymLink(), !removed);
+        QCOMPARE(test::readFile(tmp.filePath("precious")), QByteArray("precious"));
+    }
+
+    // Where unnamed files cannot be had, a save writes a hidden file named
+    // after the show and keeps it locked; a save killed half-way leaves it,
+    // and the next save (in a later run) removes it.
+    void killedNamedSaveIsCleanedUpNextTime()
+    {
+        struct Unnamed {
+            Unnamed() { ReplacingFile::setUnnamedFilesAllowed(false); }
+            ~Unnamed() { ReplacingFile::setUnnamedFilesAllowed(true); }
+        } namedOnly;
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("shows");
+        QVERIFY(test::writeFile(dir + "/show.cjf", "OLD SHOW"));
+        QVERIFY(test::writeFile(tmp.filePath("a.jpg"), pattern(300000, 1)));
+        QVERIFY(test::writeFile(tmp.filePath("b.jpg"), pattern(300000, 2)));
+        const QStringList paths{tmp.filePath("a.jpg"), tmp.filePath("b.jpg")};
+        const TCjfHeader header = TCjfHeader::make(2, 10, true, true, true, true);
+
+        // The save is killed while it copies the second file.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            CombineFiles(paths, dir + "/show.cjf", header, TextList{}, [](const CjfProgress &p) {
+                if (p.fileIndex == 1)
+                    ::_exit(0);
+                return true;
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QStringList left = entriesOf(dir);
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left.at(1), QStringLiteral("show.cjf"));
+        const QString stale = left.at(0);
+        QVERIFY2(QRegularExpression("^\\.show\\.cjf\\.lumetra-tmp-[A-Za-z0-9]{6}$").match(stale).hasMatch(),
+                 qPrintable(stale));
+        QVERIFY(QFileInfo(dir + "/" + stale).size() >= 300000);
+        QCOMPARE(test::readFile(dir + "/show.cjf"), QByteArray("OLD SHOW"));
+
+        // A later run: the leftover is older than the program that saves next.
+        const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dir + "/" + stale).constData(), past, 0), 0);
+        QString during;
+        bool lockedWhileWritten = false;
+        QVERIFY(CombineFiles(paths, dir + "/show.cjf", header, TextList{}, [&](const CjfProgress &p) {
+            if (p.fileIndex == 1 && during.isEmpty()) {
+                const QStringList now = entriesOf(dir);
+                during = now.join(' ');
+                // A second writer could not take the lock.
+                const int fd = ::open(QFile::encodeName(dir + "/" + now.first()).constData(), O_RDONLY);
+                lockedWhileWritten = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            return true;
+        }));
+        // The leftover went before the new file was made.
+        QCOMPARE(during.count("lumetra-tmp-"), 1);
+        QVERIFY2(!during.contains(stale), qPrintable(during));
+        QVERIFY(lockedWhileWritten);
+        QCOMPARE(entriesOf(dir), QStringList{"show.cjf"});
+        QCOMPARE(QFileInfo(dir + "/show.cjf").size(), 44 + 2 * 344 + 600000);
     }
 };
 

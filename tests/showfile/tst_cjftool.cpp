@@ -9,7 +9,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumetra;
 
@@ -60,6 +64,10 @@ private slots:
         QVERIFY(test::writeFile(m_tmp.filePath("song.mid"), m_song));
         QVERIFY(test::writeFile(m_tmp.filePath("caps.txt"), QString::fromUtf8("Sunset\r\nDünen\n").toUtf8()));
         QVERIFY(test::writeFile(m_tmp.filePath("notashow.cjf"), "just text, long enough to hold a header......"));
+        QVERIFY(test::writeFile(m_tmp.filePath("toomany.cjf"), test::rawHeader(1603) + QByteArray(1603 * 344, '\0')));
+        QVERIFY(test::writeFile(m_tmp.filePath("v101.cjf"), test::rawHeader(0, QByteArray("\x04" "CJFF", 5), 0x3F8147AE)));
+        QVERIFY(QDir().mkpath(m_tmp.filePath("afolder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_tmp.filePath("afifo")).constData(), 0600), 0);
     }
 
     void createThenListJson()
@@ -126,10 +134,21 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
         QTest::newRow("unknown command") << QStringList{"pack"} << 2 << "unknown command pack";
-        QTest::newRow("not a show") << QStringList{"list", "notashow.cjf"} << 1 << "Not a valid *.CJF file.";
+        QTest::newRow("not a show") << QStringList{"list", "notashow.cjf"} << 1
+                                    << "notashow.cjf: Not a valid *.CJF file. (no CJFF magic)";
+        QTest::newRow("too many entries") << QStringList{"list", "toomany.cjf"} << 1
+                                          << "toomany.cjf: Not a valid *.CJF file. (1603 entries, more than 1602)";
+        QTest::newRow("extract too many entries") << QStringList{"extract", "toomany.cjf", "o"} << 1
+                                                  << "toomany.cjf: Not a valid *.CJF file. (1603 entries, more than 1602)";
+        QTest::newRow("version") << QStringList{"list", "v101.cjf"} << 1
+                                 << "v101.cjf: This program only supports version 1.00 of CJF files (version 1.01)";
+        QTest::newRow("folder to create from") << QStringList{"create", "x.cjf", "beach.jpg", "afolder"} << 1
+                                               << "afolder: is a folder, not a file";
+        QTest::newRow("fifo to create from") << QStringList{"create", "x.cjf", "afifo"} << 1
+                                             << "afifo: is a FIFO, not a file";
         QTest::newRow("missing show") << QStringList{"list", "none.cjf"} << 1 << "none.cjf";
         QTest::newRow("extract not a show") << QStringList{"extract", "notashow.cjf", "o"} << 1
-                                            << "Not a valid *.CJF file.";
+                                            << "notashow.cjf: Not a valid *.CJF file. (no CJFF magic)";
         QTest::newRow("missing file") << QStringList{"create", "x.cjf", "beach.jpg", "gone.jpg"} << 1
                                       << "gone.jpg: no such file";
         QTest::newRow("delay out of range") << QStringList{"create", "--delay", "60", "x.cjf", "beach.jpg"} << 2
@@ -154,8 +173,114 @@ private slots:
     {
         const Run r = runTool({"--help"}, m_tmp.path());
         QCOMPARE(r.code, 0);
-        for (const char *word : {"list [--json]", "create", "--captions", "extract", "Exit status"})
+        for (const char *word : {"list [--json]", "create", "--captions", "extract [--force]", "--version",
+                                 "Exit status"})
             QVERIFY2(r.out.contains(word), word);
+    }
+
+    void version()
+    {
+        const Run r = runTool({"--version"}, m_tmp.path());
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QRegularExpression("^lumetra-cjf \\d+\\.\\d+\\.\\d+\n$").match(r.out).hasMatch(), qPrintable(r.out));
+    }
+
+    // A show's names and captions never reach the terminal raw: escape
+    // sequences, line breaks and direction overrides are printed escaped.
+    void hostileTextPrintedEscaped()
+    {
+        const QByteArray name = "\x1b]0;owned\x07\x1b[2Jx\ny\xE2\x80\xAEgpj.exe";
+        const QByteArray caption = "cap\ttab\x1b[31m\r";
+        QVERIFY(test::writeFile(m_tmp.filePath("hostile.cjf"), test::rawShow({{name, caption, "data"}})));
+        const QString printedName = "\\u001b]0;owned\\u0007\\u001b[2Jx\\ny\\u202egpj.exe";
+        const QString printedCaption = "cap\\ttab\\u001b[31m\\r";
+
+        const Run l = runTool({"list", "hostile.cjf"}, m_tmp.path());
+        QCOMPARE(l.code, 0);
+        QVERIFY2(l.out.endsWith(printedName + "\t" + printedCaption + "\t4\t388\n"), qPrintable(l.out));
+        QVERIFY(!l.out.contains(QChar(0x1b)) && !l.out.contains('\r') && !l.out.contains(QChar(0x202E)));
+        QCOMPARE(l.out.count('\n'), 8); // seven option lines and one entry
+
+        const Run x = runTool({"extract", "hostile.cjf", "hostile-out"}, m_tmp.path());
+        QCOMPARE(x.code, 0);
+        QVERIFY(!x.out.contains(QChar(0x1b)) && !x.out.contains('\r') && !x.out.contains(QChar(0x202E)));
+        QVERIFY2(x.out.endsWith("Captions:\n  1: " + printedCaption + "\n"), qPrintable(x.out));
+        QCOMPARE(QDir(m_tmp.filePath("hostile-out")).entryList(QDir::Files),
+                 QStringList{"_]0;owned__[2Jx_y_gpj.exe"});
+    }
+
+    // --json says which entries the file holds only in part.
+    void jsonMarksShortEntries()
+    {
+        QByteArray bytes = test::rawShow({{"a.jpg", " ", "aaaa"}, {"b.jpg", " ", "bbbbbb"}});
+        bytes.chop(4);
+        QVERIFY(test::writeFile(m_tmp.filePath("cut2.cjf"), bytes));
+        const Run l = runTool({"list", "--json", "cut2.cjf"}, m_tmp.path());
+        QCOMPARE(l.code, 0);
+        const QJsonArray e = QJsonDocument::fromJson(l.out.toUtf8()).object().value("entries").toArray();
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e.at(0).toObject().value("short").toBool(true), false);
+        QVERIFY(!e.at(0).toObject().contains("available"));
+        QCOMPARE(e.at(1).toObject().value("short").toBool(false), true);
+        QCOMPARE(e.at(1).toObject().value("available").toInt(-1), 2);
+    }
+
+    // extract does not mix a show into a folder that holds other files
+    // unless told to, and never unpacks a file onto the show it reads.
+    void extractGuardsTheTarget_data()
+    {
+        QTest::addColumn<QString>("planted");   // a file already in the folder
+        QTest::addColumn<QByteArray>("stored"); // the show's second entry
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<QString>("error");     // empty: unpacked
+        QTest::newRow("empty folder") << "" << QByteArray("b.jpg") << false << "";
+        QTest::newRow("not empty") << "mine.jpg" << QByteArray("b.jpg") << false
+                                   << "the folder is not empty; use --force";
+        QTest::newRow("hidden file only") << ".hidden" << QByteArray("b.jpg") << false
+                                          << "the folder is not empty; use --force";
+        QTest::newRow("forced") << "mine.jpg" << QByteArray("b.jpg") << true << "";
+        QTest::newRow("entry of the show's name") << "" << QByteArray("show.cjf") << true
+                                                  << "stores a file named show.cjf, which would replace the show";
+        QTest::newRow("entry named like a link to the show") << "alias.cjf" << QByteArray("..\\alias.cjf") << true
+                                                             << "stores a file named alias.cjf, which would replace";
+    }
+    void extractGuardsTheTarget()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, force);
+        QFETCH(QString, error);
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath("pics");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray show = test::rawShow({{"a.jpg", " ", "new a"}, {stored, " ", "new b"}});
+        // The show lives in the folder when an entry could land on it.
+        const bool inFolder = stored.endsWith(".cjf");
+        const QString showPath = inFolder ? folder + "/show.cjf" : tmp.filePath("show.cjf");
+        QVERIFY(test::writeFile(showPath, show));
+        if (planted == "alias.cjf")
+            QCOMPARE(::link(QFile::encodeName(showPath).constData(),
+                            QFile::encodeName(folder + "/alias.cjf").constData()), 0);
+        else if (!planted.isEmpty())
+            QVERIFY(test::writeFile(folder + "/" + planted, "mine"));
+        QStringList args{"extract"};
+        if (force)
+            args << "--force";
+        // Named through another path: the show is known by what it is, not its name.
+        args << (inFolder ? "pics/../pics/show.cjf" : "show.cjf") << "pics";
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const Run r = runTool(args, tmp.path());
+        if (error.isEmpty()) {
+            QCOMPARE(r.code, 0);
+            QCOMPARE(test::readFile(folder + "/a.jpg"), QByteArray("new a"));
+        } else {
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(error), qPrintable(r.err));
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        }
+        QCOMPARE(test::readFile(showPath), show);
+        if (!planted.isEmpty() && planted != "alias.cjf")
+            QCOMPARE(test::readFile(folder + "/" + planted), QByteArray("mine"));
     }
 };
 

@@ -9,6 +9,9 @@
 #include <QtTest>
 
 #include <optional>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 using namespace lumetra;
 
@@ -88,6 +91,31 @@ struct Fixture {
             return std::nullopt;
         return dir;
     }
+};
+
+// Files this process writes stop growing at a limit (writes past it fail
+// with EFBIG), as they would on a full disk; the limit goes when it ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        rlimit lim = m_old;
+        lim.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
 };
 
 } // namespace
@@ -425,6 +453,85 @@ private slots:
         QVERIFY(f.prompter.boxes.first().text.contains("b.jpg"));
         QVERIFY(!f.prompter.boxes.first().text.contains("a.jpg"));
         QCOMPARE(QFileInfo(f.doc.workDir + "/b.jpg").size(), 500);
+    }
+
+    // When a disk fills, the box names the file whose write failed and the
+    // system's reason, under the first line that names the show.
+    void failureNamesTheFileThatFailed_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save: the show cannot grow") << true;
+        QTest::newRow("open: the unpacked slide cannot grow") << false;
+    }
+    void failureNamesTheFileThatFailed()
+    {
+        QFETCH(bool, save);
+        Fixture f;
+        const QString slide = f.addSlide("big.jpg", 400000);
+        const QString show = f.path("shows/show.cjf");
+        QDir().mkpath(f.path("shows"));
+        if (!save)
+            QVERIFY(CombineFiles({slide}, show, TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+        const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+        bool done;
+        {
+            FileSizeLimit limit(100000);
+            QVERIFY(limit.ok());
+            f.doc.showFile = show;
+            done = save ? f.commands.SaveShow(false) == ShowFileCommands::SaveResult::Saved
+                        : f.commands.LoadShow(show);
+        }
+        QVERIFY(!done);
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Error);
+        const QString expected = save ? "Unable to write file " + show + "\n" + show + ": " + tooLarge
+                                      : "Unable to read file " + show + "\n" + f.doc.workDir + "/big.jpg: " + tooLarge;
+        QCOMPARE(f.prompter.boxes.first().text, expected);
+    }
+
+    // Many files that end early: the box names a few and counts the rest,
+    // its details list them all.
+    void shortFilesWarningStaysSmall_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three") << 3 << "The show file ends early. These files are incomplete:\n"
+                                       "s0.jpg\ns1.jpg\ns2.jpg";
+        QTest::newRow("twenty") << 20 << "The show file ends early. These files are incomplete:\n"
+                                         "s0.jpg\ns1.jpg\ns2.jpg\ns3.jpg\ns4.jpg\ns5.jpg\ns6.jpg\ns7.jpg\n"
+                                         "and 12 more";
+    }
+    void shortFilesWarningStaysSmall()
+    {
+        QFETCH(int, files);
+        QFETCH(QString, text);
+        Fixture f;
+        QList<test::RawFile> raw;
+        QStringList details;
+        for (int i = 0; i < files; ++i) {
+            raw.append({QStringLiteral("s%1.jpg").arg(i).toUtf8(), " ", QByteArray(10, 'x')});
+            details.append(QStringLiteral("s%1.jpg (0 of 10 bytes)").arg(i));
+        }
+        QByteArray bytes = test::rawShow(raw);
+        bytes.chop(files * 10); // every file's contents missing
+        const QString show = f.path("short.cjf");
+        QVERIFY(test::writeFile(show, bytes));
+        QVERIFY(f.commands.LoadShow(show));
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Warning);
+        QCOMPARE(f.prompter.boxes.first().text, text);
+        QCOMPARE(f.prompter.boxes.first().details, details.join('\n'));
+    }
+
+    // A name too long for a box is cut in the middle there, whole in the details.
+    void longNameShortenedInWarning()
+    {
+        const QString name = QString(100, 'n') + ".jpg";
+        const ShortFilesWarning w = shortFilesWarning({{0, name, 10, 4}});
+        const QString shown = w.text.section('\n', 1);
+        QVERIFY2(shown.size() <= 60, qPrintable(shown));
+        QVERIFY(shown.endsWith("nnn.jpg"));
+        QCOMPARE(w.details, name + " (4 of 10 bytes)");
     }
 
     void cancelledOpenLeavesUntitledShow()

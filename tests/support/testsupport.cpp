@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <QtEndian>
 
 namespace lumetra::test {
 
@@ -20,7 +21,13 @@ void ScriptedPrompter::unscriptedFails(const QString &what)
 
 Prompter::Answer ScriptedPrompter::message(Kind kind, const QString &text, Buttons buttons)
 {
-    Box box{kind, text, buttons};
+    return detailedMessage(kind, text, QString(), buttons);
+}
+
+Prompter::Answer ScriptedPrompter::detailedMessage(Kind kind, const QString &text,
+                                                   const QString &details, Buttons buttons)
+{
+    Box box{kind, text, buttons, details};
     boxes.append(box);
     if (onBox)
         onBox(box);
@@ -107,6 +114,48 @@ UnprivilegedRun runTestFunctionAsNobody(const QString &testFunction)
                && run.output.contains(QStringLiteral("Start testing of"));
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;
+}
+
+QByteArray rawHeader(qint32 count, const QByteArray &magicField, quint32 versionBits, qint32 delay,
+                     const QByteArray &options)
+{
+    QByteArray h = magicField.leftJustified(28, '\0', true);
+    char num[4];
+    qToLittleEndian<quint32>(versionBits, num);
+    h.append(num, 4);
+    qToLittleEndian<qint32>(count, num);
+    h.append(num, 4);
+    qToLittleEndian<qint32>(delay, num);
+    h.append(num, 4);
+    h.append(options);
+    return h;
+}
+
+QByteArray rawEntry(const QByteArray &name, const QByteArray &caption, qint32 size)
+{
+    QByteArray e;
+    e.append(char(quint8(name.size())));
+    e.append(name);
+    e = e.leftJustified(256, '\0');
+    QByteArray c;
+    c.append(char(quint8(caption.size())));
+    c.append(caption);
+    e.append(c.leftJustified(81, '\0'));
+    e.append(QByteArray(3, '\0'));
+    char num[4];
+    qToLittleEndian<qint32>(size, num);
+    e.append(num, 4);
+    return e;
+}
+
+QByteArray rawShow(const QList<RawFile> &files)
+{
+    QByteArray b = rawHeader(qint32(files.size()));
+    for (const RawFile &f : files)
+        b.append(rawEntry(f.name, f.caption, qint32(f.data.size())));
+    for (const RawFile &f : files)
+        b.append(f.data);
+    return b;
 }
 
 QString fixturesDir()

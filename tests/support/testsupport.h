@@ -20,6 +20,7 @@ public:
         Kind kind;
         QString text;
         Buttons buttons;
+        QString details; // the unfoldable text of a detailed box
     };
     struct Dialog {
         bool save;
@@ -35,6 +36,8 @@ public:
     std::function<void(const Box &)> onBox;
 
     Answer message(Kind kind, const QString &text, Buttons buttons) override;
+    Answer detailedMessage(Kind kind, const QString &text, const QString &details,
+                           Buttons buttons) override;
     QString openFile(const FileDialog &dialog) override;
     QString saveFile(const FileDialog &dialog) override;
 
@@ -54,6 +57,19 @@ private:
 // Writes bytes to a file, creating folders; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// .cjf bytes built by hand, independent of the writer under test.
+QByteArray rawHeader(qint32 count, const QByteArray &magicField = QByteArray("\x04" "CJFF", 5),
+                     quint32 versionBits = 0x3F800000, qint32 delay = 10,
+                     const QByteArray &options = QByteArray("\x01\x01\x01\x01", 4));
+QByteArray rawEntry(const QByteArray &name, const QByteArray &caption, qint32 size);
+struct RawFile {
+    QByteArray name;
+    QByteArray caption;
+    QByteArray data;
+};
+// A whole show: header, one entry per file and the files' bytes.
+QByteArray rawShow(const QList<RawFile> &files);
 
 // The folder of the odd JPEG files from real folders.
 QString fixturesDir();

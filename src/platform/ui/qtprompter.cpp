@@ -48,8 +48,16 @@ QFileDialog *makeDialog(const Prompter::FileDialog &d)
 
 Prompter::Answer QtPrompter::message(Kind kind, const QString &text, Buttons buttons)
 {
+    return detailedMessage(kind, text, QString(), buttons);
+}
+
+Prompter::Answer QtPrompter::detailedMessage(Kind kind, const QString &text, const QString &details,
+                                             Buttons buttons)
+{
     QMessageBox box(iconFor(kind), caption(kind), text, buttonsFor(buttons),
                     QApplication::activeWindow());
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

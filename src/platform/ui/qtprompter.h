@@ -9,6 +9,8 @@ namespace lumetra {
 class QtPrompter : public Prompter {
 public:
     Answer message(Kind kind, const QString &text, Buttons buttons) override;
+    Answer detailedMessage(Kind kind, const QString &text, const QString &details,
+                           Buttons buttons) override;
     QString openFile(const FileDialog &dialog) override;
     QString saveFile(const FileDialog &dialog) override;
 };

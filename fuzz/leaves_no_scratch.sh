@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs the reader fuzzer briefly over the seed corpus with its scratch folder
+# in a fresh place, and fails when anything is left there afterwards.
+# usage: leaves_no_scratch.sh FUZZER PYTHON MAKE_SEEDS
+set -euo pipefail
+fuzzer=$1 python=$2 seeds=$3
+place=$(mktemp -d)
+trap 'rm -rf "$place"' EXIT
+"$python" "$seeds" "$place/corpus"
+mkdir "$place/scratch"
+LUMETRA_FUZZ_SCRATCH="$place/scratch" "$fuzzer" -runs=500 -seed=1 "$place/corpus" >"$place/log" 2>&1 || {
+    cat "$place/log"; exit 1; }
+grep -q "Done 500 runs" "$place/log" || { echo "the fuzzer did not run"; cat "$place/log"; exit 1; }
+left=$(ls -A "$place/scratch")
+if [ -n "$left" ]; then
+    echo "left behind in the scratch folder: $left"
+    exit 1
+fi
