@@ -1,6 +1,8 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
+#include "platform/mididevice.h"
+#include "platform/prompter.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -20,15 +22,23 @@ TfmPreview *fmPreview = nullptr;
 TfmCaption *fmCaption = nullptr;
 TfmQueryMusicSelect *fmQueryMusicSelect = nullptr;
 
+namespace {
+// The show's music device; silent until the synthesizer is wired in.
+MidiDevice *g_showDevice = nullptr;
+} // namespace
+
 void createWindows(const StartupOptions &startup)
 {
     fmMain = new TfmMain(startup);
-    fmShow = new TfmShow;
+    g_showDevice = new NullMidiDevice;
+    fmShow = new TfmShow(*fmMain->doc, Prompter::instance(), *fmMain->ShowTimer, *g_showDevice,
+                         *fmMain->ShowCaptions1);
+    fmShow->setMainWindow(fmMain);
     fmSelectSong = new TfmSelectSong(fmMain);
-    fmArrange = new TfmArrange(fmMain);
+    fmArrange = new TfmArrange(*fmMain->doc, fmMain);
     fmView = new TfmView(fmMain);
     fmPreview = new TfmPreview(fmMain);
-    fmCaption = new TfmCaption(fmMain);
+    fmCaption = new TfmCaption(*fmMain->doc, fmMain);
     fmQueryMusicSelect = new TfmQueryMusicSelect(fmMain);
 }
 
@@ -50,6 +60,7 @@ void destroyWindows()
     destroy(fmArrange);
     destroy(fmSelectSong);
     destroy(fmShow);
+    destroy(g_showDevice);
     destroy(fmMain);
 }
 

@@ -517,10 +517,6 @@ void TfmMain::bindOptions()
         if (fmShow)
             fmShow->setStretch(on);
     });
-    connect(doc, &ShowDocument::musicEnabledChanged, this, [](bool on) {
-        if (fmShow)
-            fmShow->musicOn = on;
-    });
     syncOptionControls();
     applyDelayControls();
 }
