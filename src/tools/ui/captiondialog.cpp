@@ -11,8 +11,6 @@
 
 namespace lumetra {
 
-namespace {
-
 // Refuses typing beyond 75 characters the way a classic edit box does, while a
 // longer caption set by code (one read from a show file keeps up to 80) is
 // shown whole and stays whole until the user shortens it. QLineEdit's own
@@ -24,11 +22,13 @@ public:
         , m_max(maxTyped)
         , m_allowed(maxTyped)
     {
-        // Text set by code may be longer (the check below does not undo a
-        // text set by code); what the user removes is not given back.
+        // What the user removes is not given back.
         connect(edit, &QLineEdit::textChanged, this,
                 [this](const QString &t) { m_allowed = qMax(m_max, int(t.size())); });
     }
+
+    // Code is about to set this text: it stands whole.
+    void allow(const QString &text) { m_allowed = qMax(m_max, int(text.size())); }
 
     State validate(QString &input, int &) const override
     {
@@ -39,8 +39,6 @@ private:
     int m_max;
     int m_allowed;
 };
-
-} // namespace
 
 TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -58,7 +56,8 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     big.setBold(true);
     edCaption->setFont(big);
     edCaption->setGeometry(5, 4, 477, 26);
-    edCaption->setValidator(new TypedLengthValidator(edCaption, CaptionRules::MaxTyped));
+    m_validator = new TypedLengthValidator(edCaption, CaptionRules::MaxTyped);
+    edCaption->setValidator(m_validator);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -90,7 +89,9 @@ void TfmCaption::FormShow()
     const QString stored = editIndex >= 0 && editIndex < m_doc.slideCaptions.count()
         ? m_doc.slideCaptions.at(editIndex)
         : QString();
-    edCaption->setText(CaptionRules::boxText(stored));
+    const QString text = CaptionRules::boxText(stored);
+    m_validator->allow(text);
+    edCaption->setText(text);
     edCaption->setFocus(Qt::OtherFocusReason);
 }
 

@@ -9,6 +9,7 @@ class QPushButton;
 namespace lumetra {
 
 class ShowDocument;
+class TypedLengthValidator;
 
 // The caption editor (fmCaption): one line of text for the slide at
 // editIndex. Every way of closing it stores the box's text trimmed; there is
@@ -39,6 +40,7 @@ protected:
 
 private:
     ShowDocument &m_doc;
+    TypedLengthValidator *m_validator = nullptr;
 };
 
 } // namespace lumetra

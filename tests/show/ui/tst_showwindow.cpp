@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -499,7 +500,7 @@ void TestShowWindow::popupMenu()
     QVERIFY(r.settled());
     // A right click on the image opens the menu, with its states renewed.
     r.show.MusicOn1->setEnabled(true);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), r.show.jpgImage->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(r.show.jpgImage, &click);
     QTRY_VERIFY(r.show.popSlideMenu->isVisible());
     QVERIFY(!r.show.MusicOn1->isEnabled()); // no tracks
@@ -513,7 +514,7 @@ void TestShowWindow::popupMenu()
     r.show.Pause1Click();
     r.doc.setMusicEnabled(false);
     r.show.pnNoPicFound->show();
-    QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(5, 5), r.show.pnNoPicFound->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(r.show.pnNoPicFound, &again);
     QTRY_VERIFY(r.show.popSlideMenu->isVisible());
     QVERIFY(r.show.MusicOn1->isEnabled());

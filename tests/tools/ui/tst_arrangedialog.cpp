@@ -57,6 +57,7 @@ struct Rig {
     {
         dialog.edPos->setFocus(Qt::MouseFocusReason);
         dialog.edPos->selectAll();
+        QTest::keyClick(dialog.edPos, Qt::Key_Delete);
         QTest::keyClicks(dialog.edPos, text);
         QTest::keyClick(dialog.edPos, Qt::Key_Tab);
     }

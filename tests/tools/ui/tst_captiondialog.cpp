@@ -171,6 +171,8 @@ private slots:
     {
         Rig r({"one", " "});
         QVERIFY(r.open(0));
+        // The box selects its text when it gets the focus: End, then type on.
+        QTest::keyClick(r.dialog.edCaption, Qt::Key_End);
         QTest::keyClicks(r.dialog.edCaption, QStringLiteral(" more"));
         r.dialog.close();
         QCOMPARE(r.doc.slideCaptions.at(0), QStringLiteral("one more"));
