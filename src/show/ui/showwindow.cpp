@@ -31,6 +31,9 @@ const QString MusicOffText = QStringLiteral("&Music Off");
 TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiDevice &device,
                  QAction &showCaptions, QWidget *parent)
     : QWidget(parent)
+    , m_player(std::make_unique<ShowPlayer>(doc, prompter, showTimer, device,
+                                            static_cast<ShowView &>(*this)))
+    , musicOn(m_player->musicOn)
     , m_doc(doc)
     , m_showCaptions(showCaptions)
 {
@@ -39,8 +42,6 @@ TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiD
     setFocusPolicy(Qt::StrongFocus);
     resize(620, 475);
     m_screenSaver = new ScreenSaverInhibitor(this);
-    m_player = std::make_unique<ShowPlayer>(doc, prompter, showTimer, device,
-                                            static_cast<ShowView &>(*this));
     buildControls();
     buildMenu();
     setStretch(doc.autoSize());

@@ -39,6 +39,14 @@ public:
             QAction &showCaptions, QWidget *parent = nullptr);
     ~TfmShow() override;
 
+private:
+    std::unique_ptr<ShowPlayer> m_player; // before musicOn, which refers into it
+
+public:
+    // Music is enabled for shows: the player's flag, which follows "&Enable
+    // Music Tracks" and the Music Off/On command.
+    bool &musicOn;
+
     // The window the show takes the place of; it hides while a show runs.
     void setMainWindow(QWidget *window) { m_mainWindow = window; }
     // Begin Show's advisory (when music is enabled and no track is chosen);
@@ -128,7 +136,6 @@ private:
     ShowDocument &m_doc;
     QAction &m_showCaptions;
     QWidget *m_mainWindow = nullptr;
-    std::unique_ptr<ShowPlayer> m_player;
     SlideLoader m_loader;
     ScreenSaverInhibitor *m_screenSaver = nullptr;
     QWidget *m_canvas = nullptr;
