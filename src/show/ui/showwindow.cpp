@@ -2,6 +2,7 @@
 
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "platform/ui/centre.h"
 #include "platform/ui/screensaverinhibitor.h"
 #include "show/showcaption.h"
 #include "show/ui/showimage.h"
@@ -183,12 +184,7 @@ void TfmShow::openShow()
     const QString main = mainCaption(m_doc.appTitle, m_doc.showFile);
     setWindowTitle(QStringLiteral("SlideShow") + main.mid(m_doc.appTitle.size()));
     if (!m_placed) {
-        QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
-        if (screen) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOnScreen(*this, m_mainWindow);
         m_placed = true;
     }
     m_displayed = -1;
@@ -221,9 +217,7 @@ void TfmShow::endShow(ShowEnd how)
     m_displayed = -1;
     m_screenSaver->release();
     // The next show starts in a window again.
-    if (isFullScreen())
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-    setFullScreenLook(false);
+    setFullScreen(false);
     switch (how) {
     case ShowEnd::Finished:
         jpgImage->setPicture(QImage());
@@ -422,11 +416,28 @@ void TfmShow::toggleFullScreen()
 {
     if (!isVisible())
         return;
-    const bool on = !isFullScreen();
-    setWindowState(on ? windowState() | Qt::WindowFullScreen
-                      : windowState() & ~Qt::WindowFullScreen);
-    setFullScreenLook(on);
+    setFullScreen(!isFullScreen());
     m_refitTimer->start();
+}
+
+void TfmShow::setFullScreen(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_normalGeometry = geometry();
+        QScreen *screenNow = screen(); // the screen the window is on
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        // The geometry too: an X server without a window manager that
+        // handles the full-screen state would leave the window as it was.
+        if (screenNow)
+            setGeometry(screenNow->geometry());
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+    }
+    setFullScreenLook(on);
 }
 
 void TfmShow::setFullScreenLook(bool on)

@@ -130,6 +130,7 @@ private:
     QSize areaWith(bool captionVisible) const;
     SlideRequest requestFor(int index, const QSize &area) const;
     void refit();
+    void setFullScreen(bool on);
     void setFullScreenLook(bool on);
     void popupAt(QWidget *widget, const QPoint &pos);
 
@@ -143,6 +144,7 @@ private:
     quint64 m_ticket = 0;
     int m_displayed = -1;
     QSize m_lastArea; // the area the slide on screen was fitted into
+    QRect m_normalGeometry; // where the window was before full screen
     bool m_loading = false;
     bool m_placed = false; // centred on its screen once
 };

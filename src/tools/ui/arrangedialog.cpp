@@ -3,12 +3,14 @@
 #include "browser/ui/previewpanel.h"
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "platform/ui/centre.h"
 #include "tools/arrangefit.h"
 #include "tools/arrangerules.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -77,6 +79,8 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
 void TfmArrange::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(*this, parentWidget());
     FormShow();
 }
 

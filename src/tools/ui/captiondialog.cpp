@@ -1,10 +1,12 @@
 #include "tools/ui/captiondialog.h"
 
 #include "document/showdocument.h"
+#include "platform/ui/centre.h"
 #include "tools/captionrules.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -80,6 +82,8 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
 void TfmCaption::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(*this, parentWidget());
     FormShow();
 }
 
