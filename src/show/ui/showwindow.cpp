@@ -426,12 +426,12 @@ void TfmShow::setFullScreen(bool on)
         return;
     if (on) {
         m_normalGeometry = geometry();
-        QScreen *screenNow = screen(); // the screen the window is on
-        setWindowState(windowState() | Qt::WindowFullScreen);
-        // The geometry too: an X server without a window manager that
-        // handles the full-screen state would leave the window as it was.
-        if (screenNow)
+        // The screen's geometry first (an X server without a window manager
+        // that handles the full-screen state would leave the window as it
+        // was), then the state: setting a geometry clears it.
+        if (QScreen *screenNow = screen())
             setGeometry(screenNow->geometry());
+        setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
         if (m_normalGeometry.isValid())
