@@ -22,6 +22,15 @@ QDBusConnection ScreenSaverInhibitor::bus() const
     return QDBusConnection::sessionBus();
 }
 
+namespace {
+QDBusMessage screenSaverCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(QLatin1String(ScreenSaverInhibitor::Service),
+                                          QLatin1String(ScreenSaverInhibitor::Path),
+                                          QLatin1String(ScreenSaverInhibitor::Interface), method);
+}
+} // namespace
+
 void ScreenSaverInhibitor::inhibit(const QString &reason)
 {
     if (m_wanted)
@@ -30,9 +39,7 @@ void ScreenSaverInhibitor::inhibit(const QString &reason)
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(Service), QLatin1String(Path), QLatin1String(Interface),
-        QStringLiteral("Inhibit"));
+    QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     const QString app = QCoreApplication::applicationName().isEmpty()
         ? QStringLiteral("Lumetra")
         : QCoreApplication::applicationName();
@@ -54,9 +61,7 @@ void ScreenSaverInhibitor::unInhibit(uint cookie)
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(Service), QLatin1String(Path), QLatin1String(Interface),
-        QStringLiteral("UnInhibit"));
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
     call << cookie;
     connection.send(call);
 }

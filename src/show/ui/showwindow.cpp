@@ -101,24 +101,25 @@ void TfmShow::buildControls()
     ImageScroll->setWidget(m_canvas);
     area->addWidget(ImageScroll, 0, 0);
 
-    pnNoPicFound = new QLabel(this);
-    pnNoPicFound->setObjectName(QStringLiteral("pnNoPicFound"));
-    pnNoPicFound->setTextFormat(Qt::PlainText);
-    pnNoPicFound->setAlignment(Qt::AlignCenter);
+    // Panels of centred plain text: the unreadable-slide panel and the caption bar.
+    auto panel = [this](const char *name, QFrame::Shadow shadow) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameStyle(QFrame::Panel | shadow);
+        return label;
+    };
+    pnNoPicFound = panel("pnNoPicFound", QFrame::Raised);
     pnNoPicFound->setWordWrap(true);
-    pnNoPicFound->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnNoPicFound->setAutoFillBackground(true);
     pnNoPicFound->hide();
     area->addWidget(pnNoPicFound, 0, 0);
     column->addLayout(area, 1);
 
     // The caption bar under the image: bold sans-serif text 13 pixels high.
-    pnCaption = new QLabel(this);
-    pnCaption->setObjectName(QStringLiteral("pnCaption"));
-    pnCaption->setTextFormat(Qt::PlainText);
-    pnCaption->setAlignment(Qt::AlignCenter);
+    pnCaption = panel("pnCaption", QFrame::Sunken);
     pnCaption->setFixedHeight(CaptionHeight);
-    pnCaption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnCaption->setLineWidth(2);
     QFont bold(QStringLiteral("Sans Serif"));
     bold.setStyleHint(QFont::SansSerif);
