@@ -116,7 +116,7 @@ private slots:
         Rig r(3, tracks);
         r.doc.setAdvance(advance);
         r.doc.setMusicEnabled(music);
-        r.doc.modified = false;
+        r.doc.discardChanges();
         bool asked = false;
         r.player.queryMusicSelect = [&] { asked = true; };
         QVERIFY(r.player.begin());
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(r.device.takeCalls(), device);
         QCOMPARE(r.prompter.boxes.size(), 0);
         // Beginning a show changes no option.
-        QVERIFY(!r.doc.modified);
+        QVERIFY(!r.doc.modified());
     }
 
     void tracksChosenInTheAdvisoryPlay()
@@ -167,20 +167,20 @@ private slots:
         Rig r(4, 0);
         r.doc.setMusicEnabled(false);
         r.player.begin();
-        r.doc.modified = false;
+        r.doc.discardChanges();
         r.view.take();
         r.player.keyPress(QLatin1Char('p'));
         QVERIFY(!r.timer.isActive());
         QVERIFY(!r.doc.advance());
-        QVERIFY(r.doc.modified);
+        QVERIFY(r.doc.modified());
         QCOMPARE(r.view.take(), QStringLiteral("run paused"));
-        r.doc.modified = false;
+        r.doc.discardChanges();
         r.player.keyPress(QLatin1Char('P'));
         // Resume steps at once, then runs.
         QCOMPARE(r.view.take(), QStringLiteral("slide 1 playing; run playing"));
         QVERIFY(r.timer.isActive());
         QVERIFY(r.doc.advance());
-        QVERIFY(r.doc.modified);
+        QVERIFY(r.doc.modified());
     }
 
     void pausingLeavesTheMusicPlaying()
@@ -270,12 +270,12 @@ private slots:
         r.player.begin();
         r.device.finishPlay(); // track 2 plays
         r.device.takeCalls();
-        r.doc.modified = false;
+        r.doc.discardChanges();
 
         r.player.musicItemClick(true); // "&Music Off"
         QVERIFY(!r.doc.musicEnabled());
         QVERIFY(!r.player.musicOn);
-        QVERIFY(r.doc.modified);
+        QVERIFY(r.doc.modified());
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.device.takeCalls(), QStringLiteral("close"));
 

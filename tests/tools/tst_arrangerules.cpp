@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(doc.slideCaptions.count(), 6);
         QCOMPARE(doc.slideCaptions.at(5), QStringLiteral(" "));
         // An exchange alone does not mark the show modified; closing the dialog does.
-        QVERIFY(!doc.modified);
+        QVERIFY(!doc.modified());
     }
 
     void countText()

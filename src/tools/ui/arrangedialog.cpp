@@ -1,10 +1,8 @@
 #include "tools/ui/arrangedialog.h"
 
 #include "browser/ui/previewpanel.h"
-#include "document/paths.h"
 #include "document/showdocument.h"
 #include "platform/ui/centre.h"
-#include "tools/arrangefit.h"
 #include "tools/arrangerules.h"
 
 #include <QApplication>
@@ -37,8 +35,6 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
 
     pnPreview = new PreviewPanel(this);
     pnPreview->move(11, 8);
-    PreviewImage = pnPreview->image();
-    lbPreviewFile = pnPreview->fileLabel();
 
     Label1 = new QLabel(QStringLiteral("Slide Position"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -147,30 +143,7 @@ bool TfmArrange::eventFilter(QObject *watched, QEvent *event)
 
 bool TfmArrange::LoadPreview(const QString &path)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    pnPreview->setCaption(QString());
-    lbPreviewFile->setText(localName(path));
-    PreviewImage->resize(ArrangeBoxWidth, 140);
-    PreviewImage->hide();
-
-    QImage image;
-    ArrangePreview place;
-    if (m_jpeg.open(path)) {
-        place = fitArrangePreview(m_jpeg.size().width(), m_jpeg.size().height());
-        // Decoded straight at the size shown.
-        image = m_jpeg.read(QSize(place.width, place.height));
-    }
-    if (image.isNull()) {
-        PreviewImage->setPixmap(QPixmap());
-        pnPreview->setCaption(QStringLiteral("Cannot read: ") + localName(path));
-        QApplication::restoreOverrideCursor();
-        return false;
-    }
-    PreviewImage->setGeometry(place.left, place.top, place.width, place.height);
-    PreviewImage->setPixmap(QPixmap::fromImage(image));
-    PreviewImage->show();
-    QApplication::restoreOverrideCursor();
-    return true;
+    return pnPreview->ShowPreview(path, -1);
 }
 
 } // namespace lumetra

@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/ui/jpegloader.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -25,9 +23,9 @@ public:
     // The index of the displayed slide.
     int arrangeIndex = 0;
 
+    // The preview (PreviewImage and lbPreviewFile inside): the same pane as
+    // the main window's, with the same fit and the same "Cannot read: " text.
     PreviewPanel *pnPreview = nullptr;
-    QLabel *PreviewImage = nullptr;
-    QLabel *lbPreviewFile = nullptr;
     QLineEdit *edPos = nullptr;
     QLabel *lbPos2 = nullptr;
     QLabel *Label1 = nullptr;
@@ -52,7 +50,6 @@ private:
     void step(int delta);
 
     ShowDocument &m_doc;
-    JpegLoader m_jpeg;
 };
 
 } // namespace lumetra

@@ -395,11 +395,11 @@ void TestShowWindow::pKeyTogglesTheMainOption()
     r.add(file("c.jpg"));
     QVERIFY(r.show.btBeginClick());
     QVERIFY(r.settled());
-    r.doc.modified = false;
+    r.doc.discardChanges();
     QTest::keyClick(&r.show, Qt::Key_P);
     QCOMPARE(r.show.sbPanel[0]->text(), QStringLiteral("Paused"));
     QVERIFY(!r.doc.advance());
-    QVERIFY(r.doc.modified);
+    QVERIFY(r.doc.modified());
     QVERIFY(!r.timer.isActive());
     QVERIFY(!r.show.Pause1->isEnabled());
     QVERIFY(r.show.Resume1->isEnabled());

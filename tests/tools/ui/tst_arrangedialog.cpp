@@ -61,7 +61,7 @@ struct Rig {
         QTest::keyClicks(dialog.edPos, text);
         QTest::keyClick(dialog.edPos, Qt::Key_Tab);
     }
-    QString shown() const { return dialog.lbPreviewFile->text(); }
+    QString shown() const { return dialog.pnPreview->fileName(); }
 };
 
 } // namespace
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(r.shown(), QStringLiteral("A.jpg"));
         QCOMPARE(r.dialog.arrangeIndex, 0);
         QVERIFY(r.dialog.btForward->hasFocus());
-        QVERIFY(r.dialog.PreviewImage->isVisible());
+        QVERIFY(r.dialog.pnPreview->imageShown());
         r.dialog.close();
     }
 
@@ -216,14 +216,14 @@ private slots:
         QTest::mouseClick(r.dialog.btForward, Qt::LeftButton);
         QCOMPARE(r.dialog.pnPreview->caption(), QStringLiteral("Cannot read: B.jpg"));
         QCOMPARE(r.shown(), QStringLiteral("B.jpg"));
-        QVERIFY(!r.dialog.PreviewImage->isVisible());
+        QVERIFY(!r.dialog.pnPreview->imageShown());
         r.typePosition(QStringLiteral("1"));
         QCOMPARE(r.order(), QStringLiteral("BAC"));
         QCOMPARE(r.dialog.pnPreview->caption(), QStringLiteral("Cannot read: B.jpg"));
         // A readable slide clears the text.
         QTest::mouseClick(r.dialog.btForward, Qt::LeftButton);
         QCOMPARE(r.dialog.pnPreview->caption(), QString());
-        QVERIFY(r.dialog.PreviewImage->isVisible());
+        QVERIFY(r.dialog.pnPreview->imageShown());
         r.dialog.close();
     }
 
@@ -245,9 +245,9 @@ private slots:
         r.doc.slideFiles.append(path);
         r.doc.slideCaptions.append(QStringLiteral(" "));
         QVERIFY(r.dialog.LoadPreview(path));
-        QCOMPARE(r.dialog.PreviewImage->geometry(), placed);
+        QCOMPARE(r.dialog.pnPreview->imageGeometry(), placed);
         // Decoded at the size shown.
-        QCOMPARE(r.dialog.PreviewImage->pixmap().size(), placed.size());
+        QCOMPARE(r.dialog.pnPreview->picture().size(), placed.size());
     }
 };
 
