@@ -68,6 +68,12 @@ public:
     void discardChanges() { m_modified = false; }
     // A show was opened from a file: it becomes the show's file, unchanged.
     void showOpened(const QString &file);
+    // The arrange dialog closed: the show counts as changed, whether or not
+    // a slide moved.
+    void slidesArranged() { m_modified = true; }
+    // The caption command is about to open the editor (the list has items):
+    // the show counts as changed, whether or not the caption changes.
+    void captionEditing() { m_modified = true; }
 
     // ---- Options ---------------------------------------------------------
     int delay() const { return m_delay; }

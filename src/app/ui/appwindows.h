@@ -17,6 +17,7 @@
 
 namespace lumetra {
 
+class MidiDevice;
 class Prompter;
 class TfmMain;
 class TfmShow;
@@ -50,10 +51,14 @@ public:
 
 private:
     void wire();
+    void EditSlideCaption1Click();
+    void ArrangeSlides1Click();
 
     Prompter &m_prompter;
     // Declared in the order of creation, so that they are destroyed in reverse.
     std::unique_ptr<TfmMain> m_main;
+    // The show's music device; silent until the synthesizer comes.
+    std::unique_ptr<MidiDevice> m_showDevice;
     std::unique_ptr<TfmShow> m_show;
     std::unique_ptr<TfmSelectSong> m_selectSong;
     std::unique_ptr<TfmArrange> m_arrange;

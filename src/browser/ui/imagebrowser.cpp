@@ -226,14 +226,48 @@ void ImageBrowser::clb1Click()
 
 // Every change of check marks by the user ends here, and reaches the slides
 // only through the document's clickCheck.
-void ImageBrowser::clb1ClickCheck()
+std::function<void()> ImageBrowser::limitMessage()
 {
-    const bool relist = m_doc.clickCheck(clb1Items->checkItems(), dlb1->directory(), [this] {
+    return [this] {
         m_prompter.message(Prompter::Kind::Plain, ShowDocument::limitMessage(), Prompter::Buttons::Ok);
-    });
+    };
+}
+
+void ImageBrowser::synced(bool relist)
+{
     if (relist)
         ListImages();
     emit changed();
+}
+
+void ImageBrowser::SyncSelection()
+{
+    synced(m_doc.syncSelection(clb1Items->checkItems(), dlb1->directory(), limitMessage()));
+}
+
+void ImageBrowser::clb1ClickCheck()
+{
+    synced(m_doc.clickCheck(clb1Items->checkItems(), dlb1->directory(), limitMessage()));
+}
+
+QString ImageBrowser::tickSelected()
+{
+    if (clb1Items->count() > 0 && clb1->selectedRow() < 0)
+        selectItemByCode(0);
+    if (const int row = clb1->selectedRow(); row >= 0)
+        clb1Items->setChecked(row, true);
+    SyncSelection();
+    const int row = clb1->selectedRow();
+    return row >= 0 ? clb1Items->names().at(row) : QString();
+}
+
+void ImageBrowser::refreshPreview()
+{
+    const int row = clb1->selectedRow();
+    if (row >= 0 && m_doc.previewOn)
+        previewRow(row);
+    else
+        m_preview.ClearPreview();
 }
 
 void ImageBrowser::clb1DblClick()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QSplitter>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -53,6 +54,17 @@ public:
     void clb1DblClick();
     void clb1KeyPress(QChar key);
     void clb1ClickCheck();
+    // Brings the slides in line with the check marks (the limit message and
+    // the new listing included); the status bar and commands follow.
+    void SyncSelection();
+    // The caption command's steps on the list: selects the first item when
+    // none is, ticks the selected one by code and syncs, so an image not yet
+    // in the show becomes its last slide. The selected item's name after
+    // that, or "" when none is selected (a new listing clears the selection).
+    QString tickSelected();
+    // The preview after the arrange dialog: the selected image (its slide
+    // number may have changed) while previews are on, the idle pane otherwise.
+    void refreshPreview();
     void btSelAllClick();
     void UpdateSelAllCaption();
     // The steps of the main window's showing: list the folder, select the
@@ -74,6 +86,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "Maximum Slides allowed: 1500", for the document's sync.
+    std::function<void()> limitMessage();
+    // After a sync: a new listing when slides were dropped, then `changed`.
+    void synced(bool relist);
     void syncTicks();
     void selectItemByCode(int row);
     void previewRow(int row);

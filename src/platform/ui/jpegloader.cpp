@@ -44,10 +44,36 @@ QImage JpegLoader::read(const QSize &size)
     }
     if (size.isValid() && !size.isEmpty() && size != m_size)
         reader->setScaledSize(m_rotated ? size.transposed() : size);
+    const int limit = allocationLimitMB(m_size, size);
+    if (limit > MaxDecodeMB) {
+        m_error = QStringLiteral("The image is too large to decode (%1 x %2 pixels).")
+                      .arg(m_size.width())
+                      .arg(m_size.height());
+        return QImage();
+    }
+    reader->setAllocationLimit(limit);
     QImage image = reader->read();
     if (image.isNull())
         m_error = reader->errorString();
     return image;
+}
+
+int JpegLoader::allocationLimitMB(const QSize &fullSize, const QSize &target)
+{
+    qint64 w = qMax(0, fullSize.width());
+    qint64 h = qMax(0, fullSize.height());
+    if (target.isValid() && !target.isEmpty() && target.width() < w && target.height() < h) {
+        // libjpeg decodes at the largest of 1/8, 1/4 and 1/2 that still
+        // covers the target; the step to the exact size is a small copy.
+        const qint64 ratio = qMin(w / target.width(), h / target.height());
+        const qint64 denom = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+        w = (w + denom - 1) / denom;
+        h = (h + denom - 1) / denom;
+    }
+    // 32 bits per pixel, rounded up to whole megabytes, never below Qt's own
+    // default.
+    const qint64 mb = (w * h * 4 + (1 << 20) - 1) >> 20;
+    return int(qBound<qint64>(128, mb, qint64(MaxDecodeMB) + 1));
 }
 
 QImage JpegLoader::load(const QString &path, const QSize &size)

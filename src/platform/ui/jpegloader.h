@@ -34,6 +34,18 @@ public:
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
 
+    // Qt refuses by default to allocate more than 128 MB for one image (a
+    // photo of about 32 megapixels decoded whole). Every read sets the limit
+    // to what the decode needs, up to this bound, so a 100-megapixel photo
+    // shown at its natural size decodes while a file that claims to be a
+    // 60000 x 60000 picture is refused unless it is shown reduced.
+    static constexpr int MaxDecodeMB = 2048;
+    // The limit, in megabytes, of a read of an image of this upright size at
+    // the given size (empty: the full size). A reduced read allocates what
+    // libjpeg's 1/2, 1/4 or 1/8 scale gives before the last step to the exact
+    // size. Above MaxDecodeMB the read fails.
+    static int allocationLimitMB(const QSize &fullSize, const QSize &target = QSize());
+
 private:
     QString m_path;
     // The reader that read the header goes on to decode: one open and one

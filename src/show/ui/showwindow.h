@@ -1,23 +1,152 @@
 #pragma once
+#include "show/showplayer.h"
+#include "show/ui/slideloader.h"
+
 #include <QWidget>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class QTimer;
 
 namespace lumetra {
 
-// The show window: modeless, it takes the main window's place while a show
-// runs. Created at start-up and kept for the whole run.
-class TfmShow : public QWidget {
+class MidiDevice;
+class Prompter;
+class ScreenSaverInhibitor;
+class ShowDocument;
+class ShowImage;
+
+// The show window (fmShow): modeless, it takes the main window's place while
+// a show runs. It shows one slide at a time with its caption under it and the
+// run state, position and file name in a status bar along the top. The
+// stepping, the timer and the music are the ShowPlayer's; this window
+// displays what it decides and turns keys and menu picks into its commands.
+//
+// Slides are decoded off the user-interface thread at the size they are
+// shown, and the next one is read ahead, so neither a large photo nor a step
+// ever blocks the keys or the pop-up menu.
+class TfmShow : public QWidget, private ShowView {
     Q_OBJECT
 public:
-    explicit TfmShow(QWidget *parent = nullptr);
-
-    // The music plays during the show (follows "&Enable Music Tracks").
-    bool musicOn = true;
-    // jpgImage draws its picture stretched to the window ("Fit Image to &Window").
-    bool stretch() const { return m_stretch; }
-    void setStretch(bool on) { m_stretch = on; }
+    // showTimer is the main window's ShowTimer; showCaptions is its menu item
+    // "&Show Slide Captions", whose check mark the Hide/Show Caption command
+    // shares.
+    TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiDevice &device,
+            QAction &showCaptions, QWidget *parent = nullptr);
+    ~TfmShow() override;
 
 private:
-    bool m_stretch = true;
+    std::unique_ptr<ShowPlayer> m_player; // before musicOn, which refers into it
+
+public:
+    // Music is enabled for shows: the player's flag, which follows "&Enable
+    // Music Tracks" and the Music Off/On command.
+    bool &musicOn;
+
+    // The window the show takes the place of; it hides while a show runs.
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+    // Begin Show's advisory (when music is enabled and no track is chosen);
+    // the owner fills it in.
+    void setQueryMusicSelect(std::function<void()> query);
+
+    ShowPlayer &player() { return *m_player; }
+    SlideLoader &loader() { return m_loader; }
+    ScreenSaverInhibitor &screenSaver() { return *m_screenSaver; }
+
+    // jpgImage draws its picture stretched ("Fit Image to &Window").
+    bool stretch() const;
+    void setStretch(bool on);
+
+    // ---- Commands -------------------------------------------------------------
+    // btBeginClick's steps (the main window's "&Begin Show" and "&Begin Slide Show").
+    bool btBeginClick();
+    void Pause1Click();
+    void Resume1Click();
+    void Back1Click();
+    void Next1Click();
+    void HideCaption1Click();
+    void MusicOn1Click();
+    void StopShow1Click();
+    void popSlideMenuPopup();
+    // F11 or a double click on the image: full screen on the window's screen.
+    void toggleFullScreen();
+
+    // The slide on screen (-1 before the first) and whether its decode is
+    // still under way.
+    int displayedSlide() const { return m_displayed; }
+    bool isLoading() const { return m_loading; }
+
+    // ---- Controls ---------------------------------------------------------------
+    QStatusBar *sbShowStatus = nullptr;
+    QLabel *sbPanel[3] = {nullptr, nullptr, nullptr};
+    QScrollArea *ImageScroll = nullptr;
+    ShowImage *jpgImage = nullptr;
+    QLabel *pnNoPicFound = nullptr;
+    QLabel *pnCaption = nullptr;
+    QMenu *popSlideMenu = nullptr;
+    QAction *Pause1 = nullptr;
+    QAction *Resume1 = nullptr;
+    QAction *Back1 = nullptr;
+    QAction *Next1 = nullptr;
+    QAction *HideCaption1 = nullptr;
+    QAction *MusicOn1 = nullptr;
+    QAction *StopShow1 = nullptr;
+
+    // The margin of the fit test; ShowSlide sets it to 6 for every slide.
+    int heightMargin = ShowHeightMargin;
+
+signals:
+    // A slide's decode ended and it is on screen (ok) or reported unreadable.
+    void slideShown(int index, bool ok);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ShowView
+    void openShow() override;
+    void showSlide(int index, bool playing) override;
+    void runStateChanged(bool playing) override;
+    void endShow(ShowEnd how) override;
+
+    void buildControls();
+    void buildMenu();
+    // ShowSlide: the caption, then the decode of slide `index`.
+    void ShowSlide(int index);
+    void UpdateShowStatus(int index, bool playing);
+    // Asks the loader for the slide on screen; its answer may come at once.
+    void requestDisplayed(const SlideRequest &request);
+    void slideLoaded(quint64 ticket, const SlideImage &slide);
+    void prefetchUpcoming();
+    // The image area as it will be with the caption bar shown or hidden.
+    QSize areaWith(bool captionVisible) const;
+    SlideRequest requestFor(int index, const QSize &area) const;
+    void refit();
+    void setFullScreen(bool on);
+    void setFullScreenLook(bool on);
+    void popupAt(QWidget *widget, const QPoint &pos);
+
+    ShowDocument &m_doc;
+    QAction &m_showCaptions;
+    QWidget *m_mainWindow = nullptr;
+    SlideLoader m_loader;
+    ScreenSaverInhibitor *m_screenSaver = nullptr;
+    QWidget *m_canvas = nullptr;
+    QTimer *m_refitTimer = nullptr;
+    quint64 m_ticket = 0;
+    int m_displayed = -1;
+    QSize m_lastArea; // the area the slide on screen was fitted into
+    QRect m_normalGeometry; // where the window was before full screen
+    bool m_loading = false;
+    bool m_placed = false; // centred on its screen once
 };
 
 } // namespace lumetra

@@ -1,12 +1,121 @@
 #include "tools/ui/captiondialog.h"
 
+#include "document/showdocument.h"
+#include "platform/ui/centre.h"
+#include "tools/captionrules.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QShowEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
 namespace lumetra {
 
-TfmCaption::TfmCaption(QWidget *parent)
-    : QDialog(parent)
+// Refuses typing beyond 75 characters the way a classic edit box does, while a
+// longer caption set by code (one read from a show file keeps up to 80) is
+// shown whole and stays whole until the user shortens it. QLineEdit's own
+// maximum length would cut such a caption as soon as it is set.
+class TypedLengthValidator : public QValidator {
+public:
+    TypedLengthValidator(QLineEdit *edit, int maxTyped)
+        : QValidator(edit)
+        , m_max(maxTyped)
+        , m_allowed(maxTyped)
+    {
+        // What the user removes is not given back.
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString &t) { m_allowed = qMax(m_max, int(t.size())); });
+    }
+
+    // Code is about to set this text: it stands whole.
+    void allow(const QString &text) { m_allowed = qMax(m_max, int(text.size())); }
+
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= m_allowed ? Acceptable : Invalid;
+    }
+
+private:
+    int m_max;
+    int m_allowed;
+};
+
+TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_doc(doc)
 {
     setObjectName(QStringLiteral("fmCaption"));
-    setWindowTitle(QStringLiteral("Edit Slide Caption"));
+    setWindowTitle(QStringLiteral("Edit Caption"));
+    setFixedSize(488, 60);
+
+    edCaption = new QLineEdit(this);
+    edCaption->setObjectName(QStringLiteral("edCaption"));
+    QFont big = edCaption->font();
+    big.setPixelSize(15);
+    big.setBold(true);
+    edCaption->setFont(big);
+    edCaption->setGeometry(5, 4, 477, 26);
+    m_validator = new TypedLengthValidator(edCaption, CaptionRules::MaxTyped);
+    edCaption->setValidator(m_validator);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setGeometry(5, 34, 300, 22);
+    lbCaption = new QLabel(QStringLiteral("Caption for Slide #"), Bevel1);
+    lbCaption->setObjectName(QStringLiteral("lbCaption"));
+    lbCaption->setTextFormat(Qt::PlainText);
+    lbCaption->setGeometry(6, 2, 288, 18);
+
+    btOK = new QPushButton(QStringLiteral("&OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    // Not the default button: Enter in the box does not close the editor.
+    btOK->setAutoDefault(false);
+    btOK->setDefault(false);
+    btOK->setGeometry(407, 33, 75, 24);
+    connect(btOK, &QPushButton::clicked, this, &TfmCaption::btOKClick);
+}
+
+void TfmCaption::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen(*this, parentWidget());
+    FormShow();
+}
+
+void TfmCaption::FormShow()
+{
+    lbCaption->setText(CaptionRules::label(editIndex));
+    const QString stored = editIndex >= 0 && editIndex < m_doc.slideCaptions.count()
+        ? m_doc.slideCaptions.at(editIndex)
+        : QString();
+    const QString text = CaptionRules::boxText(stored);
+    m_validator->allow(text);
+    edCaption->setText(text);
+    edCaption->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmCaption::FormClose()
+{
+    if (editIndex < 0 || editIndex >= m_doc.slideCaptions.count())
+        return;
+    m_doc.slideCaptions.put(editIndex, CaptionRules::storedText(edCaption->text()));
+}
+
+void TfmCaption::btOKClick()
+{
+    accept();
+}
+
+void TfmCaption::done(int result)
+{
+    if (isVisible())
+        FormClose();
+    QDialog::done(result);
 }
 
 } // namespace lumetra

@@ -1,0 +1,220 @@
+// Stepping through a show of 50 photo-like 6000 x 4000 JPEGs in the 612 x 429
+// image area of the show window, with and without the read-ahead of the next
+// slide, beside one full decode and one reduced-scale decode of such a photo.
+// A step is measured from the command (Next) to the slide painted on screen.
+// With the read-ahead the show's delay between steps is not timed: the next
+// slide is decoded in the background meanwhile, as it is in a running show.
+#include "document/showdocument.h"
+#include "platform/mididevice.h"
+#include "platform/prompter.h"
+#include "platform/ui/jpegloader.h"
+#include "show/slidefit.h"
+#include "show/ui/showimage.h"
+#include "show/ui/showwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace lumetra;
+
+namespace {
+
+constexpr int Photos = 50;
+constexpr int PhotoWidth = 6000;
+constexpr int PhotoHeight = 4000;
+const QSize Area(612, 429);
+
+class SilentPrompter : public Prompter {
+public:
+    Answer message(Kind, const QString &, Buttons) override { return Answer::Ok; }
+    QString openFile(const FileDialog &) override { return {}; }
+    QString saveFile(const FileDialog &) override { return {}; }
+};
+
+// A photo-like picture: a sky-to-ground gradient, soft blobs of colour and
+// sensor grain, so that it compresses like a photograph (about 4 MB at
+// quality 90), not like a flat test card.
+QImage photo(int seed)
+{
+    QRandomGenerator rng(quint32(seed) * 7919u + 1u);
+    QImage img(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient sky(0, 0, 0, PhotoHeight);
+    sky.setColorAt(0, QColor::fromHsv(200 + seed % 40, 160, 200));
+    sky.setColorAt(0.55, QColor::fromHsv(30 + seed % 20, 90, 230));
+    sky.setColorAt(1, QColor::fromHsv(90 + seed % 30, 150, 90));
+    p.fillRect(img.rect(), sky);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 40; ++i) {
+        const QPointF c(rng.bounded(PhotoWidth), rng.bounded(PhotoHeight));
+        const qreal r = 80 + rng.bounded(600);
+        QRadialGradient g(c, r);
+        g.setColorAt(0, QColor(rng.bounded(256), rng.bounded(256), rng.bounded(256), 170));
+        g.setColorAt(1, Qt::transparent);
+        p.setBrush(g);
+        p.drawEllipse(c, r, r);
+    }
+    p.end();
+    quint32 state = quint32(seed) + 12345u;
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int n = int(state >> 27) - 16;
+            const QRgb c = line[x];
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
+        }
+    }
+    return img;
+}
+
+// The photos, made once and kept in the temporary folder between runs.
+QStringList photos()
+{
+    static QStringList paths;
+    if (!paths.isEmpty())
+        return paths;
+    const QString dir = QDir::tempPath() + QStringLiteral("/lumetra-bench-show-6000x4000");
+    QDir().mkpath(dir);
+    for (int i = 0; i < Photos; ++i) {
+        const QString path = QStringLiteral("%1/photo%2.jpg").arg(dir).arg(i, 2, 10, QLatin1Char('0'));
+        if (!QFileInfo(path).isFile() || QFileInfo(path).size() < 100000) {
+            std::fprintf(stderr, "making %s\n", qPrintable(path));
+            if (!photo(i).save(path, "JPEG", 90))
+                qFatal("cannot write %s", qPrintable(path));
+        }
+        paths << path;
+    }
+    return paths;
+}
+
+// A show of the photos in its window, the image area 612 x 429, captions off.
+struct Show {
+    SilentPrompter prompter;
+    ShowDocument doc;
+    QTimer timer;
+    NullMidiDevice device;
+    QAction captions;
+    std::unique_ptr<TfmShow> window;
+
+    explicit Show(bool prefetch)
+    {
+        Prompter::install(&prompter);
+        for (const QString &p : photos()) {
+            doc.slideFiles.append(p);
+            doc.slideCaptions.append(QStringLiteral(" "));
+        }
+        doc.setAdvance(false); // stepped by Next only
+        doc.setMusicEnabled(false);
+        captions.setCheckable(true);
+        window = std::make_unique<TfmShow>(doc, prompter, timer, device, captions);
+        window->loader().prefetchEnabled = prefetch;
+        window->btBeginClick();
+        window->layout()->activate();
+        window->resize(window->size() + Area - window->ImageScroll->size());
+        window->layout()->activate();
+        // The resize refits the slide on screen once the event loop runs.
+        QCoreApplication::processEvents();
+        settle();
+        idle();
+        if (window->ImageScroll->size() != Area)
+            qFatal("image area is not 612 x 429");
+    }
+    ~Show() { window->close(); }
+
+    // Until the slide on screen is decoded and painted.
+    void settle()
+    {
+        while (window->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window->jpgImage->repaint();
+    }
+    // What a running show does between steps: the read-ahead finishes.
+    void idle()
+    {
+        window->loader().waitForIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_FullDecode(benchmark::State &state)
+{
+    const QStringList paths = photos();
+    int i = 0;
+    for (auto _ : state) {
+        QImage img = JpegLoader::load(paths.at(i++ % Photos));
+        benchmark::DoNotOptimize(img.bits());
+        if (img.size() != QSize(PhotoWidth, PhotoHeight))
+            state.SkipWithError("full decode failed");
+    }
+}
+BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
+
+void BM_ReducedScaleDecode(benchmark::State &state)
+{
+    const QStringList paths = photos();
+    const SlidePlacement p = fitSlide(PhotoWidth, PhotoHeight, Area.width(), Area.height(), true);
+    int i = 0;
+    for (auto _ : state) {
+        QImage img = JpegLoader::load(paths.at(i++ % Photos), QSize(p.width, p.height));
+        benchmark::DoNotOptimize(img.bits());
+        if (img.size() != QSize(p.width, p.height))
+            state.SkipWithError("reduced decode failed");
+    }
+}
+BENCHMARK(BM_ReducedScaleDecode)->Unit(benchmark::kMillisecond);
+
+void BM_StepWithoutPrefetch(benchmark::State &state)
+{
+    Show show(false);
+    for (auto _ : state) {
+        show.window->Next1Click();
+        show.settle();
+    }
+    state.counters["prefetch_hits"] = show.window->loader().prefetchHits;
+}
+BENCHMARK(BM_StepWithoutPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
+
+void BM_StepWithPrefetch(benchmark::State &state)
+{
+    Show show(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        show.idle();
+        state.ResumeTiming();
+        show.window->Next1Click();
+        show.settle();
+    }
+    state.counters["prefetch_hits"] = show.window->loader().prefetchHits;
+}
+BENCHMARK(BM_StepWithPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QApplication app(argc, argv);
+    photos();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "show/showplayer.h"
+
+#include "document/showdocument.h"
+#include "platform/mididevice.h"
+#include "platform/prompter.h"
+
+#include <QTimer>
+
+namespace lumetra {
+
+QString musicItemCaption(bool musicEnabled)
+{
+    return musicEnabled ? QStringLiteral("&Music Off") : QStringLiteral("&Music On");
+}
+
+QString captionItemCaption(bool captionsOn)
+{
+    return captionsOn ? QStringLiteral("&Hide Caption") : QStringLiteral("Show &Caption");
+}
+
+PopupState popupState(const ShowDocument &doc, bool captionsOn)
+{
+    PopupState s;
+    s.musicEnabled = !doc.trackFiles.isEmpty();
+    s.musicCaption = musicItemCaption(doc.musicEnabled());
+    s.pauseEnabled = doc.advance();
+    s.resumeEnabled = !doc.advance();
+    s.captionCaption = captionItemCaption(captionsOn);
+    return s;
+}
+
+ShowPlayer::ShowPlayer(ShowDocument &doc, Prompter &prompter, QTimer &showTimer,
+                       MidiDevice &device, ShowView &view, QObject *parent)
+    : QObject(parent)
+    , m_doc(doc)
+    , m_prompter(prompter)
+    , m_timer(showTimer)
+    , m_view(view)
+    , m_music(device, doc.trackFiles)
+{
+    musicOn = doc.musicEnabled();
+    connect(&m_timer, &QTimer::timeout, this, &ShowPlayer::tick);
+    connect(&device, &MidiDevice::notify, this,
+            [this](MidiDevice::Notice n) { m_music.notice(n); });
+    connect(&doc, &ShowDocument::musicEnabledChanged, this, [this](bool on) { musicOn = on; });
+}
+
+bool ShowPlayer::timerOn() const
+{
+    return m_timer.isActive();
+}
+
+int ShowPlayer::upcomingSlide() const
+{
+    const int n = m_doc.slideFiles.count();
+    if (!isShown() || n <= 0)
+        return -1;
+    const int i = m_stepper.slideIndex();
+    if (i >= n)
+        return m_doc.loop() ? 0 : -1;
+    return std::max(i, 0);
+}
+
+void ShowPlayer::applyTimer(TimerAction action)
+{
+    switch (action) {
+    case TimerAction::Keep:
+        break;
+    case TimerAction::Start:
+        m_timer.start();
+        break;
+    case TimerAction::Stop:
+        m_timer.stop();
+        break;
+    case TimerAction::Restart:
+        // Off and on again: the delay starts afresh from here.
+        m_timer.stop();
+        m_timer.start();
+        break;
+    }
+}
+
+// One command, in the order the show window carries it out: the timer (so the
+// status bar names the run state the command leaves), the slide, the
+// automatic-advance option, then the end of the show.
+void ShowPlayer::carryOut(const ShowCommand &c)
+{
+    applyTimer(c.timer);
+    if (c.showsSlide())
+        m_view.showSlide(c.slide, m_timer.isActive());
+    if (c.advance >= 0)
+        m_doc.setAdvance(c.advance == 1);
+    if (c.end != ShowEnd::None) {
+        m_timer.stop();
+        m_view.endShow(c.end);
+        m_music.stop(c.end);
+    }
+}
+
+bool ShowPlayer::begin()
+{
+    if (m_doc.slideFiles.isEmpty()) {
+        m_prompter.message(Prompter::Kind::Plain, QStringLiteral("No Images Selected!"));
+        return false;
+    }
+    if (m_doc.musicEnabled() && m_doc.trackFiles.isEmpty() && queryMusicSelect)
+        queryMusicSelect();
+    // The advisory runs a nested loop; the slides may be gone by now.
+    if (m_doc.slideFiles.isEmpty())
+        return false;
+    const ShowCommand c = m_stepper.begin(m_doc.slideFiles.count(), m_doc.loop(), m_doc.advance());
+    applyTimer(c.timer);
+    m_view.openShow();
+    carryOut(ShowCommand{c.slide, c.slideCount, TimerAction::Keep, c.end, c.advance, c.timerOn});
+    if (!m_doc.trackFiles.isEmpty() && musicOn && isShown()) {
+        const QString error = m_music.start();
+        if (!error.isEmpty())
+            m_prompter.message(Prompter::Kind::Error, error);
+    }
+    return true;
+}
+
+void ShowPlayer::tick()
+{
+    carryOut(m_stepper.tick(m_doc.slideFiles.count(), m_doc.loop()));
+}
+
+void ShowPlayer::pause()
+{
+    if (!isShown())
+        return;
+    carryOut(m_stepper.pause(m_doc.slideFiles.count()));
+    m_view.runStateChanged(false);
+}
+
+void ShowPlayer::resume()
+{
+    if (!isShown())
+        return;
+    const ShowCommand c = m_stepper.resume(m_doc.slideFiles.count(), m_doc.loop());
+    carryOut(c);
+    if (c.end == ShowEnd::None)
+        m_view.runStateChanged(true);
+}
+
+void ShowPlayer::next()
+{
+    carryOut(m_stepper.next(m_doc.slideFiles.count(), m_doc.loop()));
+}
+
+void ShowPlayer::back()
+{
+    carryOut(m_stepper.back(m_doc.slideFiles.count()));
+}
+
+void ShowPlayer::escape()
+{
+    if (!isShown())
+        return;
+    carryOut(m_stepper.escape(m_doc.slideFiles.count()));
+}
+
+void ShowPlayer::close()
+{
+    if (!isShown())
+        return;
+    carryOut(m_stepper.close(m_doc.slideFiles.count()));
+}
+
+void ShowPlayer::keyPress(QChar typed)
+{
+    switch (ShowStepper::keyFor(typed)) {
+    case ShowStepper::Key::Escape: escape(); break;
+    case ShowStepper::Key::PauseResume: m_stepper.timerOn() ? pause() : resume(); break;
+    case ShowStepper::Key::Next: next(); break;
+    case ShowStepper::Key::Back: back(); break;
+    case ShowStepper::Key::None: break;
+    }
+}
+
+void ShowPlayer::musicItemClick(bool itemSaysOff)
+{
+    if (itemSaysOff) {
+        m_doc.setMusicEnabled(false);
+        musicOn = false;
+        m_music.switchOff();
+    } else {
+        m_doc.setMusicEnabled(true);
+        musicOn = true;
+        m_music.switchOn();
+    }
+}
+
+} // namespace lumetra

@@ -1,0 +1,188 @@
+#include "show/ui/slideloader.h"
+
+#include "platform/ui/jpegloader.h"
+
+#include <QMetaObject>
+
+namespace lumetra {
+
+SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
+{
+    SlideImage s;
+    s.request = request;
+    s.stamp = FileStamp::of(request.path);
+    JpegLoader jpeg;
+    if (!s.stamp.exists || !jpeg.open(request.path)) {
+        s.error = jpeg.errorString();
+        return s;
+    }
+    s.natural = jpeg.size();
+    s.place = fitSlide(s.natural.width(), s.natural.height(), request.area.width(),
+                       request.area.height(), request.autoSize, request.heightMargin);
+    if (maxPixels > 0 && qint64(s.natural.width()) * s.natural.height() > maxPixels) {
+        s.error = QStringLiteral("too large to read ahead");
+        return s;
+    }
+    if (s.place.width <= 0 || s.place.height <= 0) {
+        // An area too small to show anything: nothing to decode.
+        s.ok = true;
+        return s;
+    }
+    s.image = jpeg.read(QSize(s.place.width, s.place.height));
+    if (s.image.isNull()) {
+        s.error = jpeg.errorString();
+        return s;
+    }
+    // A file rewritten while it was decoded gives no stamp to trust.
+    if (!(FileStamp::of(request.path) == s.stamp))
+        s.stamp = FileStamp();
+    s.ok = true;
+    return s;
+}
+
+SlideLoader::SlideLoader(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<lumetra::SlideImage>();
+    // One thread for the slide on screen, one for the next.
+    m_pool.setMaxThreadCount(2);
+}
+
+SlideLoader::~SlideLoader()
+{
+    waitForIdle();
+}
+
+void SlideLoader::waitForIdle()
+{
+    m_pool.waitForDone();
+}
+
+void SlideLoader::reset()
+{
+    ++m_ticket; // results under way are stale
+    ++m_prefetchGeneration;
+    m_pending.reset();
+    m_held.reset();
+    m_awaitingPrefetch = 0;
+    m_prefetchBusy = false;
+    m_prefetchPath.clear();
+}
+
+std::optional<SlideImage> SlideLoader::usable(const SlideImage &held,
+                                              const SlideRequest &request) const
+{
+    if (!held.ok || held.request.path != request.path || !held.stamp.exists)
+        return std::nullopt;
+    if (!(FileStamp::of(request.path) == held.stamp))
+        return std::nullopt;
+    const SlidePlacement now = fitSlide(held.natural.width(), held.natural.height(),
+                                        request.area.width(), request.area.height(),
+                                        request.autoSize, request.heightMargin);
+    if (now.width != held.place.width || now.height != held.place.height)
+        return std::nullopt;
+    SlideImage s = held;
+    s.request = request;
+    s.place = now; // same size; the place follows the area as it is now
+    return s;
+}
+
+quint64 SlideLoader::load(const SlideRequest &request)
+{
+    const quint64 ticket = ++m_ticket;
+    m_pending.reset();
+    m_awaitingPrefetch = 0;
+    if (m_held && m_held->request.path == request.path) {
+        std::optional<SlideImage> s = usable(*m_held, request);
+        m_held.reset();
+        if (s) {
+            ++prefetchHits;
+            emit loaded(ticket, *s);
+            return ticket;
+        }
+        ++prefetchMisses;
+    }
+    if (m_prefetchBusy && m_prefetchPath == request.path) {
+        // The slide is being read ahead already: wait for it rather than
+        // decode it twice.
+        m_awaitingPrefetch = ticket;
+        m_awaitingRequest = request;
+        return ticket;
+    }
+    startCurrent(request, ticket);
+    return ticket;
+}
+
+void SlideLoader::startCurrent(const SlideRequest &request, quint64 ticket)
+{
+    if (m_currentBusy) {
+        // Only the latest request is worth decoding once the one under way ends.
+        m_pending = std::make_pair(request, ticket);
+        return;
+    }
+    m_currentBusy = true;
+    m_pool.start([request, ticket, this] {
+        const SlideImage s = decodeSlide(request);
+        // The destructor waits for every decode, so `this` outlives the call.
+        QMetaObject::invokeMethod(this, [this, ticket, s] { currentDone(ticket, s); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void SlideLoader::currentDone(quint64 ticket, const SlideImage &slide)
+{
+    m_currentBusy = false;
+    if (ticket == m_ticket)
+        emit loaded(ticket, slide);
+    if (m_pending) {
+        const auto [request, pendingTicket] = *m_pending;
+        m_pending.reset();
+        if (pendingTicket == m_ticket)
+            startCurrent(request, pendingTicket);
+    }
+}
+
+void SlideLoader::prefetch(const SlideRequest &request)
+{
+    if (!prefetchEnabled)
+        return;
+    if (m_held && usable(*m_held, request))
+        return; // already held and still good
+    if (m_prefetchBusy && m_prefetchPath == request.path)
+        return;
+    m_held.reset();
+    const quint64 generation = ++m_prefetchGeneration;
+    m_prefetchBusy = true;
+    m_prefetchPath = request.path;
+    m_pool.start([request, generation, this] {
+        const SlideImage s = decodeSlide(request, MaxPrefetchPixels);
+        QMetaObject::invokeMethod(this, [this, generation, s] { prefetchDone(generation, s); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void SlideLoader::prefetchDone(quint64 generation, const SlideImage &slide)
+{
+    if (generation != m_prefetchGeneration)
+        return; // a newer prefetch or a reset replaced it; its own end follows
+    m_prefetchBusy = false;
+    m_prefetchPath.clear();
+    if (m_awaitingPrefetch != 0) {
+        const quint64 ticket = m_awaitingPrefetch;
+        const SlideRequest request = m_awaitingRequest;
+        m_awaitingPrefetch = 0;
+        if (ticket != m_ticket)
+            return;
+        if (std::optional<SlideImage> s = usable(slide, request)) {
+            ++prefetchHits;
+            emit loaded(ticket, *s);
+        } else {
+            ++prefetchMisses;
+            startCurrent(request, ticket);
+        }
+        return;
+    }
+    m_held = slide;
+}
+
+} // namespace lumetra

@@ -1,0 +1,94 @@
+#pragma once
+#include "show/filestamp.h"
+#include "show/slidefit.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+#include <optional>
+
+namespace lumetra {
+
+// One slide to show: its file and the image area it is fitted into.
+struct SlideRequest {
+    QString path;
+    QSize area;                 // the image area, SW x SH
+    bool autoSize = true;       // "Fit Image to &Window"
+    int heightMargin = ShowHeightMargin;
+};
+
+// A slide read and decoded at the size it is displayed.
+struct SlideImage {
+    SlideRequest request;
+    bool ok = false;
+    QImage image;        // the displayed size when the fit shrank it
+    QSize natural;       // the upright image's own size
+    SlidePlacement place;
+    FileStamp stamp;     // the file as it was when decoded
+    QString error;
+};
+
+// Reads the slide and decodes it straight at its displayed size (libjpeg
+// scales in the DCT domain, so a 24-megapixel photo shown in a window is never
+// decoded whole). Runs on any thread. Images larger than maxPixels are not
+// decoded (ok stays false, error says why); 0 means no bound.
+SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0);
+
+// Decodes the show's slides off the user-interface thread, one "current"
+// slide at a time (a newer request makes an older one's result stale), and
+// the next slide ahead of time. A prefetched image is used only when its file
+// is unchanged (path, size and modification time) and the display size it was
+// decoded for still holds; otherwise the slide is read as usual.
+class SlideLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit SlideLoader(QObject *parent = nullptr);
+    ~SlideLoader() override;
+
+    // Asks for a slide; `loaded` brings it with the returned ticket. A
+    // prefetched slide that still holds comes before this call returns.
+    quint64 load(const SlideRequest &request);
+    // Decodes a slide ahead, replacing any earlier prefetch.
+    void prefetch(const SlideRequest &request);
+    // Forgets what is pending and held (the show ended).
+    void reset();
+
+    bool prefetchEnabled = true;
+    // Prefetched slides that were shown / that no longer held.
+    int prefetchHits = 0;
+    int prefetchMisses = 0;
+    // Waits for the decodes under way (benchmarks, shutdown).
+    void waitForIdle();
+
+    // The prefetch holds only images up to this many pixels (a 100-megapixel
+    // photo shown at its natural size is read when it is shown).
+    static constexpr qint64 MaxPrefetchPixels = 64LL * 1000 * 1000;
+
+signals:
+    void loaded(quint64 ticket, const lumetra::SlideImage &slide);
+
+private:
+    void startCurrent(const SlideRequest &request, quint64 ticket);
+    void currentDone(quint64 ticket, const SlideImage &slide);
+    void prefetchDone(quint64 generation, const SlideImage &slide);
+    // The prefetched slide fits the request now: same file, unchanged, and the
+    // same display size. Gives it placed for the request's area.
+    std::optional<SlideImage> usable(const SlideImage &held, const SlideRequest &request) const;
+
+    QThreadPool m_pool;
+    quint64 m_ticket = 0;           // the latest load
+    bool m_currentBusy = false;
+    std::optional<std::pair<SlideRequest, quint64>> m_pending;
+    quint64 m_prefetchGeneration = 0;
+    bool m_prefetchBusy = false;
+    QString m_prefetchPath;         // the slide being prefetched
+    quint64 m_awaitingPrefetch = 0; // a load waiting for the prefetch under way
+    SlideRequest m_awaitingRequest;
+    std::optional<SlideImage> m_held;
+};
+
+} // namespace lumetra
+
+Q_DECLARE_METATYPE(lumetra::SlideImage)

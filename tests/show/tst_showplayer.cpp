@@ -1,0 +1,379 @@
+// Begin Show, the commands of a running show and its music, in the order the
+// show window carries them out, without a window.
+#include "document/showdocument.h"
+#include "fakemididevice.h"
+#include "show/showplayer.h"
+#include "testsupport.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumetra;
+using test::FakeMidiDevice;
+using test::ScriptedPrompter;
+
+namespace {
+
+// Records what the player asks of its window, and the state around it.
+class FakeView : public ShowView {
+public:
+    QStringList log;
+    FakeMidiDevice *device = nullptr;
+
+    void openShow() override { log << QStringLiteral("open"); }
+    void showSlide(int index, bool playing) override
+    {
+        log << QStringLiteral("slide %1 %2").arg(index).arg(playing ? "playing" : "paused");
+        deviceCallsAtSlide = device ? int(device->calls.size()) : -1;
+    }
+    int deviceCallsAtSlide = -1;
+    void runStateChanged(bool playing) override
+    {
+        log << (playing ? QStringLiteral("run playing") : QStringLiteral("run paused"));
+    }
+    void endShow(ShowEnd how) override
+    {
+        const char *names[] = {"none", "finished", "escaped", "closed"};
+        log << QStringLiteral("end %1").arg(QLatin1String(names[int(how)]));
+    }
+    QString take()
+    {
+        const QString s = log.join(QStringLiteral("; "));
+        log.clear();
+        return s;
+    }
+};
+
+struct Rig {
+    ScriptedPrompter prompter;
+    ShowDocument doc;
+    QTimer timer;
+    FakeMidiDevice device;
+    FakeView view;
+    ShowPlayer player{doc, prompter, timer, device, view};
+
+    Rig(int slides, int tracks)
+    {
+        view.device = &device;
+        for (int i = 0; i < slides; ++i) {
+            doc.slideFiles.append(QStringLiteral("/p/s%1.jpg").arg(i));
+            doc.slideCaptions.append(QStringLiteral(" "));
+        }
+        for (int i = 0; i < tracks; ++i)
+            doc.trackFiles.append(QStringLiteral("/lib/t%1.mid").arg(i + 1));
+        timer.setInterval(60 * 60 * 1000); // ticks come from the test only
+    }
+};
+
+} // namespace
+
+class TestShowPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void noImagesSelected()
+    {
+        Rig r(0, 1);
+        bool asked = false;
+        r.player.queryMusicSelect = [&] { asked = true; };
+        QVERIFY(!r.player.begin());
+        QCOMPARE(r.prompter.texts(), QStringList{"No Images Selected!"});
+        QCOMPARE(r.prompter.boxes.first().kind, Prompter::Kind::Plain);
+        QVERIFY(!asked);
+        QCOMPARE(r.view.take(), QString());
+        QVERIFY(!r.timer.isActive());
+        QCOMPARE(r.device.takeCalls(), QString());
+    }
+
+    void beginShow_data()
+    {
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<bool>("music");
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<bool>("advisory");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("device");
+
+        QTest::newRow("advance, music, tracks") << true << true << 2 << false
+            << "open; slide 0 playing" << "close; open t1.mid; play";
+        QTest::newRow("manual start is paused") << false << true << 1 << false
+            << "open; slide 0 paused" << "close; open t1.mid; play";
+        QTest::newRow("music enabled, no tracks: the advisory") << true << true << 0 << true
+            << "open; slide 0 playing" << "";
+        QTest::newRow("music disabled: no advisory, no music") << true << false << 2 << false
+            << "open; slide 0 playing" << "";
+        QTest::newRow("music disabled, no tracks") << true << false << 0 << false
+            << "open; slide 0 playing" << "";
+    }
+    void beginShow()
+    {
+        QFETCH(bool, advance);
+        QFETCH(bool, music);
+        QFETCH(int, tracks);
+        QFETCH(bool, advisory);
+        QFETCH(QString, view);
+        QFETCH(QString, device);
+
+        Rig r(3, tracks);
+        r.doc.setAdvance(advance);
+        r.doc.setMusicEnabled(music);
+        r.doc.discardChanges();
+        bool asked = false;
+        r.player.queryMusicSelect = [&] { asked = true; };
+        QVERIFY(r.player.begin());
+        QCOMPARE(asked, advisory);
+        QCOMPARE(r.view.take(), view);
+        QCOMPARE(r.timer.isActive(), advance);
+        QCOMPARE(r.player.slideIndex(), 1);
+        QCOMPARE(r.device.takeCalls(), device);
+        QCOMPARE(r.prompter.boxes.size(), 0);
+        // Beginning a show changes no option.
+        QVERIFY(!r.doc.modified());
+    }
+
+    void tracksChosenInTheAdvisoryPlay()
+    {
+        Rig r(2, 0);
+        r.player.queryMusicSelect = [&] { r.doc.trackFiles.append(QStringLiteral("/lib/new.mid")); };
+        QVERIFY(r.player.begin());
+        QCOMPARE(r.device.takeCalls(), QStringLiteral("close; open new.mid; play"));
+    }
+
+    void musicStartsAfterTheFirstSlide()
+    {
+        Rig r(2, 1);
+        r.player.begin();
+        // The window came up and showed slide 0 before the device was touched.
+        QCOMPARE(r.view.deviceCallsAtSlide, 0);
+        QCOMPARE(r.device.takeCalls(), QStringLiteral("close; open t1.mid; play"));
+    }
+
+    void firstTrackFailureIsReportedAndTheShowRuns()
+    {
+        Rig r(2, 2);
+        r.device.failing.insert(QStringLiteral("t1.mid"));
+        QVERIFY(r.player.begin());
+        QCOMPARE(r.prompter.boxes.size(), 1);
+        QCOMPARE(r.prompter.boxes.first().kind, Prompter::Kind::Error);
+        QCOMPARE(r.prompter.boxes.first().text, r.device.errorText);
+        QVERIFY(r.player.isShown());
+        QVERIFY(r.timer.isActive());
+        r.view.take();
+        r.player.tick();
+        QCOMPARE(r.view.take(), QStringLiteral("slide 1 playing"));
+    }
+
+    void pKeyTogglesAutomaticAdvance()
+    {
+        Rig r(4, 0);
+        r.doc.setMusicEnabled(false);
+        r.player.begin();
+        r.doc.discardChanges();
+        r.view.take();
+        r.player.keyPress(QLatin1Char('p'));
+        QVERIFY(!r.timer.isActive());
+        QVERIFY(!r.doc.advance());
+        QVERIFY(r.doc.modified());
+        QCOMPARE(r.view.take(), QStringLiteral("run paused"));
+        r.doc.discardChanges();
+        r.player.keyPress(QLatin1Char('P'));
+        // Resume steps at once, then runs.
+        QCOMPARE(r.view.take(), QStringLiteral("slide 1 playing; run playing"));
+        QVERIFY(r.timer.isActive());
+        QVERIFY(r.doc.advance());
+        QVERIFY(r.doc.modified());
+    }
+
+    void pausingLeavesTheMusicPlaying()
+    {
+        Rig r(3, 2);
+        r.player.begin();
+        r.device.takeCalls();
+        r.player.pause();
+        QCOMPARE(r.device.takeCalls(), QString());
+        QCOMPARE(r.device.mode(), MidiDevice::Mode::Playing);
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("musicPlaying");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("slideIndex");
+        QTest::addColumn<QString>("device");
+
+        QTest::newRow("escape") << "escape" << true << "end escaped" << 0 << "close";
+        QTest::newRow("escape closes the device whatever its mode") << "escape" << false << "end escaped" << 0 << "close";
+        QTest::newRow("stop show keeps slideIndex") << "close" << true << "end closed" << 2 << "close";
+        QTest::newRow("stop show with no music open") << "close" << false << "end closed" << 2 << "";
+        QTest::newRow("end of a non-looping show") << "ticks" << true << "slide 2 playing; end finished" << 0 << "close";
+        QTest::newRow("next past the end") << "next" << true << "slide 2 playing; end finished" << 0 << "close";
+    }
+    void endings()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, musicPlaying);
+        QFETCH(QString, view);
+        QFETCH(int, slideIndex);
+        QFETCH(QString, device);
+
+        Rig r(3, 2);
+        r.doc.setLoop(false);
+        r.player.begin();
+        r.player.tick(); // slide 1 shows; slideIndex 2
+        if (!musicPlaying)
+            r.device.close();
+        QCoreApplication::sendPostedEvents();
+        r.device.takeCalls();
+        r.view.take();
+        if (how == QLatin1String("escape"))
+            r.player.keyPress(QChar(27));
+        else if (how == QLatin1String("close"))
+            r.player.close();
+        else if (how == QLatin1String("ticks")) {
+            r.player.tick();
+            r.player.tick();
+        } else {
+            r.player.keyPress(QLatin1Char(' '));
+            r.player.keyPress(QLatin1Char('n'));
+        }
+        QCOMPARE(r.view.take(), view);
+        QCOMPARE(r.player.slideIndex(), slideIndex);
+        QVERIFY(!r.timer.isActive());
+        QVERIFY(!r.player.isShown());
+        // The notice of the stopped play arrives afterwards and starts nothing.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.device.takeCalls(), device);
+        QCOMPARE(r.device.mode(), MidiDevice::Mode::Closed);
+        // A tick of a timer left running by anyone reads no slide.
+        r.player.tick();
+        QCOMPARE(r.view.take(), QString());
+    }
+
+    void tracksCycleWhileTheShowLoops()
+    {
+        Rig r(2, 3);
+        r.player.begin();
+        r.device.takeCalls();
+        for (int i = 0; i < 4; ++i) {
+            r.player.tick();
+            QVERIFY(r.device.finishPlay());
+        }
+        QCOMPARE(r.device.takeCalls(),
+                 QStringLiteral("close; open t2.mid; play; close; open t3.mid; play; "
+                                "close; open t1.mid; play; close; open t2.mid; play"));
+        QCOMPARE(r.player.trackIndex(), 1);
+    }
+
+    void musicItem()
+    {
+        Rig r(2, 2);
+        r.player.begin();
+        r.device.finishPlay(); // track 2 plays
+        r.device.takeCalls();
+        r.doc.discardChanges();
+
+        r.player.musicItemClick(true); // "&Music Off"
+        QVERIFY(!r.doc.musicEnabled());
+        QVERIFY(!r.player.musicOn);
+        QVERIFY(r.doc.modified());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.device.takeCalls(), QStringLiteral("close"));
+
+        r.player.musicItemClick(false); // "&Music On": the same track from its start
+        QVERIFY(r.doc.musicEnabled());
+        QVERIFY(r.player.musicOn);
+        QCOMPARE(r.device.takeCalls(), QStringLiteral("close; open t2.mid; play"));
+    }
+
+    void musicOffMeansNoMusicNextShow()
+    {
+        Rig r(2, 2);
+        r.player.begin();
+        r.player.musicItemClick(true);
+        r.player.keyPress(QChar(27));
+        QCoreApplication::sendPostedEvents();
+        r.device.takeCalls();
+        bool asked = false;
+        r.player.queryMusicSelect = [&] { asked = true; };
+        r.player.begin();
+        QVERIFY(!asked);
+        QCOMPARE(r.device.takeCalls(), QString());
+        // Music On from the menu then starts the track at trackIndex.
+        r.player.musicItemClick(false);
+        QCOMPARE(r.device.takeCalls(), QStringLiteral("close; open t1.mid; play"));
+    }
+
+    void musicOnFollowsTheOption()
+    {
+        Rig r(1, 1);
+        r.doc.setMusicEnabled(false);
+        QVERIFY(!r.player.musicOn);
+        r.doc.setMusicEnabled(true);
+        QVERIFY(r.player.musicOn);
+    }
+
+    void popupStates_data()
+    {
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<bool>("music");
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<bool>("captions");
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("defaults") << 1 << true << true << true
+            << "music on:&Music Off pause:1 resume:0 &Hide Caption";
+        QTest::newRow("no tracks disables the music item") << 0 << true << true << true
+            << "music off:&Music Off pause:1 resume:0 &Hide Caption";
+        QTest::newRow("music disabled") << 2 << false << true << true
+            << "music on:&Music On pause:1 resume:0 &Hide Caption";
+        QTest::newRow("paused") << 1 << true << false << true
+            << "music on:&Music Off pause:0 resume:1 &Hide Caption";
+        QTest::newRow("captions hidden") << 1 << true << true << false
+            << "music on:&Music Off pause:1 resume:0 Show &Caption";
+    }
+    void popupStates()
+    {
+        QFETCH(int, tracks);
+        QFETCH(bool, music);
+        QFETCH(bool, advance);
+        QFETCH(bool, captions);
+        QFETCH(QString, state);
+        Rig r(1, tracks);
+        r.doc.setMusicEnabled(music);
+        r.doc.setAdvance(advance);
+        const PopupState s = popupState(r.doc, captions);
+        QCOMPARE(QStringLiteral("music %1:%2 pause:%3 resume:%4 %5")
+                     .arg(s.musicEnabled ? "on" : "off", s.musicCaption)
+                     .arg(int(s.pauseEnabled))
+                     .arg(int(s.resumeEnabled))
+                     .arg(s.captionCaption),
+                 state);
+    }
+
+    void upcomingSlide_data()
+    {
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("upcoming");
+        QTest::newRow("after the first") << false << "" << 1;
+        QTest::newRow("last slide, no loop: the step ends the show") << false << "T T" << -1;
+        QTest::newRow("last slide, loop: the first") << true << "T T" << 0;
+        QTest::newRow("after back to the last") << true << "K" << 0;
+        QTest::newRow("ended") << false << "T T T" << -1;
+    }
+    void upcomingSlide()
+    {
+        QFETCH(bool, loop);
+        QFETCH(QString, script);
+        QFETCH(int, upcoming);
+        Rig r(3, 0);
+        r.doc.setLoop(loop);
+        r.player.begin();
+        for (const QString &ev : script.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            ev == QLatin1String("T") ? r.player.tick() : r.player.back();
+        QCOMPARE(r.player.upcomingSlide(), upcoming);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShowPlayer)
+#include "tst_showplayer.moc"

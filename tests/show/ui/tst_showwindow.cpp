@@ -1,0 +1,662 @@
+// The show window driven as a user drives it: Begin Show, the timer with an
+// interval the test shortens, keys, the pop-up menu, the fit of each slide,
+// captions, unreadable slides, the read-ahead and full screen.
+#include "document/showdocument.h"
+#include "fakemididevice.h"
+#include "imagefiles.h"
+#include "show/slidefit.h"
+#include "show/ui/showimage.h"
+#include "show/ui/showwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumetra;
+using test::FakeMidiDevice;
+using test::ScriptedPrompter;
+using test::writeJpeg;
+
+namespace {
+
+// The show and what it works with: the document, the main window's timer and
+// caption switch, a stand-in main window and a scripted music device.
+struct Rig {
+    ScriptedPrompter prompter;
+    ShowDocument doc;
+    QTimer timer;
+    FakeMidiDevice device;
+    QAction showCaptions;
+    QWidget mainWindow;
+    TfmShow show{doc, prompter, timer, device, showCaptions};
+
+    Rig()
+    {
+        showCaptions.setCheckable(true);
+        showCaptions.setChecked(true);
+        show.setMainWindow(&mainWindow);
+        mainWindow.resize(300, 200);
+        mainWindow.show();
+        // Ticks come only when a test starts the timer on purpose.
+        timer.setInterval(60 * 60 * 1000);
+    }
+    void add(const QString &path, const QString &caption = QStringLiteral(" "))
+    {
+        doc.slideFiles.append(path);
+        doc.slideCaptions.append(caption);
+    }
+    // Waits for the slide on screen to finish decoding.
+    bool settled() { return QTest::qWaitFor([this] { return !show.isLoading(); }, 20000); }
+    QString status() const
+    {
+        return show.sbPanel[0]->text() + QLatin1Char('|') + show.sbPanel[1]->text()
+            + QLatin1Char('|') + show.sbPanel[2]->text();
+    }
+    // Makes the image area exactly w x h (the caption bar hidden).
+    bool setArea(int w, int h)
+    {
+        show.layout()->activate();
+        const QSize delta = QSize(w, h) - show.ImageScroll->size();
+        show.resize(show.size() + delta);
+        show.layout()->activate();
+        return QTest::qWaitFor([&] { return show.ImageScroll->size() == QSize(w, h); }, 5000);
+    }
+    QColor pixelAt(double fx, double fy) const
+    {
+        const QImage &img = show.jpgImage->picture();
+        return img.pixelColor(int(fx * (img.width() - 1)), int(fy * (img.height() - 1)));
+    }
+};
+
+} // namespace
+
+class TestShowWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void beginShowWindow();
+    void noImagesSelected();
+    void manualStartIsPaused();
+    void oneSlideShows_data();
+    void oneSlideShows();
+    void backOnTheFirstSlide();
+    void nextPastTheEnd();
+    void fitTable_data();
+    void fitTable();
+    void fittingOffScrollsBothWays();
+    void exifRotatedStandsUpright();
+    void captions();
+    void hideCaptionSharesTheMainSwitch();
+    void pKeyTogglesTheMainOption();
+    void escapeVersusStopShow_data();
+    void escapeVersusStopShow();
+    void unreadableSlide();
+    void popupMenu();
+    void prefetchedSlideShowsAtOnce();
+    void slideChangedOnDiskAfterPrefetch();
+    void fullScreen();
+    void keysDuringALongDecode();
+
+private:
+    QTemporaryDir m_dir;
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void TestShowWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // No session bus here: the screen-saver inhibition does nothing, silently.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QVERIFY(writeJpeg(file("a.jpg"), 64, 48, Qt::red));
+    QVERIFY(writeJpeg(file("b.jpg"), 64, 48, Qt::green));
+    QVERIFY(writeJpeg(file("c.jpg"), 64, 48, Qt::blue));
+}
+
+void TestShowWindow::beginShowWindow()
+{
+    Rig r;
+    r.doc.showFile = file("Trip.cjf");
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.show.isVisible());
+    QVERIFY(!r.mainWindow.isVisible());
+    QCOMPARE(r.show.windowTitle(), QStringLiteral("SlideShow - Trip"));
+    QCOMPARE(r.show.size(), QSize(620, 475));
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 1 of 2|a.jpg"));
+    QVERIFY(r.show.jpgImage->isVisible());
+    QVERIFY(!r.show.pnNoPicFound->isVisible());
+    QVERIFY(r.timer.isActive());
+    // The status bar runs along the top, the caption bar along the bottom.
+    QCOMPARE(r.show.sbShowStatus->y(), 0);
+    QVERIFY(r.prompter.boxes.isEmpty());
+    r.show.close();
+    QVERIFY(r.mainWindow.isVisible());
+
+    // An untitled show.
+    r.doc.showFile.clear();
+    QVERIFY(r.show.btBeginClick());
+    QCOMPARE(r.show.windowTitle(), QStringLiteral("SlideShow - Untitled"));
+    r.show.close();
+}
+
+void TestShowWindow::noImagesSelected()
+{
+    Rig r;
+    QVERIFY(!r.show.btBeginClick());
+    QCOMPARE(r.prompter.texts(), QStringList{"No Images Selected!"});
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+}
+
+void TestShowWindow::manualStartIsPaused()
+{
+    Rig r;
+    r.doc.setAdvance(false);
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.add(file("c.jpg"));
+    r.timer.setInterval(10);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Paused|Slide: 1 of 3|a.jpg"));
+    QVERIFY(!r.timer.isActive());
+    QTest::keyClick(&r.show, Qt::Key_N);
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Paused|Slide: 2 of 3|b.jpg"));
+    QVERIFY(!r.timer.isActive());
+    r.show.close();
+}
+
+void TestShowWindow::oneSlideShows_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("not looping: ends one delay later") << false;
+    QTest::newRow("looping: reloads every delay") << true;
+}
+
+void TestShowWindow::oneSlideShows()
+{
+    QFETCH(bool, loop);
+    Rig r;
+    r.doc.setLoop(loop);
+    r.add(file("a.jpg"));
+    r.timer.setInterval(20);
+    QSignalSpy shown(&r.show, &TfmShow::slideShown);
+    QVERIFY(r.show.btBeginClick());
+    if (loop) {
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 3, 10000);
+        for (const QList<QVariant> &s : shown)
+            QCOMPARE(s.at(0).toInt(), 0);
+        QVERIFY(r.show.isVisible());
+        r.show.close();
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!r.show.isVisible(), 10000);
+        QVERIFY(r.mainWindow.isVisible());
+        QVERIFY(!r.timer.isActive());
+        QCOMPARE(r.show.player().slideIndex(), 0);
+        // The end of the show removes the picture.
+        QVERIFY(r.show.jpgImage->picture().isNull());
+        QCOMPARE(shown.size(), 1);
+    }
+}
+
+void TestShowWindow::backOnTheFirstSlide()
+{
+    Rig r;
+    r.doc.setLoop(false);
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.add(file("c.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QTest::keyClick(&r.show, Qt::Key_B);
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 3 of 3|c.jpg"));
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::blue));
+    QVERIFY(r.timer.isActive());
+    // Not looping: the next step ends the show.
+    QTest::keyClick(&r.show, Qt::Key_Space);
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+}
+
+void TestShowWindow::nextPastTheEnd()
+{
+    Rig r;
+    r.doc.setLoop(false);
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 2 of 2|b.jpg"));
+    r.show.Next1Click();
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+    QVERIFY(!r.timer.isActive());
+    QCOMPARE(r.show.player().slideIndex(), 0);
+}
+
+void TestShowWindow::fitTable_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<bool>("scrollsDown");
+
+    QTest::newRow("1024x768: width decides, scrolls vertically")
+        << QSize(612, 429) << QSize(1024, 768) << QRect(12, 0, 588, 441) << true;
+    QTest::newRow("600x800") << QSize(612, 429) << QSize(600, 800) << QRect(148, 3, 316, 422) << false;
+    QTest::newRow("320x240 keeps its size") << QSize(612, 429) << QSize(320, 240) << QRect(146, 94, 320, 240) << false;
+    QTest::newRow("589x400: both overflows 0") << QSize(612, 406) << QSize(589, 400) << QRect(11, 3, 589, 400) << false;
+    QTest::newRow("590x400 shrinks") << QSize(612, 406) << QSize(590, 400) << QRect(12, 4, 588, 398) << false;
+}
+
+void TestShowWindow::fitTable()
+{
+    QFETCH(QSize, area);
+    QFETCH(QSize, image);
+    QFETCH(QRect, placed);
+    QFETCH(bool, scrollsDown);
+    const QString path = file(QStringLiteral("fit-%1x%2.jpg").arg(image.width()).arg(image.height()));
+    QVERIFY(writeJpeg(path, image.width(), image.height()));
+
+    Rig r;
+    r.add(path);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(area.width(), area.height()));
+    // Back in a show of one slide shows it again, fitted to this area.
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QVERIFY(!r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.jpgImage->geometry(), placed);
+    // Decoded at the size shown.
+    QCOMPARE(r.show.jpgImage->picture().size(), placed.size());
+    QCOMPARE(r.show.ImageScroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, scrollsDown);
+    QCOMPARE(r.show.ImageScroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    r.show.close();
+}
+
+void TestShowWindow::fittingOffScrollsBothWays()
+{
+    const QString path = file("natural-1024x768.jpg");
+    QVERIFY(test::writeTwoToneJpeg(path, 1024, 768, Qt::red, Qt::blue));
+    Rig r;
+    r.doc.setAutoSize(false);
+    r.add(path);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(612, 429));
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.jpgImage->geometry(), QRect(0, 0, 1024, 768));
+    QCOMPARE(r.show.jpgImage->picture().size(), QSize(1024, 768));
+    QVERIFY(!r.show.stretch());
+    QCOMPARE(r.show.ImageScroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(r.show.ImageScroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(r.show.ImageScroll->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(r.show.ImageScroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(test::near(r.pixelAt(0.1, 0.5), Qt::red));
+    QVERIFY(test::near(r.pixelAt(0.9, 0.5), Qt::blue));
+    r.show.close();
+}
+
+void TestShowWindow::exifRotatedStandsUpright()
+{
+    Rig r;
+    r.add(test::fixturesDir() + QStringLiteral("/exif-orientation6-160x120.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.jpgImage->size(), QSize(120, 160));
+    QCOMPARE(r.show.jpgImage->picture().size(), QSize(120, 160));
+    r.show.close();
+}
+
+void TestShowWindow::captions()
+{
+    Rig r;
+    r.add(file("a.jpg"), QStringLiteral("  Sunset at the dune  "));
+    r.add(file("b.jpg"), QStringLiteral("   "));
+    r.add(file("c.jpg"), QString());
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.pnCaption->text(), QStringLiteral("Sunset at the dune"));
+    // The caption bar takes its room from the image area.
+    QCOMPARE(r.show.ImageScroll->geometry().bottom() + 1, r.show.pnCaption->y());
+    QCOMPARE(r.show.pnCaption->height(), 23);
+    QVERIFY(r.show.pnCaption->font().bold());
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    // A caption of blanks hides the bar even with captions on.
+    QVERIFY(!r.show.pnCaption->isVisible());
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QVERIFY(!r.show.pnCaption->isVisible());
+    r.show.close();
+}
+
+void TestShowWindow::hideCaptionSharesTheMainSwitch()
+{
+    Rig r;
+    r.add(file("a.jpg"), QStringLiteral(" Dune "));
+    r.add(file("b.jpg"), QStringLiteral("Sea"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    const QRect before = r.show.jpgImage->geometry();
+    r.show.popSlideMenuPopup();
+    QCOMPARE(r.show.HideCaption1->text(), QStringLiteral("&Hide Caption"));
+    r.show.HideCaption1->trigger();
+    QVERIFY(!r.showCaptions.isChecked());
+    QVERIFY(!r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.HideCaption1->text(), QStringLiteral("Show &Caption"));
+    // The displayed image is not refitted.
+    QCoreApplication::processEvents();
+    QVERIFY(!r.show.isLoading());
+    QCOMPARE(r.show.jpgImage->geometry(), before);
+    // The next slide is shown without its caption, which the bar keeps untrimmed.
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QVERIFY(!r.show.pnCaption->isVisible());
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.pnCaption->text(), QStringLiteral(" Dune "));
+    r.show.popSlideMenuPopup();
+    QCOMPARE(r.show.HideCaption1->text(), QStringLiteral("Show &Caption"));
+    r.show.HideCaption1->trigger();
+    QVERIFY(r.showCaptions.isChecked());
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.pnCaption->text(), QStringLiteral(" Dune "));
+    r.show.close();
+    // The main window's switch keeps the choice for later shows.
+    r.showCaptions.setChecked(false);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QVERIFY(!r.show.pnCaption->isVisible());
+    r.show.close();
+}
+
+void TestShowWindow::pKeyTogglesTheMainOption()
+{
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.add(file("c.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    r.doc.discardChanges();
+    QTest::keyClick(&r.show, Qt::Key_P);
+    QCOMPARE(r.show.sbPanel[0]->text(), QStringLiteral("Paused"));
+    QVERIFY(!r.doc.advance());
+    QVERIFY(r.doc.modified());
+    QVERIFY(!r.timer.isActive());
+    QVERIFY(!r.show.Pause1->isEnabled());
+    QVERIFY(r.show.Resume1->isEnabled());
+    QTest::keyClick(&r.show, 'p');
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 2 of 3|b.jpg"));
+    QVERIFY(r.doc.advance());
+    QVERIFY(r.timer.isActive());
+    // Running again: the next tick steps.
+    r.timer.setInterval(10);
+    r.timer.start();
+    QTRY_COMPARE_WITH_TIMEOUT(r.show.displayedSlide(), 2, 10000);
+    r.show.close();
+}
+
+void TestShowWindow::escapeVersusStopShow_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("musicPlaying");
+    QTest::addColumn<int>("slideIndex");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("escape") << true << true << 0 << "close";
+    QTest::newRow("escape, music already closed") << true << false << 0 << "close";
+    QTest::newRow("stop show") << false << true << 2 << "close";
+    QTest::newRow("stop show, music already closed") << false << false << 2 << "";
+}
+
+void TestShowWindow::escapeVersusStopShow()
+{
+    QFETCH(bool, escape);
+    QFETCH(bool, musicPlaying);
+    QFETCH(int, slideIndex);
+    QFETCH(QString, device);
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.add(file("c.jpg"));
+    r.doc.trackFiles.append(file("t1.mid"));
+    QVERIFY(r.show.btBeginClick());
+    QCOMPARE(r.device.current(), QStringLiteral("t1.mid"));
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    if (!musicPlaying)
+        r.device.close();
+    QCoreApplication::sendPostedEvents();
+    r.device.takeCalls();
+    if (escape) {
+        QTest::keyClick(&r.show, Qt::Key_Escape);
+    } else {
+        r.show.popSlideMenuPopup();
+        r.show.StopShow1->trigger();
+    }
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+    QVERIFY(!r.timer.isActive());
+    QCOMPARE(r.show.player().slideIndex(), slideIndex);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(r.device.takeCalls(), device);
+    // Escape and Stop Show leave the picture in place.
+    QVERIFY(!r.show.jpgImage->picture().isNull());
+}
+
+void TestShowWindow::unreadableSlide()
+{
+    Rig r;
+    const QString missing = file("gone.jpg");
+    const QString text = file("text.jpg");
+    QVERIFY(test::writeFile(text, "not a picture"));
+    r.add(missing, QStringLiteral("Lost"));
+    r.add(text);
+    r.add(file("a.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QVERIFY(r.show.pnNoPicFound->isVisible());
+    QCOMPARE(r.show.pnNoPicFound->text(), QStringLiteral("Cannot read: ") + missing);
+    QVERIFY(!r.show.jpgImage->isVisible());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 1 of 3|gone.jpg"));
+    // The caption bar keeps its caption.
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.pnCaption->text(), QStringLiteral("Lost"));
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.pnNoPicFound->text(), QStringLiteral("Cannot read: ") + text);
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QVERIFY(!r.show.pnNoPicFound->isVisible());
+    QVERIFY(r.show.jpgImage->isVisible());
+    QVERIFY(r.prompter.boxes.isEmpty());
+    r.show.close();
+}
+
+void TestShowWindow::popupMenu()
+{
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    // A right click on the image opens the menu, with its states renewed.
+    r.show.MusicOn1->setEnabled(true);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), r.show.jpgImage->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(r.show.jpgImage, &click);
+    QTRY_VERIFY(r.show.popSlideMenu->isVisible());
+    QVERIFY(!r.show.MusicOn1->isEnabled()); // no tracks
+    QCOMPARE(r.show.MusicOn1->text(), QStringLiteral("&Music Off"));
+    QVERIFY(r.show.Pause1->isEnabled());
+    QVERIFY(!r.show.Resume1->isEnabled());
+    r.show.popSlideMenu->hide();
+
+    // The same on the unreadable-slide panel, after options changed.
+    r.doc.trackFiles.append(file("t1.mid"));
+    r.show.Pause1Click();
+    r.doc.setMusicEnabled(false);
+    r.show.pnNoPicFound->show();
+    QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(5, 5), r.show.pnNoPicFound->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(r.show.pnNoPicFound, &again);
+    QTRY_VERIFY(r.show.popSlideMenu->isVisible());
+    QVERIFY(r.show.MusicOn1->isEnabled());
+    QCOMPARE(r.show.MusicOn1->text(), QStringLiteral("&Music On"));
+    QVERIFY(!r.show.Pause1->isEnabled());
+    QVERIFY(r.show.Resume1->isEnabled());
+    r.show.popSlideMenu->hide();
+
+    // Music On from the menu plays the track at trackIndex.
+    r.device.takeCalls();
+    r.show.MusicOn1->trigger();
+    QVERIFY(r.doc.musicEnabled());
+    QCOMPARE(r.show.MusicOn1->text(), QStringLiteral("&Music Off"));
+    QCOMPARE(r.device.takeCalls(), QStringLiteral("close; open t1.mid; play"));
+    r.show.MusicOn1->trigger();
+    QVERIFY(!r.doc.musicEnabled());
+    QCOMPARE(r.device.takeCalls(), QStringLiteral("close"));
+
+    // Resume and Back from the menu.
+    r.show.Resume1->trigger();
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 2 of 2|b.jpg"));
+    r.show.Back1->trigger();
+    QVERIFY(r.settled());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 1 of 2|a.jpg"));
+    r.show.close();
+}
+
+void TestShowWindow::prefetchedSlideShowsAtOnce()
+{
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    // The next slide is read ahead once the first is on screen.
+    r.show.loader().waitForIdle();
+    QCoreApplication::sendPostedEvents();
+    QSignalSpy shown(&r.show, &TfmShow::slideShown);
+    r.show.Next1Click();
+    // Shown before Next returned: no decode on the way.
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().at(0).toInt(), 1);
+    QCOMPARE(r.show.loader().prefetchHits, 1);
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::green));
+    r.show.close();
+}
+
+void TestShowWindow::slideChangedOnDiskAfterPrefetch()
+{
+    const QString b = file("changing.jpg");
+    QVERIFY(writeJpeg(b, 64, 48, Qt::green));
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(b);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    r.show.loader().waitForIdle();
+    QCoreApplication::sendPostedEvents();
+    // The file is replaced after it was read ahead.
+    QVERIFY(writeJpeg(b, 80, 40, Qt::magenta));
+    QFile f(b);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.loader().prefetchHits, 0);
+    QCOMPARE(r.show.loader().prefetchMisses, 1);
+    QCOMPARE(r.show.jpgImage->picture().size(), QSize(80, 40));
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::magenta));
+    r.show.close();
+}
+
+void TestShowWindow::fullScreen()
+{
+    const QString path = file("full-1024x768.jpg");
+    QVERIFY(writeJpeg(path, 1024, 768));
+    Rig r;
+    r.add(path);
+    r.add(path);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(612, 429));
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.jpgImage->size(), QSize(588, 441));
+
+    QTest::keyClick(&r.show, Qt::Key_F11);
+    QVERIFY(r.show.isFullScreen());
+    // The slide on screen is fitted to the full-screen area, by the same rule.
+    QTRY_VERIFY_WITH_TIMEOUT(r.show.jpgImage->width() > 588 && !r.show.isLoading(), 10000);
+    const QSize area = r.show.ImageScroll->size();
+    QCOMPARE(area.width(), r.show.screen()->geometry().width());
+    const SlidePlacement p = fitSlide(1024, 768, area.width(), area.height(), true);
+    QCOMPARE(r.show.jpgImage->geometry(), QRect(p.left, p.top, p.width, p.height));
+
+    // F11 again: back in the window.
+    QTest::keyClick(&r.show, Qt::Key_F11);
+    QVERIFY(!r.show.isFullScreen());
+    QTRY_COMPARE_WITH_TIMEOUT(r.show.jpgImage->size(), QSize(588, 441), 10000);
+
+    // A double click on the image; then Escape ends the show at once.
+    QTest::mouseDClick(r.show.jpgImage, Qt::LeftButton);
+    QVERIFY(r.show.isFullScreen());
+    QTest::keyClick(&r.show, Qt::Key_Escape);
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+    QCOMPARE(r.show.player().slideIndex(), 0);
+    // The next show starts in a window.
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(!r.show.isFullScreen());
+    r.show.close();
+}
+
+void TestShowWindow::keysDuringALongDecode()
+{
+    // A photo whose decode takes a while: keys and the menu are served
+    // meanwhile, and the slide the user stepped to is the one that shows.
+    const QString big = file("big-6000x4000.jpg");
+    QImage img(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (y * 3) & 255);
+    }
+    QVERIFY(img.save(big, "JPEG", 92));
+    Rig r;
+    r.doc.setAutoSize(false); // a full decode: the slowest kind
+    r.add(big);
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    // The window answers while the photo decodes.
+    QVERIFY(r.show.isLoading());
+    QTest::keyClick(&r.show, Qt::Key_P);
+    QCOMPARE(r.show.sbPanel[0]->text(), QStringLiteral("Paused"));
+    QTest::keyClick(&r.show, Qt::Key_N);
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.displayedSlide(), 1);
+    QCOMPARE(r.show.jpgImage->picture().size(), QSize(64, 48));
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::green));
+    r.show.close();
+}
+
+QTEST_MAIN(TestShowWindow)
+#include "tst_showwindow.moc"
