@@ -1,6 +1,7 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
+#include "platform/prompter.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -8,6 +9,8 @@
 #include "tools/ui/captiondialog.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
+
+#include <QPrinter>
 
 namespace lumetra {
 
@@ -20,14 +23,23 @@ TfmPreview *fmPreview = nullptr;
 TfmCaption *fmCaption = nullptr;
 TfmQueryMusicSelect *fmQueryMusicSelect = nullptr;
 
+namespace {
+// The program's printer: its settings (printer, paper, orientation) last the run.
+QPrinter &applicationPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+} // namespace
+
 void createWindows(const StartupOptions &startup)
 {
     fmMain = new TfmMain(startup);
     fmShow = new TfmShow;
     fmSelectSong = new TfmSelectSong(fmMain);
     fmArrange = new TfmArrange(fmMain);
-    fmView = new TfmView(fmMain);
-    fmPreview = new TfmPreview(fmMain);
+    fmView = new TfmView(*fmMain->doc, Prompter::instance(), fmMain);
+    fmPreview = new TfmPreview(fmView->viewJpeg, applicationPrinter(), Prompter::instance(), fmMain);
     fmCaption = new TfmCaption(fmMain);
     fmQueryMusicSelect = new TfmQueryMusicSelect(fmMain);
 }

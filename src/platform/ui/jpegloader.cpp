@@ -42,6 +42,8 @@ QImage JpegLoader::read(const QSize &size)
         reader = std::make_unique<QImageReader>(m_path, "jpeg");
         reader->setAutoTransform(true);
     }
+    if (m_allocationLimit > 0)
+        reader->setAllocationLimit(m_allocationLimit);
     if (size.isValid() && !size.isEmpty() && size != m_size)
         reader->setScaledSize(m_rotated ? size.transposed() : size);
     QImage image = reader->read();

@@ -30,6 +30,10 @@ public:
     // failure.
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
+    // The largest decode this loader may make, in megabytes, for the reads
+    // that follow. Qt refuses by default to decode more than 128 MB (a photo
+    // of about 32 megapixels); 0 keeps that default.
+    void setAllocationLimit(int megabytes) { m_allocationLimit = megabytes; }
 
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
@@ -42,6 +46,7 @@ private:
     QSize m_size;
     bool m_rotated = false; // stored sideways: the header's size is transposed
     QString m_error;
+    int m_allocationLimit = 0;
 };
 
 } // namespace lumetra
