@@ -1,5 +1,7 @@
 // Help context numbers, the walk out through parents, the guide's topics.
+#include "testsupport.h"
 #include "tools/helpcontext.h"
+#include "tools/userguide.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +94,7 @@ private slots:
         const QStringList anchors = htmlAnchors(html);
         QVERIFY(anchors.contains(QLatin1String(IntroTopic)));
         QVERIFY(anchors.contains(QStringLiteral("contents")));
-        QCOMPARE(anchors.removeDuplicates(), 0);
+        QCOMPARE(QStringList(anchors).removeDuplicates(), 0);
         for (int n : helpContexts()) {
             const QString topic = htmlTopic(html, helpContextAnchor(n));
             QVERIFY2(topic.startsWith(QStringLiteral("<div")), qPrintable(QString::number(n)));
@@ -100,11 +102,41 @@ private slots:
             QVERIFY2(topic.count(QStringLiteral("<p")) >= 1, qPrintable(QString::number(n)));
         }
         // Every link inside the guide leads to a topic it has.
-        static const QRegularExpression link(QStringLiteral(R"(href="#([^"]+)")"));
+        static const QRegularExpression link(QStringLiteral("href=\"\\#([^\"]+)\""));
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
             QVERIFY2(anchors.contains(target), qPrintable(target));
         }
+    }
+
+    void userGuide_data()
+    {
+        QTest::addColumn<bool>("contents");
+        QTest::addColumn<bool>("jump");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("both succeed") << true << true << 2 << QStringList{};
+        QTest::newRow("contents refused: silent, no jump") << false << true << 1 << QStringList{};
+        QTest::newRow("jump refused") << true << false << 2 << QStringList{"Unable to open Lumetra.hlp."};
+    }
+    void userGuide()
+    {
+        QFETCH(bool, contents);
+        QFETCH(bool, jump);
+        test::ScriptedPrompter prompter;
+        test::RecordingHelp help;
+        help.contentsAnswer = contents;
+        help.jumpAnswer = jump;
+        openUserGuide(help, prompter);
+        QTEST(int(help.requests.size()), "requests");
+        QCOMPARE(help.requests.first().kind, test::RecordingHelp::Kind::Contents);
+        if (help.requests.size() > 1) {
+            QCOMPARE(help.requests.at(1).kind, test::RecordingHelp::Kind::Jump);
+            QCOMPARE(help.requests.at(1).topic, QString("INTRO"));
+        }
+        QTEST(prompter.texts(), "boxes");
+        for (const auto &box : prompter.boxes)
+            QCOMPARE(box.kind, Prompter::Kind::Error);
     }
 
     void guideFound_data()

@@ -42,14 +42,18 @@ QImage JpegLoader::read(const QSize &size)
         reader = std::make_unique<QImageReader>(m_path, "jpeg");
         reader->setAutoTransform(true);
     }
-    if (m_allocationLimit > 0)
-        reader->setAllocationLimit(m_allocationLimit);
     if (size.isValid() && !size.isEmpty() && size != m_size)
         reader->setScaledSize(m_rotated ? size.transposed() : size);
     QImage image = reader->read();
     if (image.isNull())
         m_error = reader->errorString();
     return image;
+}
+
+void JpegLoader::raiseAllocationLimit(int megabytes)
+{
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
+        QImageReader::setAllocationLimit(megabytes);
 }
 
 QImage JpegLoader::load(const QString &path, const QSize &size)

@@ -30,10 +30,12 @@ public:
     // failure.
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
-    // The largest decode this loader may make, in megabytes, for the reads
-    // that follow. Qt refuses by default to decode more than 128 MB (a photo
-    // of about 32 megapixels); 0 keeps that default.
-    void setAllocationLimit(int megabytes) { m_allocationLimit = megabytes; }
+
+    // Qt refuses to decode more than its allocation limit, 128 MB by default
+    // (a photo of about 32 megapixels), and the limit holds for every reader
+    // of the program at once. Raises it to `megabytes` when it is lower;
+    // never lowers it, so no decode elsewhere loses room it had.
+    static void raiseAllocationLimit(int megabytes);
 
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
@@ -46,7 +48,6 @@ private:
     QSize m_size;
     bool m_rotated = false; // stored sideways: the header's size is transposed
     QString m_error;
-    int m_allocationLimit = 0;
 };
 
 } // namespace lumetra

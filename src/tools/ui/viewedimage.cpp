@@ -15,10 +15,10 @@ ViewedImage::ViewedImage()
 void ViewedImage::setDecodeLimit(qint64 bytes)
 {
     m_limit = bytes;
-    // The reader's own limit sits a little above ours: the decoder's
-    // intermediate picture (at a power-of-two scale) may be larger than the
-    // size asked for.
-    m_loader.setAllocationLimit(int(std::min<qint64>(bytes / (1024 * 1024) * 2, INT_MAX)));
+    // The decodes planned here stay within `bytes`; Qt's limit must let
+    // them through, with room for the decoder's intermediate picture (at a
+    // power-of-two scale, larger than the size asked for).
+    JpegLoader::raiseAllocationLimit(int(std::min<qint64>(bytes / (1024 * 1024) * 2, INT_MAX)));
 }
 
 QImage ViewedImage::decode(QSize size)
