@@ -53,9 +53,9 @@ ContextHelp::ContextHelp(QWidget *window, HelpSystem &help, Style style)
     });
     if (style == Style::Popup) {
         window->setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-        // The help button's click on a control arrives as a What's This
-        // event at the window when the control itself has no text for it.
-        window->installEventFilter(this);
+        // After the help button, a click sends the clicked control a What's
+        // This event; it is caught here before it reaches the control.
+        qApp->installEventFilter(this);
     }
 }
 
@@ -101,12 +101,9 @@ bool ContextHelp::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::QueryWhatsThis:
     case QEvent::WhatsThis: {
-        if (watched != m_window)
-            break;
-        auto *help = static_cast<QHelpEvent *>(event);
-        QWidget *control = QApplication::widgetAt(help->globalPos());
+        auto *control = qobject_cast<QWidget *>(watched);
         if (!control || control->window() != m_window)
-            control = m_window;
+            break;
         const int n = helpContextFor(control);
         if (event->type() == QEvent::QueryWhatsThis) {
             event->setAccepted(n != HelpContext::None);

@@ -99,7 +99,7 @@ TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent)
     layout->addWidget(pnTools);
     layout->addWidget(ImageScroll, 1);
 
-    // The client area of the design: 612 x 448.
+    // The window opens with a client area of 612 x 448.
     resize(612, 448);
 
     connect(tbZoom, &QSlider::valueChanged, this, &TfmView::tbZoomChange);
