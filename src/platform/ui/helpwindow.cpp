@@ -75,6 +75,10 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(btForward, &QToolButton::clicked, browser, &QTextBrowser::forward);
     connect(browser, &QTextBrowser::backwardAvailable, btBack, &QToolButton::setEnabled);
     connect(browser, &QTextBrowser::forwardAvailable, btForward, &QToolButton::setEnabled);
+    // A new topic is where the next search starts.
+    connect(browser, &QTextBrowser::sourceChanged, this, [this] {
+        browser->setTextCursor(browser->cursorForPosition(QPoint(0, 0)));
+    });
     connect(btContents, &QToolButton::clicked, this, [this] {
         if (m_contents.isValid())
             browser->setSource(m_contents);
@@ -105,6 +109,10 @@ bool HelpWindow::findInPage(bool backwards)
     const QString text = edFind->text();
     if (text.isEmpty())
         return false;
+    // A search starts where the reader is: the topic just opened, not the
+    // top of the page, unless the last match is still in view.
+    if (!browser->viewport()->rect().intersects(browser->cursorRect()))
+        browser->setTextCursor(browser->cursorForPosition(QPoint(0, 0)));
     const QTextDocument::FindFlags flags =
         backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = browser->find(text, flags);

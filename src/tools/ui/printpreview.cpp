@@ -129,13 +129,13 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
     Bevel1->setGeometry(6, 137, 95, 2);
     rbOrient = new QGroupBox(QStringLiteral("Orientation"), Panel3);
     rbOrient->setObjectName(QStringLiteral("rbOrient"));
-    rbOrient->setGeometry(6, 142, 95, 60);
+    rbOrient->setGeometry(3, 142, 101, 60);
     rbPortrait = new QRadioButton(QStringLiteral("Portrait"), rbOrient);
     rbPortrait->setObjectName(QStringLiteral("rbPortrait"));
     rbLandscape = new QRadioButton(QStringLiteral("Landscape"), rbOrient);
     rbLandscape->setObjectName(QStringLiteral("rbLandscape"));
     auto *radios = new QVBoxLayout(rbOrient);
-    radios->setContentsMargins(6, 2, 4, 2);
+    radios->setContentsMargins(3, 2, 2, 2);
     radios->setSpacing(0);
     radios->addWidget(rbPortrait);
     radios->addWidget(rbLandscape);

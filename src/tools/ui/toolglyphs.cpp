@@ -102,10 +102,11 @@ QPixmap creditsPicture()
 
     // The name, white on the sky, with a soft shadow.
     QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(40);
+    title.setPixelSize(34);
     title.setBold(true);
     p.setFont(title);
-    const QRectF titleBox(sky.left(), sky.top() + 14, sky.width() - 62, 50);
+    // Left of the sun, clear of the frame.
+    const QRectF titleBox(sky.left() + 8, sky.top() + 16, sky.width() - 88, 44);
     p.setPen(QColor(20, 50, 100, 110));
     p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("Lumetra"));
     p.setPen(Qt::white);

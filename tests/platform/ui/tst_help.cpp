@@ -172,6 +172,13 @@ void TestHelp::searchInPage()
     QVERIFY(w->findInPage(true));
     QVERIFY(w->browser->textCursor().position() > first);
     QVERIFY(w->lbFind->text().isEmpty());
+    // Searching after a jump starts at the topic shown, not at the top.
+    QVERIFY(m_help->showContext(845));
+    w->edFind->setText("printer");
+    QVERIFY(w->findInPage());
+    const int inContents = w->browser->document()->find("Choosing a printer").position();
+    QVERIFY(inContents > 0);
+    QVERIFY(w->browser->textCursor().position() > inContents);
     w->edFind->setText("zqxwv not there");
     QVERIFY(!w->findInPage());
     QCOMPARE(w->lbFind->text(), QString("Not found"));
