@@ -5,6 +5,7 @@
 #include "platform/ui/contexthelp.h"
 #include "tools/helpcontext.h"
 #include "tools/ui/viewedimage.h"
+#include "tools/ui/zoomslider.h"
 #include "tools/viewertexts.h"
 
 #include <QButtonGroup>
@@ -85,14 +86,7 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
 
     Panel1 = panel(this, "Panel1", QRect(4, 156, 125, 57));
     setHelpContext(Panel1, HelpContext::PrintScale);
-    tbPrZoom = new QSlider(Qt::Horizontal, Panel1);
-    tbPrZoom->setObjectName(QStringLiteral("tbPrZoom"));
-    tbPrZoom->setRange(PrintMinZoom, PrintMaxZoom);
-    tbPrZoom->setValue(100);
-    tbPrZoom->setSingleStep(5);
-    tbPrZoom->setPageStep(25);
-    tbPrZoom->setTickInterval(25);
-    tbPrZoom->setTickPosition(QSlider::TicksAbove);
+    tbPrZoom = zoomSlider(Panel1, "tbPrZoom", QSlider::TicksAbove);
     tbPrZoom->setGeometry(16, 6, 93, 26);
     setHelpContext(tbPrZoom, HelpContext::PrintScale);
     // A blank in a bold struck-out font: a short dash, the minus sign.

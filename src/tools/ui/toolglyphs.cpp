@@ -76,28 +76,19 @@ QPixmap creditsPicture()
     p.setBrush(QColor(255, 210, 60));
     p.drawEllipse(sun, 15, 15);
 
-    // Two ranges of hills, as on the icon, the nearer one darker.
-    QPainterPath far;
-    far.moveTo(sky.left(), sky.bottom());
-    far.lineTo(sky.left(), sky.bottom() - 40);
-    far.lineTo(sky.left() + 70, sky.bottom() - 90);
-    far.lineTo(sky.left() + 125, sky.bottom() - 50);
-    far.lineTo(sky.left() + 165, sky.bottom() - 72);
-    far.lineTo(sky.right(), sky.bottom() - 30);
-    far.lineTo(sky.right(), sky.bottom());
-    far.closeSubpath();
-    p.setBrush(QColor(110, 175, 110));
-    p.drawPath(far);
-    QPainterPath near;
-    near.moveTo(sky.left(), sky.bottom());
-    near.lineTo(sky.left(), sky.bottom() - 18);
-    near.lineTo(sky.left() + 95, sky.bottom() - 55);
-    near.lineTo(sky.left() + 150, sky.bottom() - 28);
-    near.lineTo(sky.right(), sky.bottom() - 45);
-    near.lineTo(sky.right(), sky.bottom());
-    near.closeSubpath();
-    p.setBrush(QColor(60, 140, 70));
-    p.drawPath(near);
+    // Two ranges of hills, as on the icon, the nearer one darker: rises
+    // (from the left edge) and heights above the bottom of the sky.
+    const auto hills = [&](std::initializer_list<QPointF> ridge, const QColor &colour) {
+        QPainterPath path(QPointF(sky.left(), sky.bottom()));
+        for (const QPointF &at : ridge)
+            path.lineTo(sky.left() + at.x(), sky.bottom() - at.y());
+        path.lineTo(sky.right(), sky.bottom());
+        path.closeSubpath();
+        p.setBrush(colour);
+        p.drawPath(path);
+    };
+    hills({{0, 40}, {70, 90}, {125, 50}, {165, 72}, {sky.width(), 30}}, QColor(110, 175, 110));
+    hills({{0, 18}, {95, 55}, {150, 28}, {sky.width(), 45}}, QColor(60, 140, 70));
     p.restore();
 
     // The name, white on the sky, with a soft shadow.

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "tools/ui/toolglyphs.h"
 #include "tools/ui/zoomedimage.h"
+#include "tools/ui/zoomslider.h"
 #include "tools/viewertexts.h"
 #include "tools/viewerzoom.h"
 
@@ -47,14 +48,7 @@ TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent)
     pnTools->setLineWidth(2);
     pnTools->setFixedHeight(37);
 
-    tbZoom = new QSlider(Qt::Horizontal, pnTools);
-    tbZoom->setObjectName(QStringLiteral("tbZoom"));
-    tbZoom->setRange(ViewerMinZoom, ViewerMaxZoom);
-    tbZoom->setValue(100);
-    tbZoom->setSingleStep(5);
-    tbZoom->setPageStep(25);
-    tbZoom->setTickInterval(25);
-    tbZoom->setTickPosition(QSlider::TicksBelow);
+    tbZoom = zoomSlider(pnTools, "tbZoom", QSlider::TicksBelow);
     tbZoom->setGeometry(6, 2, 150, 20);
 
     lbZoom = new QLabel(viewerZoomLine(100), pnTools);

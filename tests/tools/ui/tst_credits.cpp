@@ -51,6 +51,28 @@ TfmCreditsR *openBox()
     return qobject_cast<TfmCreditsR *>(QApplication::activeModalWidget());
 }
 
+// Closes a box still open after 20 s, one that would never have closed by
+// itself, so that a failing test ends; fired() tells whether it had to.
+class Safety : public QObject {
+public:
+    Safety()
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (TfmCreditsR *box = openBox()) {
+                m_fired = true;
+                box->close();
+            }
+        });
+        m_timer.start(20000);
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
 } // namespace
 
 class TestCredits : public QObject {
@@ -68,23 +90,13 @@ private slots:
 void TestCredits::splashClosesByItself()
 {
     Seen seen;
-    bool forced = false;
     QTimer::singleShot(0, this, [&] {
         if (TfmCreditsR *box = openBox())
             seen = look(box);
     });
-    // A box still open after 20 s would never have closed by itself.
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, this, [&] {
-        if (TfmCreditsR *box = openBox()) {
-            forced = true;
-            box->close();
-        }
-    });
-    safety.start(20000);
+    Safety safety;
     TfmCreditsR::ShowCredits(nullptr, TfmCreditsR::Splash, 50);
-    QVERIFY(!forced);
+    QVERIFY(!safety.fired());
     QVERIFY(seen.shown);
     QVERIFY(seen.frameless);
     QVERIFY(!seen.versionVisible);
@@ -117,15 +129,9 @@ void TestCredits::closedByClickOnPicture()
             clicked = true;
         }
     });
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, this, [&] {
-        if (TfmCreditsR *box = openBox())
-            box->close();
-    });
-    safety.start(20000);
+    Safety safety;
     TfmCreditsR::ShowCredits(nullptr, quint8(mode), 600000);
-    QVERIFY(safety.isActive()); // the click closed it, not the safety
+    QVERIFY(!safety.fired()); // the click closed it
     QVERIFY(clicked);
     QVERIFY(seenBox.isNull()); // freed
 }
@@ -143,16 +149,10 @@ void TestCredits::aboutBox()
             okClicked = true;
         }
     });
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, this, [&] {
-        if (TfmCreditsR *box = openBox())
-            box->close();
-    });
-    safety.start(20000);
+    Safety safety;
     // A short splash time must not matter: the about box has no timer.
     TfmCreditsR::ShowCredits(&owner, TfmCreditsR::About, 1);
-    QVERIFY(safety.isActive());
+    QVERIFY(!safety.fired());
     QVERIFY(okClicked);
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString("About Lumetra"));
