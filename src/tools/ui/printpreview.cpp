@@ -199,7 +199,9 @@ void TfmPreview::showMiniature()
 bool TfmPreview::PrintImage()
 {
     if (!layout.valid) {
-        LumetraApplication::reportException(QStringLiteral("There is no image to print."));
+        LumetraApplication::reportException(
+            m_image.isNull() ? QStringLiteral("There is no image to print.")
+                             : QStringLiteral("The printer reports no printable area on its page."));
         return false;
     }
     // Without an installed printer Qt prints to PDF, and needs a file for it.
