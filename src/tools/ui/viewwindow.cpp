@@ -135,8 +135,10 @@ bool TfmView::LoadImage(const QString &path)
         return false;
     sizeAndPlace();
     // Decoded at the size shown when that is smaller than the image.
-    if (!viewJpeg.prepare(imgPix->size()))
+    if (!viewJpeg.prepare(imgPix->size())) {
+        scrollCanvas->resize(0, 0);
         return false;
+    }
     imgPix->show();
     imgPix->update();
     return true;
