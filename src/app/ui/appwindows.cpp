@@ -1,68 +1,128 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
+#include "browser/checklistmodel.h"
+#include "browser/ui/folderlist.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/imagechecklist.h"
+#include "platform/exceptionguard.h"
 #include "platform/prompter.h"
+#include "platform/ui/contexthelp.h"
+#include "platform/ui/guidehelp.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
+#include "showfile/ui/recentfilesmenu.h"
+#include "tools/helpcontext.h"
 #include "tools/ui/arrangedialog.h"
 #include "tools/ui/captiondialog.h"
+#include "tools/ui/creditsbox.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
+#include "tools/userguide.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace lumetra {
 
-TfmMain *fmMain = nullptr;
-TfmShow *fmShow = nullptr;
-TfmSelectSong *fmSelectSong = nullptr;
-TfmArrange *fmArrange = nullptr;
-TfmView *fmView = nullptr;
-TfmPreview *fmPreview = nullptr;
-TfmCaption *fmCaption = nullptr;
-TfmQueryMusicSelect *fmQueryMusicSelect = nullptr;
-
-namespace {
-// The program's printer: its settings (printer, paper, orientation) last the run.
-QPrinter &applicationPrinter()
+AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup)
+    : m_prompter(prompter)
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
-}
-} // namespace
-
-void createWindows(const StartupOptions &startup)
-{
-    fmMain = new TfmMain(startup);
-    fmShow = new TfmShow;
-    fmSelectSong = new TfmSelectSong(fmMain);
-    fmArrange = new TfmArrange(fmMain);
-    fmView = new TfmView(*fmMain->doc, Prompter::instance(), fmMain);
-    fmPreview = new TfmPreview(fmView->viewJpeg, applicationPrinter(), Prompter::instance(), fmMain);
-    fmCaption = new TfmCaption(fmMain);
-    fmQueryMusicSelect = new TfmQueryMusicSelect(fmMain);
+    m_main = std::make_unique<TfmMain>(prompter, startup);
+    TfmMain *parent = m_main.get();
+    m_help = std::make_unique<GuideHelp>(
+        userGuidePath(m_main->doc->exeDir,
+                      QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)),
+        prompter);
+    m_main->helpFile = m_help->guidePath();
+    m_show = std::make_unique<TfmShow>();
+    m_selectSong = std::make_unique<TfmSelectSong>(parent);
+    m_arrange = std::make_unique<TfmArrange>(parent);
+    m_view = std::make_unique<TfmView>(*m_main->doc, prompter, parent);
+    m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
+    m_caption = std::make_unique<TfmCaption>(parent);
+    m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(parent);
+    wire();
+    wireHelp();
 }
 
-namespace {
-template <typename T>
-void destroy(T *&window)
-{
-    delete window;
-    window = nullptr;
-}
-} // namespace
+AppWindows::~AppWindows() = default;
 
-void destroyWindows()
+HelpSystem &AppWindows::help() const
 {
-    destroy(fmQueryMusicSelect);
-    destroy(fmCaption);
-    destroy(fmPreview);
-    destroy(fmView);
-    destroy(fmArrange);
-    destroy(fmSelectSong);
-    destroy(fmShow);
-    destroy(fmMain);
+    return *m_help;
+}
+
+void AppWindows::wire()
+{
+    TfmMain &main = *m_main;
+    ShowDocument &doc = *main.doc;
+    TfmShow *show = m_show.get();
+    // The show window follows the options and the show's name.
+    QObject::connect(&doc, &ShowDocument::autoSizeChanged, show, &TfmShow::setStretch);
+    QObject::connect(&doc, &ShowDocument::musicEnabledChanged, show,
+                     [show](bool on) { show->musicOn = on; });
+    QObject::connect(&main, &TfmMain::showCaptionChanged, show, &QWidget::setWindowTitle);
+
+    // The viewer, and from its print button the print preview.
+    QObject::connect(main.ViewImage1, &QAction::triggered, &main,
+                     [this] { guarded([&] { ViewImage1Click(); }); });
+    TfmPreview *preview = m_preview.get();
+    QObject::connect(m_view.get(), &TfmView::printRequested, preview,
+                     [preview] { guarded([&] { preview->Execute(); }); });
+
+    // The splash at the first showing, the about box, the user's guide.
+    TfmMain *owner = &main;
+    const int splash = main.startup.splashMilliseconds;
+    QObject::connect(&main, &TfmMain::creditsRequested, owner, [owner, splash](bool isSplash) {
+        if (!isSplash)
+            TfmCreditsR::ShowCredits(owner, TfmCreditsR::About);
+        else if (splash > 0)
+            TfmCreditsR::ShowCredits(owner, TfmCreditsR::Splash, splash);
+    });
+    QObject::connect(main.About1, &QAction::triggered, owner,
+                     [owner] { guarded([&] { TfmCreditsR::ShowCredits(owner, TfmCreditsR::About); }); });
+    QObject::connect(main.QuickStartGuide1, &QAction::triggered, owner,
+                     [this] { guarded([&] { openUserGuide(*m_help, m_prompter); }); });
+}
+
+// F1: the main window and the show window open the topic in the help window;
+// the dialogs with the help button show it as a pop-up. The viewer, the
+// credits box and the music advisory have no topics.
+void AppWindows::wireHelp()
+{
+    TfmMain &main = *m_main;
+    auto *mainHelp = new ContextHelp(&main, *m_help, ContextHelp::Style::Window);
+    for (QMenu *menu : {main.File1, static_cast<QMenu *>(main.miRecent), main.Options1})
+        mainHelp->watchMenu(menu);
+    setHelpContext(main.File1->menuAction(), HelpContext::FileMenus);
+    setHelpContext(main.Options1->menuAction(), HelpContext::FileMenus);
+    setHelpContext(m_show.get(), HelpContext::ShowWindow);
+    new ContextHelp(m_show.get(), *m_help, ContextHelp::Style::Window);
+    for (QWidget *dialog : std::initializer_list<QWidget *>{m_caption.get(), m_arrange.get(),
+                                                             m_preview.get(), m_selectSong.get()})
+        new ContextHelp(dialog, *m_help, ContextHelp::Style::Popup);
+}
+
+void AppWindows::ViewImage1Click()
+{
+    ImageBrowser &browser = *m_main->Splitter3;
+    if (browser.clb1Items->count() == 0) {
+        m_prompter.message(Prompter::Kind::Plain,
+                           QStringLiteral("There are no images in this directory to view."));
+        return;
+    }
+    const int row = browser.ensureSelection();
+    const QString path = browser.itemPath(row);
+    // A file gone since the folder was listed: nothing happens.
+    if (!QFileInfo(path).isFile())
+        return;
+    m_view->ViewImage(browser.dlb1->directory(), browser.clb1Items->name(row));
 }
 
 } // namespace lumetra

@@ -61,6 +61,7 @@ ContextHelp::ContextHelp(QWidget *window, HelpSystem &help, Style style)
 
 void ContextHelp::watchMenu(QMenu *menu)
 {
+    m_menus.append(menu);
     menu->installEventFilter(this);
 }
 
@@ -92,8 +93,10 @@ bool ContextHelp::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // Only the menus watched here: an application-wide filter of a
+        // pop-up window sees every menu's keys too.
         auto *menu = qobject_cast<QMenu *>(watched);
-        if (menu && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (menu && m_menus.contains(menu) && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
             helpForMenuItem(menu->activeAction());
             return true;
         }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPoint>
 
 class QAction;
@@ -47,6 +49,7 @@ private:
     bool request(int helpContext, QPoint popupAt);
 
     QWidget *m_window;
+    QList<QPointer<QMenu>> m_menus;
     HelpSystem &m_help;
     Style m_style;
 };

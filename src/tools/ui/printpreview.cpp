@@ -1,6 +1,6 @@
 #include "tools/ui/printpreview.h"
 
-#include "app/ui/lumetraapplication.h"
+#include "platform/exceptionguard.h"
 #include "platform/prompter.h"
 #include "platform/ui/contexthelp.h"
 #include "tools/helpcontext.h"
@@ -199,14 +199,14 @@ void TfmPreview::showMiniature()
 bool TfmPreview::PrintImage()
 {
     if (!layout.valid) {
-        LumetraApplication::reportException(
+        reportException(
             m_image.isNull() ? QStringLiteral("There is no image to print.")
                              : QStringLiteral("The printer reports no printable area on its page."));
         return false;
     }
     // Without an installed printer Qt prints to PDF, and needs a file for it.
     if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
-        LumetraApplication::reportException(QStringLiteral(
+        reportException(QStringLiteral(
             "No printer is installed. Choose \"Setup...\" to pick a printer or to print to a PDF file."));
         return false;
     }
@@ -214,19 +214,19 @@ bool TfmPreview::PrintImage()
                        layout.printRect.height());
     const QImage copy = m_image.pictureFor(target.size());
     if (copy.isNull()) {
-        LumetraApplication::reportException(
+        reportException(
             QStringLiteral("Cannot read the image to print: %1").arg(m_image.errorString()));
         return false;
     }
     QPainter painter;
     if (!painter.begin(&m_printer)) {
-        LumetraApplication::reportException(QStringLiteral("The printer could not start the print job."));
+        reportException(QStringLiteral("The printer could not start the print job."));
         return false;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, copy);
     if (!painter.end()) {
-        LumetraApplication::reportException(QStringLiteral("The print job failed."));
+        reportException(QStringLiteral("The print job failed."));
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "tools/ui/viewwindow.h"
 
-#include "app/ui/lumetraapplication.h"
+#include "platform/exceptionguard.h"
 #include "document/paths.h"
 #include "document/showdocument.h"
 #include "platform/prompter.h"
@@ -119,7 +119,7 @@ void TfmView::FormShow(const QString &folder, const QString &fileName)
     lbTitle->setText(viewerFileLine(fileName));
     if (!LoadImage(AddSlash(folder) + fileName)) {
         // The window still opens, empty; its caption keeps its last text.
-        LumetraApplication::reportException(
+        reportException(
             QStringLiteral("Cannot load the image %1: %2").arg(fileName, viewJpeg.errorString()));
         return;
     }

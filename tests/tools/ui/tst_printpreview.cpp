@@ -1,7 +1,7 @@
 // The print preview: the page layout through the dialog on a printer whose
 // page the test sets, real prints to PDF checked by rendering them, the
 // printer set-up, a missing printer, and F1 help.
-#include "app/ui/lumetraapplication.h"
+#include "platform/exceptionguard.h"
 #include "platform/ui/contexthelp.h"
 #include "testsupport.h"
 #include "tools/ui/printpreview.h"
@@ -131,12 +131,12 @@ void TestPrintPreview::init()
     m_printer = testPrinter(m_dir->filePath("out.pdf"));
     m_preview = std::make_unique<TfmPreview>(*m_image, *m_printer, *m_prompter);
     m_errors.clear();
-    LumetraApplication::setExceptionHandler([this](const QString &m) { m_errors << m; });
+    setExceptionHandler([this](const QString &m) { m_errors << m; });
 }
 
 void TestPrintPreview::cleanup()
 {
-    LumetraApplication::setExceptionHandler({});
+    setExceptionHandler({});
     m_preview.reset();
     m_printer.reset();
     m_image.reset();

@@ -1,6 +1,6 @@
 // The image viewer: zoom, placement, captions, reduced decoding, large and
 // rotated photos, load failures, and F1 doing nothing.
-#include "app/ui/lumetraapplication.h"
+#include "platform/exceptionguard.h"
 #include "document/showdocument.h"
 #include "platform/ui/contexthelp.h"
 #include "testsupport.h"
@@ -83,14 +83,14 @@ void TestViewer::init()
     m_doc = std::make_unique<ShowDocument>();
     m_view = std::make_unique<TfmView>(*m_doc, *m_prompter);
     m_errors.clear();
-    LumetraApplication::setExceptionHandler([this](const QString &m) { m_errors << m; });
+    setExceptionHandler([this](const QString &m) { m_errors << m; });
     QVERIFY(writeJpeg(m_dir->filePath("640x480.jpg"), 640, 480));
     QVERIFY(writeJpeg(m_dir->filePath("100x100.jpg"), 100, 100));
 }
 
 void TestViewer::cleanup()
 {
-    LumetraApplication::setExceptionHandler({});
+    setExceptionHandler({});
     m_view.reset();
     m_doc.reset();
     m_prompter.reset();
