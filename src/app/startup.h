@@ -13,6 +13,9 @@ struct StartupOptions {
     // Recent files, the track library and the guide live here. Empty: the
     // default, programFolder() of the executable's folder.
     QString programFolder;
+    // How long the splash box shows at the first showing; 0 shows none
+    // (window tests, which must not wait for it).
+    int splashMilliseconds = 3000;
 };
 
 // The command line read: the options, or a request for the help or version

@@ -68,6 +68,30 @@ QStringList ScriptedPrompter::texts() const
     return t;
 }
 
+bool RecordingHelp::showContents()
+{
+    requests.append({Kind::Contents, QString(), 0, QPoint()});
+    return contentsAnswer;
+}
+
+bool RecordingHelp::jumpToTopic(const QString &topicId)
+{
+    requests.append({Kind::Jump, topicId, 0, QPoint()});
+    return jumpAnswer;
+}
+
+bool RecordingHelp::showContext(int helpContext)
+{
+    requests.append({Kind::Context, QString(), helpContext, QPoint()});
+    return contextAnswer;
+}
+
+bool RecordingHelp::showContextPopup(int helpContext, const QPoint &globalPos)
+{
+    requests.append({Kind::Popup, QString(), helpContext, globalPos});
+    return contextAnswer;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
+#include "platform/helpsystem.h"
 #include "platform/prompter.h"
 
 #include <QByteArray>
@@ -52,6 +53,28 @@ private:
 
     QList<Answer> m_answers;
     QStringList m_paths;
+};
+
+// A help system that records every request and answers as the test set it.
+class RecordingHelp : public HelpSystem {
+public:
+    enum class Kind { Contents, Jump, Context, Popup };
+    struct Request {
+        Kind kind;
+        QString topic;   // the topic ID of a jump
+        int context = 0; // the number of a context request
+        QPoint at;       // where a pop-up goes
+    };
+
+    bool showContents() override;
+    bool jumpToTopic(const QString &topicId) override;
+    bool showContext(int helpContext) override;
+    bool showContextPopup(int helpContext, const QPoint &globalPos) override;
+
+    QList<Request> requests;
+    bool contentsAnswer = true;
+    bool jumpAnswer = true;
+    bool contextAnswer = true;
 };
 
 // Writes bytes to a file, creating folders; returns false on failure.

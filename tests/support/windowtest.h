@@ -39,6 +39,7 @@ public:
         StartupOptions o;
         o.windowState = state;
         o.programFolder = program();
+        o.splashMilliseconds = 0;
         return o;
     }
 

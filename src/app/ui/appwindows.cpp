@@ -1,40 +1,67 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
-#include "browser/ui/imagebrowser.h"
 #include "browser/checklistmodel.h"
+#include "browser/ui/folderlist.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/imagechecklist.h"
+#include "platform/exceptionguard.h"
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
+#include "platform/ui/contexthelp.h"
+#include "platform/ui/guidehelp.h"
 #include "tools/captionrules.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
+#include "showfile/ui/recentfilesmenu.h"
+#include "tools/helpcontext.h"
 #include "tools/ui/arrangedialog.h"
 #include "tools/ui/captiondialog.h"
+#include "tools/ui/creditsbox.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
+#include "tools/userguide.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinter>
+#include <QStandardPaths>
 
 namespace lumetra {
 
 AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup)
     : m_prompter(prompter)
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_main = std::make_unique<TfmMain>(prompter, startup);
     TfmMain *parent = m_main.get();
+    m_help = std::make_unique<GuideHelp>(
+        userGuidePath(m_main->doc->exeDir,
+                      QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)),
+        prompter);
+    m_main->helpFile = m_help->guidePath();
     ShowDocument &doc = *m_main->doc;
     m_showDevice = std::make_unique<NullMidiDevice>();
     m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, *m_showDevice,
                                        *m_main->ShowCaptions1);
     m_selectSong = std::make_unique<TfmSelectSong>(parent);
     m_arrange = std::make_unique<TfmArrange>(doc, parent);
-    m_view = std::make_unique<TfmView>(parent);
-    m_preview = std::make_unique<TfmPreview>(parent);
+    m_view = std::make_unique<TfmView>(doc, prompter, parent);
+    m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
     m_caption = std::make_unique<TfmCaption>(doc, parent);
     m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(parent);
     wire();
+    wireHelp();
 }
 
 AppWindows::~AppWindows() = default;
+
+HelpSystem &AppWindows::help() const
+{
+    return *m_help;
+}
 
 void AppWindows::wire()
 {
@@ -50,6 +77,27 @@ void AppWindows::wire()
     QObject::connect(main.ArrangeSlides1, &QAction::triggered, &main, [this] { ArrangeSlides1Click(); });
     // ShowCaptions1 keeps its state in its own check mark, which the show
     // window reads at each slide and its Hide/Show Caption sets.
+
+    // The viewer, and from its print button the print preview.
+    QObject::connect(main.ViewImage1, &QAction::triggered, &main,
+                     [this] { guarded([&] { ViewImage1Click(); }); });
+    TfmPreview *preview = m_preview.get();
+    QObject::connect(m_view.get(), &TfmView::printRequested, preview,
+                     [preview] { guarded([&] { preview->Execute(); }); });
+
+    // The splash at the first showing, the about box, the user's guide.
+    TfmMain *owner = &main;
+    const int splash = main.startup.splashMilliseconds;
+    QObject::connect(&main, &TfmMain::creditsRequested, owner, [owner, splash](bool isSplash) {
+        if (!isSplash)
+            TfmCreditsR::ShowCredits(owner, TfmCreditsR::About);
+        else if (splash > 0)
+            TfmCreditsR::ShowCredits(owner, TfmCreditsR::Splash, splash);
+    });
+    QObject::connect(main.About1, &QAction::triggered, owner,
+                     [owner] { guarded([&] { TfmCreditsR::ShowCredits(owner, TfmCreditsR::About); }); });
+    QObject::connect(main.QuickStartGuide1, &QAction::triggered, owner,
+                     [this] { guarded([&] { openUserGuide(*m_help, m_prompter); }); });
 }
 
 // "&Edit Slide Caption": the caption of the selected image's slide, the image
@@ -81,6 +129,40 @@ void AppWindows::ArrangeSlides1Click()
     m_arrange->exec();
     m_main->doc->slidesArranged();
     m_main->Splitter3->refreshPreview();
+}
+
+// F1: the main window and the show window open the topic in the help window;
+// the dialogs with the help button show it as a pop-up. The viewer, the
+// credits box and the music advisory have no topics.
+void AppWindows::wireHelp()
+{
+    TfmMain &main = *m_main;
+    auto *mainHelp = new ContextHelp(&main, *m_help, ContextHelp::Style::Window);
+    for (QMenu *menu : {main.File1, static_cast<QMenu *>(main.miRecent), main.Options1})
+        mainHelp->watchMenu(menu);
+    setHelpContext(main.File1->menuAction(), HelpContext::FileMenus);
+    setHelpContext(main.Options1->menuAction(), HelpContext::FileMenus);
+    setHelpContext(m_show.get(), HelpContext::ShowWindow);
+    new ContextHelp(m_show.get(), *m_help, ContextHelp::Style::Window);
+    for (QWidget *dialog : std::initializer_list<QWidget *>{m_caption.get(), m_arrange.get(),
+                                                             m_preview.get(), m_selectSong.get()})
+        new ContextHelp(dialog, *m_help, ContextHelp::Style::Popup);
+}
+
+void AppWindows::ViewImage1Click()
+{
+    ImageBrowser &browser = *m_main->Splitter3;
+    if (browser.clb1Items->count() == 0) {
+        m_prompter.message(Prompter::Kind::Plain,
+                           QStringLiteral("There are no images in this directory to view."));
+        return;
+    }
+    const int row = browser.ensureSelection();
+    const QString path = browser.itemPath(row);
+    // A file gone since the folder was listed: nothing happens.
+    if (!QFileInfo(path).isFile())
+        return;
+    m_view->ViewImage(browser.dlb1->directory(), browser.clb1Items->name(row));
 }
 
 } // namespace lumetra

@@ -15,9 +15,13 @@
 
 #include <memory>
 
+class QPrinter;
+
 namespace lumetra {
 
 class MidiDevice;
+class GuideHelp;
+class HelpSystem;
 class Prompter;
 class TfmMain;
 class TfmShow;
@@ -48,13 +52,24 @@ public:
     TfmPreview &fmPreview() const { return *m_preview; }
     TfmCaption &fmCaption() const { return *m_caption; }
     TfmQueryMusicSelect &fmQueryMusicSelect() const { return *m_queryMusicSelect; }
+    // The help system over the user's guide, and the program's printer.
+    HelpSystem &help() const;
+    QPrinter &printer() const { return *m_printer; }
+
+    // "&View Image": the viewer for the image selected in the check list
+    // (the first one when none is); a message when the list is empty.
+    void ViewImage1Click();
 
 private:
     void wire();
     void EditSlideCaption1Click();
     void ArrangeSlides1Click();
+    void wireHelp();
 
     Prompter &m_prompter;
+    // Kept until every window has gone: the windows use them to the end.
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<GuideHelp> m_help;
     // Declared in the order of creation, so that they are destroyed in reverse.
     std::unique_ptr<TfmMain> m_main;
     // The show's music device; silent until the synthesizer comes.

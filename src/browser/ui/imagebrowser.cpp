@@ -148,6 +148,15 @@ void ImageBrowser::pn7Resize()
     drlb1->resize(qMax(0, pn7->width() - 11), drlb1->sizeHint().height());
 }
 
+int ImageBrowser::ensureSelection()
+{
+    if (clb1Items->count() == 0)
+        return -1;
+    if (clb1->selectedRow() < 0)
+        selectItemByCode(0);
+    return clb1->selectedRow();
+}
+
 QString ImageBrowser::itemPath(int row) const
 {
     return AddSlash(dlb1->directory()) + clb1Items->name(row);

@@ -74,6 +74,10 @@ public:
     void previewFirstImage();
     // EnablePreview1Click: the preview was switched on or off.
     void previewSwitched();
+    // The commands on the selected image (view, caption): the selected row,
+    // after selecting the first item (as code, not as a click) when none is;
+    // -1 when the list is empty.
+    int ensureSelection();
     // The path of a check-list row: the browser's folder and the item's name.
     QString itemPath(int row) const;
 

@@ -76,6 +76,12 @@ int JpegLoader::allocationLimitMB(const QSize &fullSize, const QSize &target)
     return int(qBound<qint64>(128, mb, qint64(MaxDecodeMB) + 1));
 }
 
+void JpegLoader::raiseAllocationLimit(int megabytes)
+{
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
+        QImageReader::setAllocationLimit(megabytes);
+}
+
 QImage JpegLoader::load(const QString &path, const QSize &size)
 {
     JpegLoader loader;

@@ -31,6 +31,12 @@ public:
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
 
+    // Qt refuses to decode more than its allocation limit, 128 MB by default
+    // (a photo of about 32 megapixels), and the limit holds for every reader
+    // of the program at once. Raises it to `megabytes` when it is lower;
+    // never lowers it, so no decode elsewhere loses room it had.
+    static void raiseAllocationLimit(int megabytes);
+
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
 

@@ -1,0 +1,130 @@
+#include "platform/ui/helpwindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lumetra {
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text,
+                        QStyle::StandardPixmap icon)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Lumetra Help"));
+
+    btBack = toolButton(this, "btBack", QStringLiteral("&Back"), QStyle::SP_ArrowBack);
+    btForward = toolButton(this, "btForward", QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
+    btContents = toolButton(this, "btContents", QStringLiteral("&Contents"), QStyle::SP_DirHomeIcon);
+    auto *findLabel = new QLabel(QStringLiteral("F&ind:"), this);
+    edFind = new QLineEdit(this);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    edFind->setClearButtonEnabled(true);
+    findLabel->setBuddy(edFind);
+    btFindPrevious = toolButton(this, "btFindPrevious", QStringLiteral("Previous"), QStyle::SP_ArrowUp);
+    btFindNext = toolButton(this, "btFindNext", QStringLiteral("Next"), QStyle::SP_ArrowDown);
+    lbFind = new QLabel(this);
+    lbFind->setObjectName(QStringLiteral("lbFind"));
+
+    browser = new QTextBrowser(this);
+    browser->setObjectName(QStringLiteral("browser"));
+    browser->setOpenExternalLinks(true);
+
+    auto *tools = new QHBoxLayout;
+    tools->setContentsMargins(4, 2, 4, 2);
+    tools->addWidget(btBack);
+    tools->addWidget(btForward);
+    tools->addWidget(btContents);
+    tools->addSpacing(12);
+    tools->addWidget(findLabel);
+    tools->addWidget(edFind, 1);
+    tools->addWidget(btFindPrevious);
+    tools->addWidget(btFindNext);
+    tools->addWidget(lbFind);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(tools);
+    layout->addWidget(browser, 1);
+
+    btBack->setEnabled(false);
+    btForward->setEnabled(false);
+    connect(btBack, &QToolButton::clicked, browser, &QTextBrowser::backward);
+    connect(btForward, &QToolButton::clicked, browser, &QTextBrowser::forward);
+    connect(browser, &QTextBrowser::backwardAvailable, btBack, &QToolButton::setEnabled);
+    connect(browser, &QTextBrowser::forwardAvailable, btForward, &QToolButton::setEnabled);
+    // A new topic is where the next search starts.
+    connect(browser, &QTextBrowser::sourceChanged, this, [this] {
+        browser->setTextCursor(browser->cursorForPosition(QPoint(0, 0)));
+    });
+    connect(btContents, &QToolButton::clicked, this, [this] {
+        if (m_contents.isValid())
+            browser->setSource(m_contents);
+    });
+    connect(edFind, &QLineEdit::returnPressed, this, [this] { findInPage(); });
+    connect(edFind, &QLineEdit::textChanged, lbFind, &QLabel::clear);
+    connect(btFindNext, &QToolButton::clicked, this, [this] { findInPage(); });
+    connect(btFindPrevious, &QToolButton::clicked, this, [this] { findInPage(true); });
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        edFind->setFocus();
+        edFind->selectAll();
+    });
+
+    resize(680, 560);
+}
+
+void HelpWindow::showPage(const QUrl &url)
+{
+    browser->setSource(url);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool HelpWindow::findInPage(bool backwards)
+{
+    const QString text = edFind->text();
+    if (text.isEmpty())
+        return false;
+    // A search starts where the reader is: the topic just opened, not the
+    // top of the page, unless the last match is still in view.
+    if (!browser->viewport()->rect().intersects(browser->cursorRect()))
+        browser->setTextCursor(browser->cursorForPosition(QPoint(0, 0)));
+    const QTextDocument::FindFlags flags =
+        backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    bool found = browser->find(text, flags);
+    if (!found) {
+        // Wrap round to the other end of the page.
+        QTextCursor c = browser->textCursor();
+        c.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+        browser->setTextCursor(c);
+        found = browser->find(text, flags);
+    }
+    lbFind->setText(found ? QString() : QStringLiteral("Not found"));
+    return found;
+}
+
+} // namespace lumetra

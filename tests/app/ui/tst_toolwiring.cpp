@@ -1,0 +1,274 @@
+// The tools as the window owner wires them into the main window: "&View
+// Image" and its button, the print preview from the viewer, the splash at the
+// first showing, the about box, the user's guide, and F1 on the main window.
+#include "app/ui/appwindows.h"
+#include "app/ui/mainwindow.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/imagechecklist.h"
+#include "browser/ui/optionspanel.h"
+#include "platform/ui/guidehelp.h"
+#include "platform/ui/helpwindow.h"
+#include "show/ui/showwindow.h"
+#include "testsupport.h"
+#include "tools/helpcontext.h"
+#include "tools/ui/creditsbox.h"
+#include "tools/ui/printpreview.h"
+#include "tools/ui/viewwindow.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+
+namespace {
+
+// Looks at the first modal window that opens, then closes it; seen() is
+// what `look` found ("" when nothing opened).
+class ModalProbe : public QObject {
+public:
+    explicit ModalProbe(std::function<QString(QWidget *)> look)
+    {
+        QTimer::singleShot(0, this, [this, look] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                m_seen = look(w);
+                w->close();
+            }
+        });
+    }
+    QString seen() const { return m_seen; }
+
+private:
+    QString m_seen;
+};
+
+bool copyGuide(const QString &folder)
+{
+    return QFile::copy(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + UserGuideName,
+                       folder + "/" + UserGuideName);
+}
+
+} // namespace
+
+class TestToolWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_dirs = std::make_unique<test::WindowFolders>(); }
+    void cleanup() { m_dirs.reset(); }
+
+    void viewImageCommand_data();
+    void viewImageCommand();
+    void viewImageEmptyFolder();
+    void printFromViewer();
+    void splashBeforeTheShowOpens();
+    void aboutBox();
+    void usersGuide();
+    void usersGuideMissing();
+    void f1OnMainWindow_data();
+    void f1OnMainWindow();
+    void f1OnMenuItem();
+
+private:
+    std::unique_ptr<test::WindowFolders> m_dirs;
+};
+
+void TestToolWiring::viewImageCommand_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("menu item, first image when none is selected") << false << -1 << "Lumetra - a.jpg";
+    QTest::newRow("speed button, the selected image") << true << 1 << "Lumetra - b.jpg";
+}
+
+// The viewer opens modally for the selected image, with its caption.
+void TestToolWiring::viewImageCommand()
+{
+    QFETCH(bool, button);
+    QFETCH(int, selected);
+    QVERIFY(test::jpeg(m_dirs->pics() + "/a.jpg", 320, 240));
+    QVERIFY(test::jpeg(m_dirs->pics() + "/b.jpg", 64, 48));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmMain &w = app.fmMain();
+    w.show();
+    w.doc->slideFiles.setItems({m_dirs->pics() + "/b.jpg"});
+    w.doc->slideCaptions.setItems({"Bee"});
+    ImageBrowser &b = *w.Splitter3;
+    QCOMPARE(b.clb1Items->count(), 2);
+    b.clb1->selectRow(selected);
+    QVERIFY(w.ViewImage1->isEnabled());
+    ModalProbe probe([](QWidget *m) {
+        auto *v = qobject_cast<TfmView *>(m);
+        return v ? v->windowTitle() + "|" + v->lbCaption->text() : QString("not the viewer");
+    });
+    if (button)
+        QTest::mouseClick(w.btView, Qt::LeftButton);
+    else
+        w.ViewImage1->trigger();
+    const QString got = probe.seen();
+    QFETCH(QString, title);
+    QCOMPARE(got.section('|', 0, 0), title);
+    QCOMPARE(got.section('|', 1), QString(selected == 1 ? "Caption: Bee" : "Caption: none"));
+    QCOMPARE(b.clb1->selectedRow(), selected < 0 ? 0 : selected);
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestToolWiring::viewImageEmptyFolder()
+{
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    app.ViewImage1Click();
+    QCOMPARE(prompter.texts(), QStringList{"There are no images in this directory to view."});
+    QCOMPARE(prompter.boxes.first().kind, Prompter::Kind::Plain);
+    QVERIFY(!app.fmView().isVisible());
+}
+
+// The viewer's print button opens the print preview over it, for its image.
+void TestToolWiring::printFromViewer()
+{
+    QVERIFY(test::jpeg(m_dirs->pics() + "/a.jpg", 320, 240));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmView &view = app.fmView();
+    view.FormShow(m_dirs->pics(), "a.jpg");
+    ModalProbe probe([](QWidget *m) {
+        auto *p = qobject_cast<TfmPreview *>(m);
+        return p ? QString("%1x%2").arg(p->imageWidth).arg(p->imageHeight) : QString("not the preview");
+    });
+    QTest::mouseClick(view.btPrint, Qt::LeftButton);
+    QCOMPARE(probe.seen(), QString("320x240"));
+}
+
+// The splash shows at the first showing of the main window, before the show
+// named on the command line is opened; only once.
+void TestToolWiring::splashBeforeTheShowOpens()
+{
+    ScriptedPrompter prompter;
+    QStringList order;
+    prompter.onBox = [&order](const ScriptedPrompter::Box &) { order << "show opened"; };
+    StartupOptions startup = m_dirs->startup();
+    startup.splashMilliseconds = 20;
+    startup.showPath = m_dirs->pics() + "/missing.cjf";
+    AppWindows app(prompter, startup);
+    TfmMain &w = app.fmMain();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&order] {
+        auto *box = qobject_cast<TfmCreditsR *>(QApplication::activeModalWidget());
+        if (box && !order.contains("splash"))
+            order << (box->windowFlags().testFlag(Qt::FramelessWindowHint) ? "splash" : "about");
+    });
+    poll.start(1);
+    w.show();
+    poll.stop();
+    QCOMPARE(order, (QStringList{"splash", "show opened"}));
+    w.hide();
+    w.show();
+    QCOMPARE(order.count("splash"), 1);
+}
+
+void TestToolWiring::aboutBox()
+{
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    app.fmMain().show();
+    ModalProbe probe([](QWidget *m) {
+        auto *box = qobject_cast<TfmCreditsR *>(m);
+        return box ? box->windowTitle() + "|" + box->Label1->text() + "|" + box->btOK->text()
+                   : QString("not the about box");
+    });
+    app.fmMain().About1->trigger();
+    QCOMPARE(probe.seen(), QString("About Lumetra|Version 1.05 for Windows 95|OK"));
+}
+
+void TestToolWiring::usersGuide()
+{
+    QVERIFY(copyGuide(m_dirs->program()));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    app.fmMain().QuickStartGuide1->trigger();
+    auto &help = static_cast<GuideHelp &>(app.help());
+    QVERIFY(help.window() && help.window()->isVisible());
+    QCOMPARE(help.window()->browser->source().fragment(), QString("INTRO"));
+    QCOMPARE(help.guidePath(), m_dirs->program() + "/" + UserGuideName);
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+// No guide anywhere: the help system says so once, and the command ends.
+void TestToolWiring::usersGuideMissing()
+{
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    if (QFileInfo(static_cast<GuideHelp &>(app.help()).guidePath()).isFile())
+        QSKIP("a Lumetra user's guide is installed in a system data folder here");
+    app.fmMain().QuickStartGuide1->trigger();
+    QCOMPARE(prompter.boxes.size(), 1);
+    QVERIFY(prompter.boxes.first().text.startsWith("Cannot open the user's guide"));
+}
+
+void TestToolWiring::f1OnMainWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("topic");
+    QTest::newRow("image check list") << "clb1" << 220;
+    QTest::newRow("folder list") << "dlb1" << 220;
+    QTest::newRow("Select Audio Tracks") << "btSelectAudio" << 230;
+    QTest::newRow("Loop Slide Show") << "chkLoop" << 240;
+    QTest::newRow("delay track bar") << "Delay" << 240;
+    QTest::newRow("music: the window's topic") << "chkSEnable" << 200;
+}
+
+// F1 in the main window opens the topic in the help window.
+void TestToolWiring::f1OnMainWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(int, topic);
+    QVERIFY(copyGuide(m_dirs->program()));
+    QVERIFY(test::jpeg(m_dirs->pics() + "/a.jpg"));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmMain &w = app.fmMain();
+    w.show();
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    auto *c = w.findChild<QWidget *>(control);
+    QVERIFY(c);
+    c->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(w.focusWidget(), c);
+    QTest::keyClick(c, Qt::Key_F1);
+    auto &help = static_cast<GuideHelp &>(app.help());
+    QVERIFY(help.window() && help.window()->isVisible());
+    QCOMPARE(help.window()->browser->source().fragment(), helpContextAnchor(topic));
+}
+
+// F1 on a highlighted item of the File menu: topic 290.
+void TestToolWiring::f1OnMenuItem()
+{
+    QVERIFY(copyGuide(m_dirs->program()));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmMain &w = app.fmMain();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.File1->popup(w.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(w.File1));
+    w.File1->setActiveAction(w.Open1);
+    QTest::keyClick(w.File1, Qt::Key_F1);
+
+    w.File1->close();
+    auto &help = static_cast<GuideHelp &>(app.help());
+    QVERIFY(help.window() && help.window()->isVisible());
+    QCOMPARE(help.window()->browser->source().fragment(), QString("context-290"));
+}
+
+QTEST_MAIN(TestToolWiring)
+#include "tst_toolwiring.moc"

@@ -1,0 +1,172 @@
+// Help context numbers, the walk out through parents, the guide's topics.
+#include "testsupport.h"
+#include "tools/helpcontext.h"
+#include "tools/userguide.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumetra;
+
+namespace {
+
+QString shippedGuide()
+{
+    QFile f(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + QLatin1String(UserGuideName));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+bool touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("<html></html>") > 0;
+}
+
+} // namespace
+
+class TestHelpContext : public QObject {
+    Q_OBJECT
+private slots:
+    void walk_data()
+    {
+        QTest::addColumn<QList<int>>("chain");
+        QTest::addColumn<int>("topic");
+        // From the control outward to its window.
+        QTest::newRow("the control's own") << QList<int>{845, 0, 0} << 845;
+        QTest::newRow("the caption editor's OK: the window's") << QList<int>{0, 860} << 860;
+        QTest::newRow("a label in a panel") << QList<int>{0, 930, 0} << 930;
+        QTest::newRow("nearest wins") << QList<int>{0, 840, 930} << 840;
+        QTest::newRow("none has one") << QList<int>{0, 0, 0} << 0;
+        QTest::newRow("nothing to walk") << QList<int>{} << 0;
+    }
+    void walk()
+    {
+        QFETCH(QList<int>, chain);
+        QTEST(helpContextOf(chain), "topic");
+    }
+
+    void anchors()
+    {
+        QCOMPARE(helpContextAnchor(860), QString("context-860"));
+        const QString html = R"(<h2 id="INTRO">x</h2><a name='old'>y</a><div class="t" id="context-200">
+                                <p data-id="no">z</p></div>)";
+        QCOMPARE(htmlAnchors(html), (QStringList{"INTRO", "old", "context-200"}));
+    }
+
+    void topic_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<QString>("topic");
+        QTest::newRow("a plain element")
+            << R"(<p>a</p><div id="t1"><p>one</p></div><div id="t2">two</div>)" << "t1"
+            << R"(<div id="t1"><p>one</p></div>)";
+        QTest::newRow("same tags nested inside")
+            << R"(<div id="t"><div>in</div><div>in2</div>tail</div><div>after</div>)" << "t"
+            << R"(<div id="t"><div>in</div><div>in2</div>tail</div>)";
+        QTest::newRow("upper-case end tag") << R"(<DIV id="t">x</DIV>rest)" << "t" << R"(<DIV id="t">x</DIV>)";
+        QTest::newRow("a self-closed same tag inside")
+            << R"(<div id="t"><div/>x</div>y)" << "t" << R"(<div id="t"><div/>x</div>)";
+        QTest::newRow("no such topic") << R"(<div id="t">x</div>)" << "u" << "";
+        QTest::newRow("a prefix is no match") << R"(<div id="context-2000">x</div>)" << "context-200" << "";
+        QTest::newRow("regex characters in the anchor") << R"(<p id="a.b">x</p><p id="aXb">y</p>)" << "a.b"
+                                                        << R"(<p id="a.b">x</p>)";
+        QTest::newRow("unclosed runs to the end") << R"(<div id="t">x<p>y)" << "t" << R"(<div id="t">x<p>y)";
+    }
+    void topic()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, anchor);
+        QTEST(htmlTopic(html, anchor), "topic");
+    }
+
+    // The guide the program ships has the INTRO topic and one topic for every
+    // help context number, each with a heading and some text for its pop-up.
+    void shippedGuideHasEveryTopic()
+    {
+        const QString html = shippedGuide();
+        QVERIFY(!html.isEmpty());
+        const QStringList anchors = htmlAnchors(html);
+        QVERIFY(anchors.contains(QLatin1String(IntroTopic)));
+        QVERIFY(anchors.contains(QStringLiteral("contents")));
+        QCOMPARE(QStringList(anchors).removeDuplicates(), 0);
+        for (int n : helpContexts()) {
+            const QString topic = htmlTopic(html, helpContextAnchor(n));
+            QVERIFY2(topic.startsWith(QStringLiteral("<div")), qPrintable(QString::number(n)));
+            QVERIFY2(topic.contains(QStringLiteral("<h")), qPrintable(QString::number(n)));
+            QVERIFY2(topic.count(QStringLiteral("<p")) >= 1, qPrintable(QString::number(n)));
+        }
+        // Every link inside the guide leads to a topic it has.
+        static const QRegularExpression link(QStringLiteral("href=\"\\#([^\"]+)\""));
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(anchors.contains(target), qPrintable(target));
+        }
+    }
+
+    void userGuide_data()
+    {
+        QTest::addColumn<bool>("contents");
+        QTest::addColumn<bool>("jump");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("both succeed") << true << true << 2 << QStringList{};
+        QTest::newRow("contents refused: silent, no jump") << false << true << 1 << QStringList{};
+        QTest::newRow("jump refused") << true << false << 2 << QStringList{"Unable to open Lumetra.hlp."};
+    }
+    void userGuide()
+    {
+        QFETCH(bool, contents);
+        QFETCH(bool, jump);
+        test::ScriptedPrompter prompter;
+        test::RecordingHelp help;
+        help.contentsAnswer = contents;
+        help.jumpAnswer = jump;
+        openUserGuide(help, prompter);
+        QTEST(int(help.requests.size()), "requests");
+        QCOMPARE(help.requests.first().kind, test::RecordingHelp::Kind::Contents);
+        if (help.requests.size() > 1) {
+            QCOMPARE(help.requests.at(1).kind, test::RecordingHelp::Kind::Jump);
+            QCOMPARE(help.requests.at(1).topic, QString("INTRO"));
+        }
+        QTEST(prompter.texts(), "boxes");
+        for (const auto &box : prompter.boxes)
+            QCOMPARE(box.kind, Prompter::Kind::Error);
+    }
+
+    void guideFound_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("expected"); // "beside" or "installed"
+        QTest::newRow("beside the program wins") << true << true << "beside";
+        QTest::newRow("an installed copy") << false << true << "installed";
+        QTest::newRow("nowhere: the place beside the program") << false << false << "beside";
+    }
+    void guideFound()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        const QString bin = tmp.filePath("bin");
+        const QString share = tmp.filePath("share");
+        QDir().mkpath(bin);
+        const QString besidePath = bin + "/" + UserGuideName;
+        const QString installedPath = share + "/lumetra/" + UserGuideName;
+        if (beside)
+            QVERIFY(touch(besidePath));
+        if (installed)
+            QVERIFY(touch(installedPath));
+        const QString found = userGuidePath(bin, {tmp.filePath("none"), share});
+        QCOMPARE(found, expected == "beside" ? besidePath : installedPath);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHelpContext)
+#include "tst_helpcontext.moc"
