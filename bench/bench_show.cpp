@@ -114,7 +114,6 @@ struct Show {
 
     explicit Show(bool prefetch)
     {
-        Prompter::install(&prompter);
         for (const QString &p : photos()) {
             doc.slideFiles.append(p);
             doc.slideCaptions.append(QStringLiteral(" "));
