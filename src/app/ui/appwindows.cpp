@@ -1,6 +1,7 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
+#include "platform/mididevice.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -24,12 +25,14 @@ void createWindows(const StartupOptions &startup)
 {
     fmMain = new TfmMain(startup);
     fmShow = new TfmShow;
-    fmSelectSong = new TfmSelectSong(fmMain);
+    // Until the program entry hands in the synthesizer, the preview is silent.
+    auto *preview = new NullMidiDevice(fmMain);
+    fmSelectSong = new TfmSelectSong(*fmMain->doc, fmMain->doc->exeDir, *preview, fmMain);
     fmArrange = new TfmArrange(fmMain);
     fmView = new TfmView(fmMain);
     fmPreview = new TfmPreview(fmMain);
     fmCaption = new TfmCaption(fmMain);
-    fmQueryMusicSelect = new TfmQueryMusicSelect(fmMain);
+    fmQueryMusicSelect = new TfmQueryMusicSelect(*fmSelectSong, fmMain);
 }
 
 namespace {
