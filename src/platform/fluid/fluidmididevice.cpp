@@ -201,6 +201,8 @@ private:
         // follow what was really heard (or really rendered into the sink).
         fluid_settings_setstr(m_settings, "player.timing-source", "sample");
         fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+        // The library default (0.2) is much quieter than other programs.
+        fluid_settings_setnum(m_settings, "synth.gain", 0.6);
         m_synth = new_fluid_synth(m_settings);
         const bool loaded = m_synth && fluid_synth_sfload(m_synth, m_soundFont.constData(), 1) >= 0;
         {
