@@ -30,12 +30,14 @@ TfmQueryMusicSelect::TfmQueryMusicSelect(TfmSelectSong &selectSong, QWidget *par
     connect(btContinue, &QPushButton::clicked, this, &TfmQueryMusicSelect::btContinueClick);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 4, 8, 6);
+    column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(0);
     for (QLabel *l : {Label1, Label2, Label3})
         column->addWidget(l);
+    column->addSpacing(8);
     column->addStretch(1);
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
     buttons->addStretch(1);
     buttons->addWidget(btSelect);
     buttons->addWidget(btContinue);
