@@ -3,7 +3,6 @@
 #include "document/paths.h"
 
 #include <QFileInfo>
-#include <QMetaObject>
 
 namespace lumetra::test {
 
@@ -28,7 +27,7 @@ void RecordingMidiDevice::play()
     if (m_mode == Mode::Closed)
         return;
     if (m_mode == Mode::Playing)
-        post(Notice::Superseded);
+        postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
 }
 
@@ -41,7 +40,7 @@ void RecordingMidiDevice::close()
 void RecordingMidiDevice::closeQuietly()
 {
     if (m_mode == Mode::Playing)
-        post(Notice::Aborted);
+        postNotice(Notice::Aborted);
     m_mode = Mode::Closed;
     current.clear();
 }
@@ -51,7 +50,7 @@ bool RecordingMidiDevice::finish()
     if (m_mode != Mode::Playing)
         return false;
     m_mode = Mode::Stopped;
-    post(Notice::Successful);
+    postNotice(Notice::Successful);
     return true;
 }
 
@@ -60,11 +59,6 @@ QString RecordingMidiDevice::takeLog()
     const QString text = log.join(QStringLiteral(", "));
     log.clear();
     return text;
-}
-
-void RecordingMidiDevice::post(Notice notice)
-{
-    QMetaObject::invokeMethod(this, [this, notice] { emit notify(notice); }, Qt::QueuedConnection);
 }
 
 } // namespace lumetra::test

@@ -31,7 +31,6 @@ public:
 
 private:
     void closeQuietly();
-    void post(Notice notice);
     Mode m_mode = Mode::Closed;
 };
 

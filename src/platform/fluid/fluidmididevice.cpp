@@ -469,18 +469,12 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
     return true;
 }
 
-void FluidMidiDevice::post(Notice notice)
-{
-    QMetaObject::invokeMethod(this, [this, notice] { emit notify(notice); },
-                              Qt::QueuedConnection);
-}
-
 void FluidMidiDevice::play()
 {
     if (m_mode == Mode::Closed)
         return;
     if (m_mode == Mode::Playing)
-        post(Notice::Superseded);
+        postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
     m_engine->request({++m_play, QFile::encodeName(m_path), m_lastTick, m_seconds});
 }
@@ -490,7 +484,7 @@ void FluidMidiDevice::close()
     if (m_mode == Mode::Closed)
         return;
     if (m_mode == Mode::Playing)
-        post(Notice::Aborted);
+        postNotice(Notice::Aborted);
     m_engine->request({});
     m_mode = Mode::Closed;
 }

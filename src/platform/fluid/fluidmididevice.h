@@ -62,7 +62,6 @@ public:
 private:
     friend class FluidEngine;
     void ended(quint64 play, bool complete);
-    void post(Notice notice);
 
     std::shared_ptr<FluidEngine> m_engine;
     QString m_soundFont;
