@@ -1,7 +1,9 @@
 #include "app/ui/appwindows.h"
 
 #include "app/ui/mainwindow.h"
+#include "document/showdocument.h"
 #include "platform/mididevice.h"
+#include "show/midiimport.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -12,48 +14,51 @@
 
 namespace lumetra {
 
-TfmMain *fmMain = nullptr;
-TfmShow *fmShow = nullptr;
-TfmSelectSong *fmSelectSong = nullptr;
-TfmArrange *fmArrange = nullptr;
-TfmView *fmView = nullptr;
-TfmPreview *fmPreview = nullptr;
-TfmCaption *fmCaption = nullptr;
-TfmQueryMusicSelect *fmQueryMusicSelect = nullptr;
-
-void createWindows(const StartupOptions &startup)
-{
-    fmMain = new TfmMain(startup);
-    fmShow = new TfmShow;
-    // Until the program entry hands in the synthesizer, the preview is silent.
-    auto *preview = new NullMidiDevice(fmMain);
-    fmSelectSong = new TfmSelectSong(*fmMain->doc, fmMain->doc->exeDir, *preview, fmMain);
-    fmArrange = new TfmArrange(fmMain);
-    fmView = new TfmView(fmMain);
-    fmPreview = new TfmPreview(fmMain);
-    fmCaption = new TfmCaption(fmMain);
-    fmQueryMusicSelect = new TfmQueryMusicSelect(*fmSelectSong, fmMain);
-}
-
 namespace {
-template <typename T>
-void destroy(T *&window)
+MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
 {
-    delete window;
-    window = nullptr;
+    if (given)
+        return *given;
+    own = std::make_unique<NullMidiDevice>();
+    return *own;
 }
 } // namespace
 
-void destroyWindows()
+AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music)
+    : m_prompter(prompter), m_showMusic(orSilent(music.show, m_ownShowMusic)),
+      m_previewMusic(orSilent(music.preview, m_ownPreviewMusic))
 {
-    destroy(fmQueryMusicSelect);
-    destroy(fmCaption);
-    destroy(fmPreview);
-    destroy(fmView);
-    destroy(fmArrange);
-    destroy(fmSelectSong);
-    destroy(fmShow);
-    destroy(fmMain);
+    m_main = std::make_unique<TfmMain>(prompter, startup);
+    TfmMain *parent = m_main.get();
+    ShowDocument &doc = *parent->doc;
+    m_show = std::make_unique<TfmShow>();
+    m_selectSong = std::make_unique<TfmSelectSong>(doc, doc.exeDir, m_previewMusic, parent);
+    m_arrange = std::make_unique<TfmArrange>(parent);
+    m_view = std::make_unique<TfmView>(parent);
+    m_preview = std::make_unique<TfmPreview>(parent);
+    m_caption = std::make_unique<TfmCaption>(parent);
+    m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);
+    wire();
+}
+
+AppWindows::~AppWindows() = default;
+
+void AppWindows::wire()
+{
+    TfmMain &main = *m_main;
+    ShowDocument &doc = *main.doc;
+    TfmShow *show = m_show.get();
+    // The show window follows the options and the show's name.
+    QObject::connect(&doc, &ShowDocument::autoSizeChanged, show, &TfmShow::setStretch);
+    QObject::connect(&doc, &ShowDocument::musicEnabledChanged, show,
+                     [show](bool on) { show->musicOn = on; });
+    QObject::connect(&main, &TfmMain::showCaptionChanged, show, &QWidget::setWindowTitle);
+
+    // Music: the track dialog (its result is not read) and the import.
+    TfmSelectSong *selectSong = m_selectSong.get();
+    QObject::connect(main.SelectAudio1, &QAction::triggered, selectSong, [selectSong] { selectSong->exec(); });
+    QObject::connect(main.ImportMusicFilemid1, &QAction::triggered, &main,
+                     [this, &doc] { importMusicFile(m_prompter, doc.exeDir); });
 }
 
 } // namespace lumetra
