@@ -76,16 +76,14 @@ void TrackSelection::fill(const TextList &tracks)
 
 void TrackSelection::addTrack(const QString &name)
 {
-    m_doc.modified = true;
     m_names.append(name);
-    m_doc.trackFiles.append(libraryPath(name));
+    m_doc.addTrack(libraryPath(name));
 }
 
 void TrackSelection::clear()
 {
-    m_doc.modified = true;
     m_names.clear();
-    m_doc.trackFiles.clear();
+    m_doc.clearTracks();
 }
 
 QString TrackSelection::libraryPath(const QString &name) const

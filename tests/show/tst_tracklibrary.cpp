@@ -135,7 +135,7 @@ void TestTrackLibrary::choosingTracks()
     QCOMPARE(::grid(s), grid);
     QCOMPARE(s.trackCount(), tracks);
     QCOMPARE(doc.trackFiles.items(), expected);
-    QCOMPARE(doc.modified, !script.isEmpty());
+    QCOMPARE(doc.modified(), !script.isEmpty());
 }
 
 void TestTrackLibrary::fillKeepsTheListAndTheModifiedFlag()
@@ -144,12 +144,12 @@ void TestTrackLibrary::fillKeepsTheListAndTheModifiedFlag()
     TrackSelection s(doc, QStringLiteral("/p"));
     s.addTrack(QStringLiteral("a.mid"));
     s.addTrack(QStringLiteral("b.mid"));
-    doc.modified = false;
+    doc.discardChanges();
     TextList other{QStringLiteral("/w/c.mid")};
     s.fill(other); // the grid follows the list it is given, nothing else changes
     QCOMPARE(::grid(s), QStringLiteral("#1 c.mid / 15 rows"));
     QCOMPARE(doc.trackFiles.count(), 2);
-    QVERIFY(!doc.modified);
+    QVERIFY(!doc.modified());
     QCOMPARE(s.libraryPath(QStringLiteral("a.mid")), QStringLiteral("/p/AudioTracks/a.mid"));
 }
 

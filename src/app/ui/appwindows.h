@@ -34,8 +34,8 @@ public:
     // device of its own, whose notices never reach the show). The program
     // hands in the synthesizer; where none is given, silent devices stand in.
     struct Music {
-        MidiDevice *show = nullptr;
-        MidiDevice *preview = nullptr;
+        MidiDevice *show;
+        MidiDevice *preview;
     };
 
     // Creates the windows in this order: fmMain (its creation sets up the

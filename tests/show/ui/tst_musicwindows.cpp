@@ -2,6 +2,7 @@
 // reach the track dialog and the import, and the status bar follows.
 #include "app/ui/appwindows.h"
 #include "app/ui/mainwindow.h"
+#include "browser/ui/optionspanel.h"
 #include "browser/ui/statuspanels.h"
 #include "show/ui/selectsongdialog.h"
 
@@ -109,7 +110,7 @@ void TestMusicWindows::selectAudioOpensTheTrackDialog()
     QVERIFY(!d.isVisible());
     QCOMPARE(w.doc->trackFiles.items(),
              QStringList{m_dirs->program() + QStringLiteral("/AudioTracks/Waltz.mid")});
-    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->modified());
     QCOMPARE(statusWithTracks(w), QStringLiteral("Tracks: 1"));
     // The preview played on the dialog's own device, not the show's.
     QCOMPARE(m_preview->takeLog(), QStringLiteral("open Waltz.mid, play, close"));
@@ -125,7 +126,7 @@ void TestMusicWindows::importAddsToTheLibraryTheDialogLists()
     w.ImportMusicFilemid1->trigger();
     QCOMPARE(m_prompter->texts(),
              QStringList{QStringLiteral("The selection \"Anthem.mid\" has been added to the available audio tracks")});
-    QVERIFY(!w.doc->modified); // the show's tracks do not change
+    QVERIFY(!w.doc->modified()); // the show's tracks do not change
     QVERIFY(w.doc->trackFiles.isEmpty());
 
     TfmSelectSong &d = m_app->fmSelectSong();

@@ -183,7 +183,7 @@ void TestTrackDialogs::emptyLibraryOffersNothing()
     m_dialog->btPreviewClick();
     QCOMPARE(m_dialog->trackCount(), 0);
     QVERIFY(m_doc->trackFiles.isEmpty());
-    QVERIFY(!m_doc->modified);
+    QVERIFY(!m_doc->modified());
     QCOMPARE(m_device->takeLog(), QString());
     QVERIFY(m_dialog->isVisible());
 }
@@ -199,7 +199,7 @@ void TestTrackDialogs::doubleClickAndEnterAddTracks()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(gridText(*m_dialog), QStringLiteral("#1 b.mid"));
-    QVERIFY(m_doc->modified);
+    QVERIFY(m_doc->modified());
 
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_Return);
@@ -264,12 +264,12 @@ void TestTrackDialogs::gridGrowsBeyondFifteenAndClears()
     QCOMPARE(m_dialog->cell(0, 0), QStringLiteral("#1")); // in the fixed top row
     QCOMPARE(m_dialog->cell(15, 2), QString());
 
-    m_doc->modified = false;
+    m_doc->discardChanges();
     m_dialog->btReset->click();
     QCOMPARE(m_dialog->gridRowCount(), 15);
     QCOMPARE(gridText(*m_dialog), QString());
     QVERIFY(m_doc->trackFiles.isEmpty());
-    QVERIFY(m_doc->modified);
+    QVERIFY(m_doc->modified());
 }
 
 void TestTrackDialogs::previewFollowsTheSelection()
