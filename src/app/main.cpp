@@ -2,6 +2,7 @@
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
+#include "platform/fluid/fluidmididevice.h"
 #include "platform/ui/qtprompter.h"
 
 #include <cstdio>
@@ -46,7 +47,11 @@ int main(int argc, char *argv[])
     const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
 
     lumetra::QtPrompter prompter;
-    lumetra::AppWindows windows(prompter, request.options);
+    // Created before the windows, so that the SoundFont loads while the
+    // program starts; they outlive the windows.
+    lumetra::FluidMidiDevice showMusic;
+    lumetra::FluidMidiDevice previewMusic;
+    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic});
     windows.fmMain().show();
     return app.exec();
 }

@@ -228,4 +228,16 @@ void ShowDocument::clearShow()
     slideCaptions.clear();
 }
 
+void ShowDocument::addTrack(const QString &path)
+{
+    trackFiles.append(path);
+    m_modified = true;
+}
+
+void ShowDocument::clearTracks()
+{
+    trackFiles.clear();
+    m_modified = true;
+}
+
 } // namespace lumetra

@@ -57,8 +57,8 @@ public:
     QString appTitle = QStringLiteral("Lumetra");
 
     // The show differs from its file. Only the document's operations change
-    // it: ticking (clickCheck), the options set by the user, and the ends of
-    // saving, opening and discarding below.
+    // it: ticking (clickCheck), the options set by the user, choosing tracks,
+    // and the ends of saving, opening and discarding below.
     bool modified() const { return m_modified; }
     // A save ended: written, or asked for and not done (the dialog was
     // cancelled, the space check or the write failed), which keeps the show
@@ -127,6 +127,12 @@ public:
 
     // New: empties the show and its file name; options and recent files stay.
     void clearShow();
+
+    // The track dialog: a track appended to the show's music (AddTrack), or
+    // all of them dropped, those of an opened show included (Clear
+    // Selections). Both count as changes.
+    void addTrack(const QString &path);
+    void clearTracks();
 
 signals:
     // UpdateStatusBar is due (DelayChange, chkLoopClick, chkAdvanceClick).

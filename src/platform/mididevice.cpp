@@ -17,7 +17,7 @@ bool NullMidiDevice::open(const QString &path, QString *error)
     return true;
 }
 
-void NullMidiDevice::post(Notice notice)
+void MidiDevice::postNotice(Notice notice)
 {
     QMetaObject::invokeMethod(this, [this, notice] { emit notify(notice); },
                               Qt::QueuedConnection);
@@ -28,14 +28,14 @@ void NullMidiDevice::play()
     if (m_mode == Mode::Closed)
         return;
     if (m_mode == Mode::Playing)
-        post(Notice::Superseded);
+        postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
 }
 
 void NullMidiDevice::close()
 {
     if (m_mode == Mode::Playing)
-        post(Notice::Aborted);
+        postNotice(Notice::Aborted);
     m_mode = Mode::Closed;
 }
 

@@ -32,6 +32,11 @@ public:
 signals:
     // One per play, on the user-interface thread.
     void notify(lumetra::MidiDevice::Notice notice);
+
+protected:
+    // Queues a notice to the device's own thread, so that it never arrives
+    // inside the call that caused it.
+    void postNotice(Notice notice);
 };
 
 // A device that opens any existing file and makes no sound: a play lasts
@@ -46,7 +51,6 @@ public:
     Mode mode() const override { return m_mode; }
 
 private:
-    void post(Notice notice);
     Mode m_mode = Mode::Closed;
 };
 

@@ -5,11 +5,13 @@
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
+#include "document/showdocument.h"
 #include "platform/exceptionguard.h"
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
 #include "platform/ui/contexthelp.h"
 #include "platform/ui/guidehelp.h"
+#include "show/midiimport.h"
 #include "tools/captionrules.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
@@ -31,9 +33,21 @@
 
 namespace lumetra {
 
-AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup)
+namespace {
+MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
+{
+    if (given)
+        return *given;
+    own = std::make_unique<NullMidiDevice>();
+    return *own;
+}
+} // namespace
+
+AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music)
     : m_prompter(prompter)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    , m_showMusic(orSilent(music.show, m_ownShowMusic))
+    , m_previewMusic(orSilent(music.preview, m_ownPreviewMusic))
 {
     m_main = std::make_unique<TfmMain>(prompter, startup);
     TfmMain *parent = m_main.get();
@@ -43,15 +57,14 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup)
         prompter);
     m_main->helpFile = m_help->guidePath();
     ShowDocument &doc = *m_main->doc;
-    m_showDevice = std::make_unique<NullMidiDevice>();
-    m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, *m_showDevice,
+    m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, m_showMusic,
                                        *m_main->ShowCaptions1);
-    m_selectSong = std::make_unique<TfmSelectSong>(parent);
+    m_selectSong = std::make_unique<TfmSelectSong>(doc, doc.exeDir, m_previewMusic, parent);
     m_arrange = std::make_unique<TfmArrange>(doc, parent);
     m_view = std::make_unique<TfmView>(doc, prompter, parent);
     m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
     m_caption = std::make_unique<TfmCaption>(doc, parent);
-    m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(parent);
+    m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);
     wire();
     wireHelp();
 }
@@ -68,8 +81,7 @@ void AppWindows::wire()
     TfmMain &main = *m_main;
     TfmShow *show = m_show.get();
     // The show takes the main window's place; it follows the options and
-    // its music flag from the document itself. The advisory of Begin Show
-    // (fmQueryMusicSelect) comes with the show music.
+    // its music flag from the document itself.
     show->setMainWindow(&main);
     QObject::connect(&main, &TfmMain::showCaptionChanged, show, &QWidget::setWindowTitle);
     QObject::connect(main.BeginSlideShow1, &QAction::triggered, show, [show] { show->btBeginClick(); });
@@ -98,6 +110,16 @@ void AppWindows::wire()
                      [owner] { guarded([&] { TfmCreditsR::ShowCredits(owner, TfmCreditsR::About); }); });
     QObject::connect(main.QuickStartGuide1, &QAction::triggered, owner,
                      [this] { guarded([&] { openUserGuide(*m_help, m_prompter); }); });
+
+    // Music: the track dialog (its result is not read), the import, and the
+    // advisory that Begin Show shows when music is on and no track is chosen.
+    ShowDocument &doc = *main.doc;
+    TfmSelectSong *selectSong = m_selectSong.get();
+    QObject::connect(main.SelectAudio1, &QAction::triggered, selectSong, [selectSong] { selectSong->exec(); });
+    QObject::connect(main.ImportMusicFilemid1, &QAction::triggered, &main,
+                     [this, &doc] { importMusicFile(m_prompter, doc.exeDir); });
+    TfmQueryMusicSelect *query = m_queryMusicSelect.get();
+    show->setQueryMusicSelect([query] { query->exec(); });
 }
 
 // "&Edit Slide Caption": the caption of the selected image's slide, the image

@@ -34,10 +34,18 @@ class TfmQueryMusicSelect;
 
 class AppWindows {
 public:
+    // The music devices: the show's, and the track dialog's preview (a
+    // device of its own, whose notices never reach the show). The program
+    // hands in the synthesizer; where none is given, silent devices stand in.
+    struct Music {
+        MidiDevice *show;
+        MidiDevice *preview;
+    };
+
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
     // fmView, fmPreview, fmCaption, fmQueryMusicSelect.
-    AppWindows(Prompter &prompter, const StartupOptions &startup);
+    AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {});
     // Destroys them in the reverse order, fmMain last (which removes the
     // working folder).
     ~AppWindows();
@@ -70,10 +78,13 @@ private:
     // Kept until every window has gone: the windows use them to the end.
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<GuideHelp> m_help;
+    // The devices outlive the windows that use them.
+    std::unique_ptr<MidiDevice> m_ownShowMusic;
+    std::unique_ptr<MidiDevice> m_ownPreviewMusic;
+    MidiDevice &m_showMusic;
+    MidiDevice &m_previewMusic;
     // Declared in the order of creation, so that they are destroyed in reverse.
     std::unique_ptr<TfmMain> m_main;
-    // The show's music device; silent until the synthesizer comes.
-    std::unique_ptr<MidiDevice> m_showDevice;
     std::unique_ptr<TfmShow> m_show;
     std::unique_ptr<TfmSelectSong> m_selectSong;
     std::unique_ptr<TfmArrange> m_arrange;

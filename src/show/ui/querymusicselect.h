@@ -1,13 +1,34 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace lumetra {
 
-// The advisory shown before the track selection. Created at start-up.
+class TfmSelectSong;
+
+// The "Advisory" that Begin Show shows when music is on and no track is
+// chosen: choose tracks now, or go on without music. Neither changes the
+// music option. Created at start-up.
 class TfmQueryMusicSelect : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmQueryMusicSelect(QWidget *parent = nullptr);
+    explicit TfmQueryMusicSelect(TfmSelectSong &selectSong, QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *btSelect = nullptr;
+    QPushButton *btContinue = nullptr;
+
+    // "Select &Music Tracks": the track dialog in place of this one.
+    void btSelectClick();
+    // "&Continue without Music", and the close box.
+    void btContinueClick();
+
+private:
+    TfmSelectSong &m_selectSong;
 };
 
 } // namespace lumetra

@@ -1,12 +1,371 @@
 #include "show/ui/selectsongdialog.h"
 
+#include "document/showdocument.h"
+#include "platform/mididevice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+
 namespace lumetra {
 
-TfmSelectSong::TfmSelectSong(QWidget *parent)
-    : QDialog(parent)
+namespace {
+const char *const HelpContext = "helpContext";
+constexpr int kRowHeight = 18;
+constexpr int kColumnWidths[] = {35, 139, 106};
+} // namespace
+
+QStringList shippedTrackDirs()
+{
+    QStringList dirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                 QStringLiteral("lumetra/AudioTracks"),
+                                                 QStandardPaths::LocateDirectory);
+    // A copy installed under any prefix: <prefix>/bin/lumetra.
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                           + QStringLiteral("/../share/lumetra/AudioTracks"));
+    if (QFileInfo(beside).isDir() && !dirs.contains(beside))
+        dirs.append(beside);
+    return dirs;
+}
+
+TfmSelectSong::TfmSelectSong(ShowDocument &doc, const QString &exeDir, MidiDevice &preview,
+                             QWidget *parent)
+    : QDialog(parent), audioDir(trackLibraryDir(exeDir)), m_doc(doc), m_preview(preview),
+      m_tracks(doc, exeDir)
+{
+    // FormCreate: the library folder exists from here on (failure ignored).
+    createTrackLibrary(exeDir, shippedTrackDirs());
+    buildControls();
+}
+
+void TfmSelectSong::buildControls()
 {
     setObjectName(QStringLiteral("fmSelectSong"));
     setWindowTitle(QStringLiteral("Select Audio Tracks"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    setModal(true);
+    setFixedSize(391, 296);
+
+    Label1 = new QLabel(QStringLiteral("Selected Tracks"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Available Audio Tracks"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::VLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    lbxMusicFiles = new QListWidget(this);
+    lbxMusicFiles->setObjectName(QStringLiteral("lbxMusicFiles"));
+    lbxMusicFiles->setProperty(HelpContext, 900);
+    lbxMusicFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbxMusicFiles->setDragEnabled(true);
+    lbxMusicFiles->setDragDropMode(QAbstractItemView::DragOnly);
+    lbxMusicFiles->installEventFilter(this);
+    lbxMusicFiles->viewport()->installEventFilter(this);
+    connect(lbxMusicFiles, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_selectingByCode)
+            lbxMusicFilesClick();
+    });
+    connect(lbxMusicFiles, &QListWidget::itemDoubleClicked, this,
+            [this] { lbxMusicFilesDblClick(); });
+
+    stgTracks = new QTableWidget(TrackSelection::MinRows - 1, 3, this);
+    stgTracks->setObjectName(QStringLiteral("stgTracks"));
+    stgTracks->setProperty(HelpContext, 920);
+    stgTracks->setFocusPolicy(Qt::NoFocus); // not a tab stop
+    stgTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    stgTracks->setSelectionMode(QAbstractItemView::NoSelection);
+    stgTracks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stgTracks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stgTracks->verticalHeader()->hide();
+    stgTracks->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    stgTracks->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView *top = stgTracks->horizontalHeader();
+    top->setSectionResizeMode(QHeaderView::Fixed);
+    top->setSectionsClickable(false);
+    top->setHighlightSections(false);
+    top->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->setFixedHeight(kRowHeight + 1);
+    for (int c = 0; c < 3; ++c) {
+        stgTracks->setColumnWidth(c, kColumnWidths[c]);
+        stgTracks->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    }
+    // A drop anywhere on the grid, the fixed top row included.
+    for (QWidget *target : {stgTracks->viewport(), top->viewport()}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+
+    btReset = new QPushButton(QStringLiteral("&Clear Selections"), this);
+    btReset->setObjectName(QStringLiteral("btReset"));
+    btPreview = new QPushButton(QStringLiteral("&Preview"), this);
+    btPreview->setObjectName(QStringLiteral("btPreview"));
+    btPreview->setProperty(HelpContext, 910);
+    btClxPreview = new QPushButton(QStringLiteral("&Stop"), this);
+    btClxPreview->setObjectName(QStringLiteral("btClxPreview"));
+    btClxPreview->setProperty(HelpContext, 910);
+    btClxPreview->hide();
+    btDone = new QPushButton(QStringLiteral("&Ok"), this);
+    btDone->setObjectName(QStringLiteral("btDone"));
+    for (QPushButton *b : {btReset, btPreview, btClxPreview, btDone})
+        b->setAutoDefault(false); // Enter in the list chooses a track
+    connect(btReset, &QPushButton::clicked, this, &TfmSelectSong::btResetClick);
+    connect(btPreview, &QPushButton::clicked, this, &TfmSelectSong::btPreviewClick);
+    connect(btClxPreview, &QPushButton::clicked, this, &TfmSelectSong::btClxPreviewClick);
+    connect(btDone, &QPushButton::clicked, this, &TfmSelectSong::btDoneClick);
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 6, 8, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(stgTracks, 1, 0, 5, 1);
+    grid->addWidget(Bevel1, 0, 1, 6, 1);
+    grid->addWidget(Label2, 0, 2);
+    grid->addWidget(lbxMusicFiles, 1, 2);
+    grid->addWidget(btPreview, 2, 2);
+    grid->addWidget(btClxPreview, 2, 2); // in the same place
+    grid->addWidget(btReset, 3, 2);
+    grid->addWidget(btDone, 5, 2);
+    grid->setRowStretch(1, 1);
+    grid->setRowMinimumHeight(4, 8);
+    grid->setColumnStretch(0, 1);
+    stgTracks->setMinimumWidth(kColumnWidths[0] + kColumnWidths[1] + 24);
+    lbxMusicFiles->setMinimumWidth(130);
+    writeGrid();
+}
+
+// ---- The grid ------------------------------------------------------------------
+
+void TfmSelectSong::writeGrid()
+{
+    const int rows = m_tracks.rowCount();
+    stgTracks->setRowCount(rows - 1);
+    const QBrush fixed = palette().button();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const QString text = c == 0 ? m_tracks.number(r) : m_tracks.name(r);
+            if (r == 0) {
+                stgTracks->horizontalHeaderItem(c)->setText(text);
+                continue;
+            }
+            QTableWidgetItem *item = stgTracks->item(r - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(fixed); // the fixed columns
+                stgTracks->setItem(r - 1, c, item);
+            }
+            item->setText(text);
+        }
+    }
+}
+
+QString TfmSelectSong::cell(int row, int column) const
+{
+    if (row == 0)
+        return stgTracks->horizontalHeaderItem(column)->text();
+    const QTableWidgetItem *item = stgTracks->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+int TfmSelectSong::gridRowCount() const
+{
+    return stgTracks->rowCount() + 1;
+}
+
+void TfmSelectSong::FillTrackGrid(const TextList &list)
+{
+    m_tracks.fill(list);
+    writeGrid();
+}
+
+void TfmSelectSong::AddTrack(const QString &name)
+{
+    m_tracks.addTrack(name);
+    writeGrid();
+}
+
+void TfmSelectSong::btResetClick()
+{
+    m_tracks.clear();
+    writeGrid();
+}
+
+// ---- Showing and closing ---------------------------------------------------------
+
+void TfmSelectSong::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfmSelectSong::FormShow()
+{
+    // The library is read afresh: tracks imported since the last showing appear.
+    m_selectingByCode = true;
+    lbxMusicFiles->clear();
+    lbxMusicFiles->addItems(listTrackLibrary(audioDir));
+    btPreview->setEnabled(lbxMusicFiles->count() > 0);
+    FillTrackGrid(m_doc.trackFiles);
+    lbxMusicFiles->setFocus();
+    if (lbxMusicFiles->count() > 0)
+        lbxMusicFiles->setCurrentRow(0);
+    m_selectingByCode = false;
+}
+
+void TfmSelectSong::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfmSelectSong::FormClose()
+{
+    // The main window's status bar counts the new choice.
+    emit m_doc.statusBarUpdate();
+}
+
+void TfmSelectSong::btDoneClick()
+{
+    m_preview.close();
+    showPreviewButton(true);
+    accept();
+}
+
+// ---- Choosing --------------------------------------------------------------------
+
+QString TfmSelectSong::selectedName() const
+{
+    const QListWidgetItem *item = lbxMusicFiles->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void TfmSelectSong::lbxMusicFilesDblClick()
+{
+    const QString name = selectedName();
+    if (!name.isEmpty())
+        AddTrack(name);
+}
+
+void TfmSelectSong::lbxMusicFilesKeyPress(QChar key)
+{
+    if (key == QChar(13))
+        lbxMusicFilesDblClick();
+}
+
+void TfmSelectSong::lbxMusicFilesMouseDown(const QPoint &pos)
+{
+    // A press below the last item begins nothing.
+    if (const QListWidgetItem *item = lbxMusicFiles->itemAt(pos))
+        dragName = item->text();
+}
+
+bool TfmSelectSong::stgTracksDragOver(const QObject *source) const
+{
+    return source && source == lbxMusicFiles;
+}
+
+void TfmSelectSong::stgTracksDragDrop(const QObject *source)
+{
+    // Always appended at the end, whatever row it was dropped on.
+    if (stgTracksDragOver(source) && !dragName.isEmpty())
+        AddTrack(dragName);
+}
+
+bool TfmSelectSong::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbxMusicFiles && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lbxMusicFilesKeyPress(QChar(13));
+            return true;
+        }
+    } else if (watched == lbxMusicFiles->viewport() && event->type() == QEvent::MouseButtonPress) {
+        lbxMusicFilesMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+    } else if (watched == stgTracks->viewport() || watched == stgTracks->horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            if (stgTracksDragOver(e->source()))
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (stgTracksDragOver(e->source())) {
+                stgTracksDragDrop(e->source());
+                e->acceptProposedAction();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Preview ---------------------------------------------------------------------
+
+void TfmSelectSong::showPreviewButton(bool preview)
+{
+    btClxPreview->setVisible(!preview);
+    btPreview->setVisible(preview);
+}
+
+void TfmSelectSong::btPreviewClick()
+{
+    if (lbxMusicFiles->count() == 0)
+        return;
+    if (selectedName().isEmpty()) {
+        m_selectingByCode = true;
+        lbxMusicFiles->setCurrentRow(0);
+        m_selectingByCode = false;
+    }
+    previewPath = m_tracks.libraryPath(selectedName());
+    if (m_preview.open(previewPath)) {
+        m_preview.play();
+        showPreviewButton(false);
+    } else {
+        m_preview.close();
+        showPreviewButton(true);
+    }
+}
+
+void TfmSelectSong::btClxPreviewClick()
+{
+    m_preview.close();
+    showPreviewButton(true);
+}
+
+void TfmSelectSong::lbxMusicFilesClick()
+{
+    // While a preview plays, the selected track takes its place.
+    if (!btPreview->isHidden() || selectedName().isEmpty())
+        return;
+    if (m_tracks.libraryPath(selectedName()) != previewPath) {
+        m_preview.close();
+        btPreviewClick();
+    }
 }
 
 } // namespace lumetra

@@ -7,6 +7,7 @@
 #include "browser/ui/imagechecklist.h"
 #include "browser/ui/optionspanel.h"
 #include "browser/ui/previewpanel.h"
+#include "show/ui/querymusicselect.h"
 #include "show/ui/showwindow.h"
 #include "testsupport.h"
 #include "tools/ui/arrangedialog.h"
@@ -87,7 +88,13 @@ void TestShowCommands::beginShowFromTheMainWindow()
     QVERIFY(w.btBegin->isEnabled());
     // The test shortens the delay the timer runs at.
     w.ShowTimer->setInterval(20);
+    // Music is on and no track is chosen: the advisory comes first, and the
+    // show goes on without music.
+    TfmQueryMusicSelect &advisory = app.fmQueryMusicSelect();
+    auto advised = whenShown(advisory, [&advisory] { advisory.btContinue->click(); });
     QTest::mouseClick(w.btBegin, Qt::LeftButton);
+    QVERIFY(*advised);
+    QVERIFY(!advisory.isVisible());
     QVERIFY(show.isVisible());
     QVERIFY(!w.isVisible());
     QCOMPARE(show.windowTitle(), QStringLiteral("SlideShow - Untitled"));
@@ -101,7 +108,9 @@ void TestShowCommands::beginShowFromTheMainWindow()
 
     // The menu item does the same.
     w.ShowTimer->setInterval(60 * 60 * 1000);
+    advised = whenShown(advisory, [&advisory] { advisory.btContinue->click(); });
     w.BeginSlideShow1->trigger();
+    QVERIFY(*advised);
     QVERIFY(show.isVisible());
     QTest::keyClick(&show, Qt::Key_Escape);
     QVERIFY(w.isVisible());
@@ -131,6 +140,7 @@ void TestShowCommands::pausingUnchecksTheMainOption()
     w.Splitter3->dlb1Change();
     QVERIFY(test::userToggle(w, 0));
     QVERIFY(test::userToggle(w, 1));
+    w.doc->setMusicEnabled(false); // no advisory
     w.doc->saveFinished(true); // as if just saved
     w.BeginSlideShow1->trigger();
     QTest::keyClick(&show, Qt::Key_P);
@@ -162,6 +172,7 @@ void TestShowCommands::showSlideCaptionsIsShared()
     // The menu switch: the show hides captions.
     w.ShowCaptions1->trigger();
     QVERIFY(!w.ShowCaptions1->isChecked());
+    w.doc->setMusicEnabled(false); // no advisory
     w.BeginSlideShow1->trigger();
     QVERIFY(QTest::qWaitFor([&] { return !show.isLoading(); }, 10000));
     QVERIFY(!show.pnCaption->isVisible());

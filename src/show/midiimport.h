@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+namespace lumetra {
+
+class Prompter;
+
+// Options > "&Import Music File (*.mid)": asks for a MIDI file and copies it
+// into the track library (exeDir's AudioTracks), asking before it replaces a
+// track of the same name; on No the file dialog opens again. A file that is
+// not a standard MIDI file is refused. The show's tracks do not change.
+void importMusicFile(Prompter &prompter, const QString &exeDir);
+
+// The texts of the import.
+QString importSameFileText(const QString &name);
+QString importOverwriteText(const QString &name);
+QString importDoneText(const QString &name);
+QString importFailedText(const QString &name);
+QString importNotMidiText(const QString &name);
+
+// Copies source to destination through a temporary file beside the
+// destination, which replaces it only once the copy is complete: a copy that
+// fails part way leaves the destination as it was and no partial file.
+// Returns false on failure.
+bool copyFileStream(const QString &source, const QString &destination);
+
+} // namespace lumetra

@@ -1,0 +1,94 @@
+#include "show/tracklibrary.h"
+
+#include "document/paths.h"
+#include "document/showdocument.h"
+#include "show/midiimport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace lumetra {
+
+QString trackLibraryDir(const QString &exeDir)
+{
+    return AddSlash(exeDir) + QStringLiteral("AudioTracks");
+}
+
+void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs)
+{
+    const QString dir = trackLibraryDir(exeDir);
+    if (QFileInfo::exists(dir) || !QDir().mkpath(dir))
+        return;
+    const QString library = QFileInfo(dir).canonicalFilePath();
+    for (const QString &shipped : shippedDirs) {
+        if (QFileInfo(shipped).canonicalFilePath() == library)
+            continue;
+        for (const QString &name : listTrackLibrary(shipped)) {
+            const QString target = AddSlash(dir) + name;
+            if (!QFileInfo::exists(target))
+                copyFileStream(AddSlash(shipped) + name, target);
+        }
+    }
+}
+
+QStringList listTrackLibrary(const QString &audioDir)
+{
+    // Files only: a folder named like a track would only fail to play. The
+    // extension is matched here, ignoring case, as QDir's patterns are
+    // case-sensitive on this system.
+    QStringList names =
+        QDir(audioDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &n) {
+                                   return !n.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
+                               }),
+                names.end());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+TrackSelection::TrackSelection(ShowDocument &doc, const QString &exeDir)
+    : m_doc(doc), m_audioDir(trackLibraryDir(exeDir))
+{
+}
+
+QString TrackSelection::number(int row) const
+{
+    return row >= 0 && row < trackCount() ? QStringLiteral("#%1").arg(row + 1) : QString();
+}
+
+QString TrackSelection::name(int row) const
+{
+    return row >= 0 && row < trackCount() ? m_names.at(row) : QString();
+}
+
+void TrackSelection::fill(const TextList &tracks)
+{
+    m_names.clear();
+    for (const QString &path : tracks.items())
+        m_names.append(localName(path));
+}
+
+void TrackSelection::addTrack(const QString &name)
+{
+    m_names.append(name);
+    m_doc.addTrack(libraryPath(name));
+}
+
+void TrackSelection::clear()
+{
+    m_names.clear();
+    m_doc.clearTracks();
+}
+
+QString TrackSelection::libraryPath(const QString &name) const
+{
+    return AddSlash(m_audioDir) + name;
+}
+
+} // namespace lumetra

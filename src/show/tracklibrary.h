@@ -1,0 +1,59 @@
+#pragma once
+#include "document/textlist.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumetra {
+
+class ShowDocument;
+
+// The track library: the folder AudioTracks in the program folder, holding
+// the *.mid files a show's music is chosen from.
+QString trackLibraryDir(const QString &exeDir);
+
+// Creates the library folder when it is missing, ignoring failure. A library
+// made here is filled with the tracks shipped in shippedDirs (an installed
+// copy's share/lumetra/AudioTracks), so a new user hears music in the first
+// show; one that exists is left as the user keeps it.
+void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs = {});
+
+// The names of the library's *.mid files (any letter case, hidden ones
+// too), sorted alphabetically without regard to case. Empty when the
+// folder cannot be read.
+QStringList listTrackLibrary(const QString &audioDir);
+
+// The chosen tracks as the grid of the track dialog shows them: track k
+// (from 1) in row k - 1 as "#k" and its file name. The grid has 15 rows
+// while at most 15 tracks are chosen and one row per track beyond that.
+// Choosing and clearing change the document's trackFiles at once.
+class TrackSelection {
+public:
+    static constexpr int MinRows = 15;
+
+    TrackSelection(ShowDocument &doc, const QString &exeDir);
+
+    const QString &audioDir() const { return m_audioDir; }
+    int trackCount() const { return int(m_names.size()); }
+    int rowCount() const { return std::max<int>(MinRows, trackCount()); }
+    // The first and second cells of a row; empty past the last track.
+    QString number(int row) const;
+    QString name(int row) const;
+
+    // FillTrackGrid: the grid shows the given tracks; the list is unchanged.
+    void fill(const TextList &tracks);
+    // AddTrack: a library track (file name, no folder) becomes the next
+    // track of the show; the show counts as modified.
+    void addTrack(const QString &name);
+    // Clear Selections: the show has no tracks, also none from a show file.
+    void clear();
+    // The library path of a listed name (the preview plays it).
+    QString libraryPath(const QString &name) const;
+
+private:
+    ShowDocument &m_doc;
+    QString m_audioDir;
+    QStringList m_names;
+};
+
+} // namespace lumetra

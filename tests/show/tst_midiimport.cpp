@@ -1,0 +1,248 @@
+#include "show/midiimport.h"
+
+#include "midifixtures.h"
+#include "show/midifile.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+using Kind = Prompter::Kind;
+
+namespace {
+
+// A MIDI file of many notes, to make a copy that takes many writes.
+QByteArray bigMidi()
+{
+    MidiSong song;
+    MidiPart part;
+    for (int i = 0; i < 20000; ++i)
+        part.notes.append({i * 60, 50, 48 + i % 24, 80});
+    song.parts.append(part);
+    return writeMidi(song);
+}
+
+QStringList listing(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestMidiImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void importsIntoTheLibrary();
+    void dialogAsksForMidiFiles();
+    void cancelAndMissingSayNothing_data();
+    void cancelAndMissingSayNothing();
+    void sameFileIsRefused_data();
+    void sameFileIsRefused();
+    void notMidiIsRefused();
+    void overwriteYesReplacesCompletely();
+    void overwriteNoReopensTheDialog_data();
+    void overwriteNoReopensTheDialog();
+    void missingLibraryFails();
+    void failedCopyLeavesNothingBehind();
+
+private:
+    QString exeDir() const { return m_dir.path(); }
+    QString library() const { return m_dir.filePath(QStringLiteral("AudioTracks")); }
+    QString outside(const QString &name) const { return m_dir.filePath(QStringLiteral("music/") + name); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestMidiImport::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(library()).removeRecursively();
+    QDir(m_dir.filePath(QStringLiteral("music"))).removeRecursively();
+    QVERIFY(QDir().mkpath(library()));
+}
+
+void TestMidiImport::importsIntoTheLibrary()
+{
+    const QByteArray song = test::tinyMidi(0.5, 40);
+    QVERIFY(test::writeFile(outside(QStringLiteral("Waltz.mid")), song));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Waltz.mid")));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(), QStringList{
+        QStringLiteral("The selection \"Waltz.mid\" has been added to the available audio tracks")});
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Information);
+    QCOMPARE(test::readFile(library() + QStringLiteral("/Waltz.mid")), song);
+    QCOMPARE(listing(library()), QStringList{QStringLiteral("Waltz.mid")});
+}
+
+void TestMidiImport::dialogAsksForMidiFiles()
+{
+    ScriptedPrompter prompter;
+    prompter.choose(QString());
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.dialogs.size(), 1);
+    QVERIFY(!prompter.dialogs.at(0).save);
+    QCOMPARE(prompter.dialogs.at(0).dialog.title, QStringLiteral("Import Musical File"));
+    QCOMPARE(prompter.dialogs.at(0).dialog.filter, QStringLiteral("MIDI Sequence (*.mid)"));
+}
+
+void TestMidiImport::cancelAndMissingSayNothing_data()
+{
+    QTest::addColumn<QString>("pick");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("no such file") << QStringLiteral("music/gone.mid");
+}
+
+void TestMidiImport::cancelAndMissingSayNothing()
+{
+    QFETCH(QString, pick);
+    ScriptedPrompter prompter;
+    prompter.choose(pick.isEmpty() ? pick : m_dir.filePath(pick));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.boxes.size(), 0);
+    QCOMPARE(prompter.dialogs.size(), 1);
+    QVERIFY(listing(library()).isEmpty());
+}
+
+void TestMidiImport::sameFileIsRefused_data()
+{
+    QTest::addColumn<QString>("pick"); // relative to the program folder
+    QTest::newRow("the library's own track") << QStringLiteral("AudioTracks/Song.mid");
+    QTest::newRow("other letter case") << QStringLiteral("AUDIOTRACKS/song.MID");
+    QTest::newRow("through a link") << QStringLiteral("linked/Song.mid");
+}
+
+void TestMidiImport::sameFileIsRefused()
+{
+    QFETCH(QString, pick);
+    const QByteArray song = test::tinyMidi(0.4);
+    QVERIFY(test::writeFile(library() + QStringLiteral("/Song.mid"), song));
+    QFile::link(library(), m_dir.filePath(QStringLiteral("linked")));
+    ScriptedPrompter prompter;
+    prompter.choose(m_dir.filePath(pick));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
+    const QString name = pick.mid(pick.lastIndexOf(QLatin1Char('/')) + 1);
+    QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("Cannot copy \"%1\" onto itself.").arg(name));
+    QCOMPARE(test::readFile(library() + QStringLiteral("/Song.mid")), song);
+    QCOMPARE(listing(library()), QStringList{QStringLiteral("Song.mid")});
+    QFile::remove(m_dir.filePath(QStringLiteral("linked")));
+}
+
+void TestMidiImport::notMidiIsRefused()
+{
+    QVERIFY(test::writeFile(outside(QStringLiteral("Holiday.mid")), "a list of songs, not a song"));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Holiday.mid")));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral("Cannot import \"Holiday.mid\": it is not a standard MIDI file.")});
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
+    QVERIFY(listing(library()).isEmpty());
+}
+
+void TestMidiImport::overwriteYesReplacesCompletely()
+{
+    QVERIFY(test::writeFile(library() + QStringLiteral("/Tune.mid"), bigMidi()));
+    const QByteArray shorter = test::tinyMidi(0.3);
+    QVERIFY(test::writeFile(outside(QStringLiteral("Tune.mid")), shorter));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Tune.mid")));
+    prompter.answer(Prompter::Answer::Yes);
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(),
+             (QStringList{QStringLiteral("File \"Tune.mid\" already exists. Overwrite it?"),
+                          QStringLiteral("The selection \"Tune.mid\" has been added to the available audio tracks")}));
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Confirm);
+    QCOMPARE(prompter.boxes.at(0).buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(test::readFile(library() + QStringLiteral("/Tune.mid")), shorter);
+    QCOMPARE(listing(library()), QStringList{QStringLiteral("Tune.mid")});
+}
+
+void TestMidiImport::overwriteNoReopensTheDialog_data()
+{
+    QTest::addColumn<QString>("secondPick");
+    QTest::addColumn<QStringList>("library");
+    QTest::newRow("then cancelled") << QString() << QStringList{QStringLiteral("Tune.mid")};
+    QTest::newRow("then another file")
+        << QStringLiteral("Other.mid") << QStringList{QStringLiteral("Other.mid"), QStringLiteral("Tune.mid")};
+}
+
+void TestMidiImport::overwriteNoReopensTheDialog()
+{
+    QFETCH(QString, secondPick);
+    QFETCH(QStringList, library);
+    const QByteArray old = test::tinyMidi(0.3, 1);
+    QVERIFY(test::writeFile(this->library() + QStringLiteral("/Tune.mid"), old));
+    QVERIFY(test::writeFile(outside(QStringLiteral("Tune.mid")), test::tinyMidi(0.5, 2)));
+    QVERIFY(test::writeFile(outside(QStringLiteral("Other.mid")), test::tinyMidi(0.5, 3)));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Tune.mid")));
+    prompter.answer(Prompter::Answer::No);
+    prompter.choose(secondPick.isEmpty() ? secondPick : outside(secondPick));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.dialogs.size(), 2);
+    QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("File \"Tune.mid\" already exists. Overwrite it?"));
+    QCOMPARE(prompter.boxes.size(), secondPick.isEmpty() ? 1 : 2);
+    QCOMPARE(prompter.unscripted, 0);
+    QCOMPARE(test::readFile(this->library() + QStringLiteral("/Tune.mid")), old);
+    QCOMPARE(listing(this->library()), library);
+}
+
+void TestMidiImport::missingLibraryFails()
+{
+    QVERIFY(QDir(library()).removeRecursively());
+    QVERIFY(test::writeFile(outside(QStringLiteral("Song.mid")), test::tinyMidi(0.3)));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Song.mid")));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Unexpected error. Cannot import \"Song.mid\".")});
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
+    QVERIFY(!QFileInfo::exists(library()));
+}
+
+void TestMidiImport::failedCopyLeavesNothingBehind()
+{
+    // The library track is replaced by a bigger file, and the disk "fills"
+    // part way: no file may grow beyond 16 KiB for the rest of this test.
+    const QByteArray old = test::tinyMidi(0.3);
+    QVERIFY(test::writeFile(library() + QStringLiteral("/Tune.mid"), old));
+    const QByteArray big = bigMidi();
+    QVERIFY(big.size() > 100 * 1024);
+    QVERIFY(test::writeFile(outside(QStringLiteral("Tune.mid")), big));
+    QVERIFY(test::writeFile(outside(QStringLiteral("New.mid")), big));
+
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Tune.mid")));
+    prompter.answer(Prompter::Answer::Yes);
+    importMusicFile(prompter, exeDir());
+    prompter.choose(outside(QStringLiteral("New.mid")));
+    importMusicFile(prompter, exeDir());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(prompter.texts(),
+             (QStringList{QStringLiteral("File \"Tune.mid\" already exists. Overwrite it?"),
+                          QStringLiteral("Unexpected error. Cannot import \"Tune.mid\"."),
+                          QStringLiteral("Unexpected error. Cannot import \"New.mid\".")}));
+    // The old track is whole and no partial or temporary file is left.
+    QCOMPARE(test::readFile(library() + QStringLiteral("/Tune.mid")), old);
+    QCOMPARE(listing(library()), QStringList{QStringLiteral("Tune.mid")});
+}
+
+QTEST_GUILESS_MAIN(TestMidiImport)
+#include "tst_midiimport.moc"

@@ -1,0 +1,144 @@
+// The music through the program's own windows: the main window's commands
+// reach the track dialog and the import, and the status bar follows.
+#include "app/ui/appwindows.h"
+#include "app/ui/mainwindow.h"
+#include "browser/ui/optionspanel.h"
+#include "browser/ui/statuspanels.h"
+#include "show/ui/selectsongdialog.h"
+
+#include "midifixtures.h"
+#include "recordingmididevice.h"
+#include "testsupport.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lumetra;
+using test::RecordingMidiDevice;
+using test::ScriptedPrompter;
+
+namespace {
+
+QString statusWithTracks(const TfmMain &w)
+{
+    for (const QLabel *panel : w.sbMain->sbPanel)
+        if (panel && panel->text().startsWith(QLatin1String("Tracks:")))
+            return panel->text();
+    return QString();
+}
+
+// Acts in a modal dialog once it shows: runs the step, which closes it.
+class WhenShown : public QObject {
+public:
+    WhenShown(QWidget *dialog, std::function<void()> step) : m_step(std::move(step))
+    {
+        dialog->installEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            QTimer::singleShot(0, this, m_step);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
+class TestMusicWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void selectAudioOpensTheTrackDialog();
+    void importAddsToTheLibraryTheDialogLists();
+
+private:
+    std::unique_ptr<test::WindowFolders> m_dirs;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<RecordingMidiDevice> m_show, m_preview;
+    std::unique_ptr<AppWindows> m_app;
+};
+
+void TestMusicWindows::init()
+{
+    m_dirs = std::make_unique<test::WindowFolders>();
+    QVERIFY(test::writeTinyMidi(m_dirs->program() + QStringLiteral("/AudioTracks/Waltz.mid"), 0.2));
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_show = std::make_unique<RecordingMidiDevice>();
+    m_preview = std::make_unique<RecordingMidiDevice>();
+    m_app = std::make_unique<AppWindows>(*m_prompter, m_dirs->startup(),
+                                         AppWindows::Music{m_show.get(), m_preview.get()});
+}
+
+void TestMusicWindows::cleanup()
+{
+    m_app.reset();
+    m_preview.reset();
+    m_show.reset();
+    m_prompter.reset();
+    m_dirs.reset();
+}
+
+void TestMusicWindows::selectAudioOpensTheTrackDialog()
+{
+    TfmMain &w = m_app->fmMain();
+    TfmSelectSong &d = m_app->fmSelectSong();
+    w.show();
+    QCOMPARE(statusWithTracks(w), QStringLiteral("Tracks: 0"));
+    WhenShown user(&d, [&d] {
+        d.lbxMusicFilesDblClick(); // the first item is selected on showing
+        d.btPreview->click();
+        d.btDone->click();
+    });
+    w.pnOptions->btSelectAudio->click();
+    QCOMPARE(user.shown, 1);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(w.doc->trackFiles.items(),
+             QStringList{m_dirs->program() + QStringLiteral("/AudioTracks/Waltz.mid")});
+    QVERIFY(w.doc->modified());
+    QCOMPARE(statusWithTracks(w), QStringLiteral("Tracks: 1"));
+    // The preview played on the dialog's own device, not the show's.
+    QCOMPARE(m_preview->takeLog(), QStringLiteral("open Waltz.mid, play, close"));
+    QCOMPARE(m_show->takeLog(), QString());
+}
+
+void TestMusicWindows::importAddsToTheLibraryTheDialogLists()
+{
+    TfmMain &w = m_app->fmMain();
+    const QString source = m_dirs->pics() + QStringLiteral("/Anthem.mid");
+    QVERIFY(test::writeTinyMidi(source, 0.3));
+    m_prompter->choose(source);
+    w.ImportMusicFilemid1->trigger();
+    QCOMPARE(m_prompter->texts(),
+             QStringList{QStringLiteral("The selection \"Anthem.mid\" has been added to the available audio tracks")});
+    QVERIFY(!w.doc->modified()); // the show's tracks do not change
+    QVERIFY(w.doc->trackFiles.isEmpty());
+
+    TfmSelectSong &d = m_app->fmSelectSong();
+    QStringList listed;
+    WhenShown user(&d, [&d, &listed] {
+        for (int i = 0; i < d.lbxMusicFiles->count(); ++i)
+            listed << d.lbxMusicFiles->item(i)->text();
+        d.btDone->click();
+    });
+    w.SelectAudio1->trigger();
+    QCOMPARE(listed, (QStringList{QStringLiteral("Anthem.mid"), QStringLiteral("Waltz.mid")}));
+}
+
+QTEST_MAIN(TestMusicWindows)
+#include "tst_musicwindows.moc"
