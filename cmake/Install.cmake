@@ -18,8 +18,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumetra")
 set(CPACK_PACKAGE_CONTACT "Lumetra developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make and play slide shows of JPEG photos")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumetra turns a folder of photos into a slide show: tick the JPEG images, caption and reorder the slides, pick MIDI music and play the show in a window of its own. A show is saved as one .cjf file with its pictures and music. lumetra-cjf lists, creates and unpacks such files from the command line.")
+set(CPACK_PACKAGE_DESCRIPTION [[Lumetra turns a folder of photos into a slide show: tick the JPEG
+images, caption and reorder the slides, pick MIDI music and play the
+show in a window of its own. A show is saved as one .cjf file with
+its pictures and music. lumetra-cjf lists, creates and unpacks such
+files from the command line.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
