@@ -2,6 +2,8 @@
 // shows) against a full decode, listing large folders, and toggling one check
 // mark with 1,500 slides in the show.
 #include "app/ui/mainwindow.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/previewpanel.h"
 #include "browser/checklistmodel.h"
 #include "document/paths.h"
 #include "browser/previewfit.h"
@@ -97,12 +99,20 @@ QString folderOf(int n)
     return dir;
 }
 
+Prompter &prompter()
+{
+    static SilentPrompter p;
+    return p;
+}
+
 TfmMain &window()
 {
     static std::unique_ptr<TfmMain> w;
     if (!w) {
         QDir::setCurrent(scratch().path());
-        w = std::make_unique<TfmMain>();
+        StartupOptions options;
+        options.programFolder = scratch().path();
+        w = std::make_unique<TfmMain>(prompter(), options);
         w->show();
     }
     return *w;
@@ -148,7 +158,7 @@ void BM_ShowPreview(benchmark::State &state)
     const QString path = bigPhoto();
     TfmMain &w = window();
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.ShowPreview(path));
+        benchmark::DoNotOptimize(w.pnPreview->ShowPreview(path, -1));
 }
 BENCHMARK(BM_ShowPreview)->Unit(benchmark::kMillisecond);
 
@@ -164,10 +174,10 @@ void BM_OpenFolder(benchmark::State &state)
     for (int i = 0; i < 1500; ++i)
         w.doc->slideFiles.append(QString("/elsewhere/Img_%1.jpg").arg(i * 3, 5, 10, QChar('0')));
     for (auto _ : state) {
-        w.dlb1->setDirectory(dir); // runs dlb1Change
+        w.Splitter3->dlb1->setDirectory(dir); // runs dlb1Change
         state.PauseTiming();
-        state.counters["items"] = w.clb1Items->count();
-        w.dlb1->setDirectory(other);
+        state.counters["items"] = w.Splitter3->clb1Items->count();
+        w.Splitter3->dlb1->setDirectory(other);
         state.ResumeTiming();
     }
 }
@@ -181,11 +191,11 @@ void BM_OpenFolderAndPaint(benchmark::State &state)
     const QString other = folderOf(1);
     TfmMain &w = window();
     for (auto _ : state) {
-        w.dlb1->setDirectory(dir);
-        QPixmap pm = w.clb1->grab();
+        w.Splitter3->dlb1->setDirectory(dir);
+        QPixmap pm = w.Splitter3->clb1->grab();
         benchmark::DoNotOptimize(pm.cacheKey());
         state.PauseTiming();
-        w.dlb1->setDirectory(other);
+        w.Splitter3->dlb1->setDirectory(other);
         state.ResumeTiming();
     }
 }
@@ -197,19 +207,19 @@ void BM_ToggleOneMark(benchmark::State &state)
 {
     const int n = int(state.range(0));
     TfmMain &w = window();
-    w.dlb1->setDirectory(folderOf(n));
+    w.Splitter3->dlb1->setDirectory(folderOf(n));
     w.doc->slideFiles.clear();
     w.doc->slideCaptions.clear();
     // As many slides from this folder as it has (up to 1,500), the rest from
     // elsewhere.
     for (int i = 0; i < 1500; ++i) {
-        w.doc->slideFiles.append(i < w.clb1Items->count()
-                                     ? AddSlash(w.dlb1->directory()) + w.clb1Items->name(i)
+        w.doc->slideFiles.append(i < w.Splitter3->clb1Items->count()
+                                     ? AddSlash(w.Splitter3->dlb1->directory()) + w.Splitter3->clb1Items->name(i)
                                      : QString("/elsewhere/other%1.jpg").arg(i));
         w.doc->slideCaptions.append(" ");
     }
-    w.ListImages();
-    CheckListModel *m = w.clb1Items;
+    w.Splitter3->ListImages();
+    CheckListModel *m = w.Splitter3->clb1Items;
     const QModelIndex item = m->index(700);
     for (auto _ : state) {
         m->setData(item, Qt::Unchecked, Qt::CheckStateRole);
@@ -228,8 +238,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CACHE_HOME", (scratch().path() + "/cache").toUtf8());
     QApplication app(argc, argv);
-    SilentPrompter prompter;
-    Prompter::install(&prompter);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,18 +4,49 @@
 #include "app/ui/mainwindow.h"
 #include "platform/ui/qtprompter.h"
 
+#include <cstdio>
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+}
+
+// --help and --version need no display: they are answered before the
+// window system is opened.
+bool answeredWithoutWindows(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const lumetra::StartupRequest first = lumetra::parseStartup(args);
+    if (!first.help && !first.version)
+        return false;
+    QCoreApplication core(argc, argv);
+    nameTheProgram();
+    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
+    const QString text = request.help ? request.helpText
+                                      : QCoreApplication::applicationName() + QLatin1Char(' ')
+                                            + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (answeredWithoutWindows(argc, argv))
+        return 0;
     lumetra::LumetraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lumetra"));
-    lumetra::QtPrompter prompter;
-    lumetra::Prompter::install(&prompter);
+    nameTheProgram();
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
+    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
 
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    lumetra::createWindows(lumetra::parseStartup(args));
-    lumetra::fmMain->show();
-    const int code = app.exec();
-    lumetra::destroyWindows();
-    return code;
+    lumetra::QtPrompter prompter;
+    lumetra::AppWindows windows(prompter, request.options);
+    windows.fmMain().show();
+    return app.exec();
 }

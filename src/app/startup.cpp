@@ -1,38 +1,71 @@
 #include "app/startup.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace lumetra {
 
-StartupOptions parseStartup(const QStringList &arguments)
+StartupRequest parseStartup(const QStringList &commandLine)
 {
-    StartupOptions o;
-    bool optionsEnded = false;
-    for (const QString &a : arguments) {
-        if (!optionsEnded && a == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && a.startsWith(QLatin1String("--"))) {
-            if (a == QLatin1String("--minimized"))
-                o.windowState = StartupOptions::WindowState::Minimized;
-            else if (a == QLatin1String("--maximized"))
-                o.windowState = StartupOptions::WindowState::Maximized;
-            continue;
-        }
-        if (o.showPath.isEmpty() && !a.isEmpty())
-            o.showPath = a;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lumetra makes and plays slide shows of JPEG pictures."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption minimized(QStringLiteral("minimized"),
+                                       QStringLiteral("Start with the main window minimized."));
+    const QCommandLineOption maximized(QStringLiteral("maximized"),
+                                       QStringLiteral("Start with the main window maximized."));
+    const QCommandLineOption folder(
+        QStringLiteral("program-folder"),
+        QStringLiteral("Keep recent files, the track library and the guide in <folder> "
+                       "(default: the program's folder when writable, else the user's data folder)."),
+        QStringLiteral("folder"));
+    parser.addOption(minimized);
+    parser.addOption(maximized);
+    parser.addOption(folder);
+    parser.addPositionalArgument(QStringLiteral("show"), QStringLiteral("The .cjf show to open."),
+                                 QStringLiteral("[show.cjf]"));
+    // An unknown option makes parse() report an error but the rest is still
+    // read; unknown options are ignored.
+    parser.parse(commandLine);
+
+    StartupRequest r;
+    r.help = parser.isSet(help);
+    r.version = parser.isSet(version);
+    if (r.help)
+        r.helpText = parser.helpText();
+    // The last of the two window states on the line wins.
+    for (const QString &name : parser.optionNames()) {
+        if (name == QLatin1String("minimized"))
+            r.options.windowState = StartupOptions::WindowState::Minimized;
+        else if (name == QLatin1String("maximized"))
+            r.options.windowState = StartupOptions::WindowState::Maximized;
     }
-    return o;
+    if (parser.isSet(folder))
+        r.options.programFolder = QDir::cleanPath(QDir(parser.value(folder)).absolutePath());
+    for (const QString &a : parser.positionalArguments()) {
+        if (!a.isEmpty()) {
+            r.options.showPath = a;
+            break;
+        }
+    }
+    return r;
 }
 
-QString programFolder(const QString &executableFolder)
+bool folderWritable(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    return fi.isDir() && fi.isWritable();
+}
+
+QString programFolder(const QString &executableFolder, bool (*writable)(const QString &))
 {
     QString dir = QDir::cleanPath(executableFolder);
-    const QFileInfo fi(dir);
-    if (fi.isDir() && fi.isWritable())
+    if (writable(dir))
         return dir;
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty())

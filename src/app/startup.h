@@ -4,22 +4,40 @@
 
 namespace lumetra {
 
-// What the command line asks of the start-up: the main window's state and the
-// show to open after the splash box.
+// What the command line asks of the start-up: the main window's state, the
+// show to open after the splash box, and the program folder.
 struct StartupOptions {
     enum class WindowState { Normal, Minimized, Maximized };
     WindowState windowState = WindowState::Normal;
     QString showPath; // the first positional argument; later ones are ignored
+    // Recent files, the track library and the guide live here. Empty: the
+    // default, programFolder() of the executable's folder.
+    QString programFolder;
 };
 
-// Reads the arguments after the program name: "--minimized", "--maximized"
-// (the last one given wins), and the first argument that is not an option.
-// Unknown options are ignored; "--" ends the options.
-StartupOptions parseStartup(const QStringList &arguments);
+// The command line read: the options, or a request for the help or version
+// text (the program prints it and ends).
+struct StartupRequest {
+    StartupOptions options;
+    bool help = false;
+    bool version = false;
+    QString helpText;
+};
+
+// Reads the whole command line, program name first: "--minimized",
+// "--maximized" (the last one given wins), "--program-folder DIR", "--help",
+// "--version", and the first argument that is not an option (the show).
+// Unknown options are ignored, so that a launcher's extras do no harm; "--"
+// ends the options.
+StartupRequest parseStartup(const QStringList &commandLine);
 
 // The program folder: the executable's folder when it is writable (a portable
 // install, the build tree), otherwise the per-user data folder, created when
-// missing. Recent files, the track library and the guide live there.
-QString programFolder(const QString &executableFolder);
+// missing. Recent files, the track library and the guide live there. The
+// writability test is a parameter so that the fallback can be tried by any
+// user, root included.
+bool folderWritable(const QString &folder);
+QString programFolder(const QString &executableFolder,
+                      bool (*writable)(const QString &) = &folderWritable);
 
 } // namespace lumetra

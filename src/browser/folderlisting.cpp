@@ -21,32 +21,34 @@ FolderState folderState(const QString &folder)
     return FolderState::Ok;
 }
 
-QStringList listJpegEntries(const QString &folder)
+FolderContents readFolder(const QString &folder)
 {
-    QStringList names;
+    FolderContents c;
     // No name filter and no type filter: the iterator then needs no stat per
-    // entry, and the extension test below is a plain string compare.
+    // entry (the entry type comes with the name), and the extension test is
+    // a plain string compare.
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
+        const QFileInfo fi = it.nextFileInfo();
+        const QString name = fi.fileName();
         if (name.size() > 4 && name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-            names.append(name);
+            c.images.append(name);
+        if (!name.startsWith(QLatin1Char('.')) && fi.isDir())
+            c.subFolders.append(name);
     }
-    sortNames(names);
-    return names;
+    sortNames(c.images);
+    sortNames(c.subFolders);
+    return c;
+}
+
+QStringList listJpegEntries(const QString &folder)
+{
+    return readFolder(folder).images;
 }
 
 QStringList listSubFolders(const QString &folder)
 {
-    QStringList names;
-    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        names.append(it.fileName());
-    }
-    sortNames(names);
-    return names;
+    return readFolder(folder).subFolders;
 }
 
 void sortNames(QStringList &names)

@@ -12,6 +12,14 @@ enum class FolderState {
 };
 FolderState folderState(const QString &folder);
 
+// One read of a folder: the names of its images and of its sub-folders.
+struct FolderContents {
+    QStringList images;
+    QStringList subFolders;
+};
+// The browser reads a folder once for both lists (the rules below).
+FolderContents readFolder(const QString &folder);
+
 // The folder's entries whose names match *.jpg, ignoring case, of every kind:
 // files, folders, links and hidden entries alike. Sorted by name without
 // regard to case. A folder that cannot be read lists nothing.

@@ -35,7 +35,7 @@ void ShowDocument::setDelay(int seconds)
 void ShowDocument::delayChange(int seconds)
 {
     m_delay = clampDelay(seconds);
-    modified = true;
+    m_modified = true;
     emit delayChanged(m_delay);
     emit optionsChanged();
     emit statusBarUpdate();
@@ -46,7 +46,7 @@ void ShowDocument::setAdvance(bool on)
     if (on == m_advance)
         return;
     m_advance = on;
-    modified = true;
+    m_modified = true;
     emit optionsChanged();
     emit advanceChanged(on);
     emit statusBarUpdate();
@@ -57,7 +57,7 @@ void ShowDocument::setLoop(bool on)
     if (on == m_loop)
         return;
     m_loop = on;
-    modified = true;
+    m_modified = true;
     emit optionsChanged();
     emit statusBarUpdate();
 }
@@ -67,7 +67,7 @@ void ShowDocument::setAutoSize(bool on)
     if (on == m_autoSize)
         return;
     m_autoSize = on;
-    modified = true;
+    m_modified = true;
     emit optionsChanged();
     emit autoSizeChanged(on);
 }
@@ -77,9 +77,15 @@ void ShowDocument::setMusicEnabled(bool on)
     if (on == m_musicEnabled)
         return;
     m_musicEnabled = on;
-    modified = true;
+    m_modified = true;
     emit optionsChanged();
     emit musicEnabledChanged(on);
+}
+
+void ShowDocument::showOpened(const QString &file)
+{
+    showFile = file;
+    m_modified = false;
 }
 
 void ShowDocument::rebuildSlideNames()
@@ -177,7 +183,7 @@ bool ShowDocument::syncSelection(const QVector<CheckItem> &items, const QString 
 bool ShowDocument::clickCheck(const QVector<CheckItem> &items, const QString &folder,
                               const std::function<void()> &showLimitMessage)
 {
-    modified = true;
+    m_modified = true;
     return syncSelection(items, folder, showLimitMessage);
 }
 

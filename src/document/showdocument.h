@@ -55,7 +55,19 @@ public:
     QString exeDir;
     QString workDir;
     QString appTitle = QStringLiteral("Lumetra");
-    bool modified = false;
+
+    // The show differs from its file. Only the document's operations change
+    // it: ticking (clickCheck), the options set by the user, and the ends of
+    // saving, opening and discarding below.
+    bool modified() const { return m_modified; }
+    // A save ended: written, or asked for and not done (the dialog was
+    // cancelled, the space check or the write failed), which keeps the show
+    // marked as changed.
+    void saveFinished(bool written) { m_modified = !written; }
+    // The user chose not to save the changes.
+    void discardChanges() { m_modified = false; }
+    // A show was opened from a file: it becomes the show's file, unchanged.
+    void showOpened(const QString &file);
 
     // ---- Options ---------------------------------------------------------
     int delay() const { return m_delay; }
@@ -89,7 +101,8 @@ public:
     // The caller updates the status bar and the buttons afterwards.
     bool syncSelection(const QVector<CheckItem> &items, const QString &folder,
                        const std::function<void()> &showLimitMessage);
-    // clb1ClickCheck: the user toggled a check mark.
+    // clb1ClickCheck: the user changed check marks (a box, a double-click,
+    // Enter, Select All); the only way ticking reaches the slides.
     bool clickCheck(const QVector<CheckItem> &items, const QString &folder,
                     const std::function<void()> &showLimitMessage);
 
@@ -100,6 +113,8 @@ public:
 
     void rebuildSlideNames();
     void buildPackList();
+    // The enabled states of every command that depends on the show; the
+    // main window sets its actions from these and from nothing else.
     ButtonStates buttonStates(int checkListItems) const;
     // The limit message text.
     static QString limitMessage();
@@ -122,6 +137,7 @@ signals:
     void delayChanged(int seconds);
 
 private:
+    bool m_modified = false;
     int m_delay = DefaultDelay;
     bool m_advance = true;
     bool m_loop = true;

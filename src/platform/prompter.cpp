@@ -1,12 +1,6 @@
 #include "platform/prompter.h"
 
-#include <QtGlobal>
-
 namespace lumetra {
-
-namespace {
-Prompter *g_prompter = nullptr;
-}
 
 QString Prompter::caption(Kind kind)
 {
@@ -18,17 +12,6 @@ QString Prompter::caption(Kind kind)
     case Kind::Information: return QStringLiteral("Information");
     }
     return QString();
-}
-
-Prompter &Prompter::instance()
-{
-    Q_ASSERT_X(g_prompter, "Prompter::instance", "no prompter installed");
-    return *g_prompter;
-}
-
-void Prompter::install(Prompter *prompter)
-{
-    g_prompter = prompter;
 }
 
 } // namespace lumetra

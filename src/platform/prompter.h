@@ -5,6 +5,8 @@ namespace lumetra {
 
 // Every message box and file dialog of the program goes through one Prompter,
 // so that tests can script the answers and nothing ever waits for a person.
+// The program entry makes the real one; every window and command is handed
+// it through its constructor.
 class Prompter {
 public:
     enum class Kind { Plain, Confirm, Error, Warning, Information };
@@ -29,10 +31,6 @@ public:
     virtual QString saveFile(const FileDialog &dialog) = 0;
 
     static QString caption(Kind kind);
-
-    // The one the program uses; tests install a scripted one.
-    static Prompter &instance();
-    static void install(Prompter *prompter);
 };
 
 } // namespace lumetra

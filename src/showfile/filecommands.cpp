@@ -4,7 +4,7 @@
 #include "document/showdocument.h"
 #include "showfile/recentfiles.h"
 #include "showfile/spacecheck.h"
-#include "showfile/workdir.h"
+#include "showfile/workfolder.h"
 
 #include <QFileInfo>
 
@@ -25,13 +25,16 @@ private:
     CjfProgressFn m_fn;
 };
 
-Prompter &prompter() { return Prompter::instance(); }
-
 } // namespace
 
-ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host)
-    : m_doc(doc), m_host(host)
+ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host, Prompter &prompter)
+    : m_doc(doc), m_host(host), m_prompter(prompter)
 {
+}
+
+QString saveChangesQuestion(const QString &showFile)
+{
+    return QStringLiteral("Save Changes to ") + showFileName(showFile) + QLatin1Char('?');
 }
 
 QString ShowFileCommands::showFilter()
@@ -47,7 +50,7 @@ void ShowFileCommands::setCaptionsFromShowFile()
 void ShowFileCommands::resetShow()
 {
     m_doc.showFile.clear();
-    m_host.clearPreview();
+    m_host.blankPreview();
     setCaptionsFromShowFile();
     ClearWorkDir(m_doc.workDir);
     m_doc.clearShow();
@@ -60,33 +63,28 @@ void ShowFileCommands::resetShow()
 
 void ShowFileCommands::newShow()
 {
-    if (m_doc.modified && QuerySaveChanges() == Prompter::Answer::Cancel)
+    if (m_doc.modified() && QuerySaveChanges() == Prompter::Answer::Cancel)
         return;
     resetShow();
 }
 
 Prompter::Answer ShowFileCommands::QuerySaveChanges()
 {
-    const Prompter::Answer answer = prompter().message(
-        Prompter::Kind::Confirm,
-        QStringLiteral("Save Changes to ") + showFileName(m_doc.showFile) + QLatin1Char('?'),
-        Prompter::Buttons::YesNoCancel);
+    const Prompter::Answer answer = m_prompter.message(
+        Prompter::Kind::Confirm, saveChangesQuestion(m_doc.showFile), Prompter::Buttons::YesNoCancel);
     switch (answer) {
     case Prompter::Answer::Yes:
         // A save that was asked for and did not happen stops the command
         // that asked, as Cancel does: going on would throw the show away.
         // Cancelling the file dialog goes on, as the user chose.
-        if (SaveShow(false) == SaveResult::NotSaved) {
-            m_doc.modified = true;
-            return Prompter::Answer::Cancel;
-        }
+        if (SaveShow(false) == SaveResult::NotSaved)
+            return Prompter::Answer::Cancel; // the show stays modified
         break;
     case Prompter::Answer::No:
-        m_doc.modified = false;
+        m_doc.discardChanges();
         break;
     default:
-        m_doc.modified = true;
-        return Prompter::Answer::Cancel;
+        return Prompter::Answer::Cancel; // the show stays modified
     }
     return answer;
 }
@@ -106,14 +104,14 @@ bool ShowFileCommands::askSaveTarget(bool askName)
         dlg.folder = folderPart(m_doc.showFile);
     }
     for (;;) {
-        QString chosen = prompter().saveFile(dlg);
+        QString chosen = m_prompter.saveFile(dlg);
         if (chosen.isEmpty())
             return false;
         // A name typed without an extension gets the default one.
         if (QFileInfo(chosen).suffix().isEmpty())
             chosen += QStringLiteral(".cjf");
         if (QFileInfo::exists(chosen)
-            && prompter().message(Prompter::Kind::Confirm,
+            && m_prompter.message(Prompter::Kind::Confirm,
                                   QStringLiteral("Overwrite existing file: ") + localName(chosen)
                                       + QLatin1Char('?'),
                                   Prompter::Buttons::YesNo)
@@ -126,10 +124,9 @@ bool ShowFileCommands::askSaveTarget(bool askName)
 
 ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 {
-    m_doc.modified = false;
     const QString previousFile = m_doc.showFile;
     if ((m_doc.showFile.isEmpty() || askName) && !askSaveTarget(askName)) {
-        m_doc.modified = true;
+        m_doc.saveFinished(false);
         return SaveResult::NoFileChosen;
     }
 
@@ -156,8 +153,8 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     }
     m_doc.packFiles.setItems(paths);
 
-    if (!CheckSaveSpace(paths, m_doc.showFile)) {
-        m_doc.modified = true;
+    if (!CheckSaveSpace(m_prompter, paths, m_doc.showFile)) {
+        m_doc.saveFinished(false);
         return SaveResult::NotSaved;
     }
 
@@ -176,18 +173,19 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
         // The previous file on disk is untouched; the show keeps its changes
         // and the name it had, so that nothing points at a file never written.
         const QString attempted = m_doc.showFile;
-        m_doc.modified = true;
+        m_doc.saveFinished(false);
         m_doc.showFile = previousFile;
         setCaptionsFromShowFile();
         if (!report.cancelled) {
             QString text = QStringLiteral("Unable to write file ") + attempted;
             if (!report.error.isEmpty())
                 text += QLatin1Char('\n') + report.error;
-            prompter().message(Prompter::Kind::Error, text);
+            m_prompter.message(Prompter::Kind::Error, text);
         }
         return SaveResult::NotSaved;
     }
 
+    m_doc.saveFinished(true);
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
     return SaveResult::Saved;
@@ -195,7 +193,7 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 
 bool ShowFileCommands::LoadShow(const QString &path)
 {
-    if (m_doc.modified && QuerySaveChanges() == Prompter::Answer::Cancel)
+    if (m_doc.modified() && QuerySaveChanges() == Prompter::Answer::Cancel)
         return false;
 
     QString file = path;
@@ -204,7 +202,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
         dlg.title = QStringLiteral("Open Slideshow");
         dlg.filter = showFilter();
         dlg.folder = m_doc.showFile.isEmpty() ? m_doc.exeDir : folderPart(m_doc.showFile);
-        file = prompter().openFile(dlg);
+        file = m_prompter.openFile(dlg);
         if (file.isEmpty())
             return false;
     }
@@ -213,12 +211,12 @@ bool ShowFileCommands::LoadShow(const QString &path)
     file = QFileInfo(file).absoluteFilePath();
     // A folder is not a show file either.
     if (!QFileInfo(file).isFile()) {
-        prompter().message(Prompter::Kind::Error, QStringLiteral("Unable to locate file ") + file);
+        m_prompter.message(Prompter::Kind::Error, QStringLiteral("Unable to locate file ") + file);
         return false;
     }
 
     ClearWorkDir(m_doc.workDir);
-    if (!CheckWorkSpace(file, folderPart(m_doc.workDir))) {
+    if (!CheckWorkSpace(m_prompter, file, folderPart(m_doc.workDir))) {
         resetShow();
         return false;
     }
@@ -233,9 +231,9 @@ bool ShowFileCommands::LoadShow(const QString &path)
     }
     if (!ok) {
         if (!report.message.isEmpty())
-            prompter().message(Prompter::Kind::Error, report.message);
+            m_prompter.message(Prompter::Kind::Error, report.message);
         else if (!report.cancelled)
-            prompter().message(Prompter::Kind::Error, QStringLiteral("Unable to read file ") + file);
+            m_prompter.message(Prompter::Kind::Error, QStringLiteral("Unable to read file ") + file);
         resetShow();
         return false;
     }
@@ -249,7 +247,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     m_host.applyDelayControls();
 
     m_host.browseTo(m_doc.workDir);
-    m_doc.showFile = file;
+    m_doc.showOpened(file);
     setCaptionsFromShowFile();
     m_host.listImages();
     m_host.updateStatusBar();
@@ -257,14 +255,13 @@ bool ShowFileCommands::LoadShow(const QString &path)
     m_host.updateSelAllCaption();
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
-    m_doc.modified = false;
     m_host.previewFirstImage();
 
     if (!report.shortEntries.isEmpty()) {
         QStringList names;
         for (const CjfShortEntry &e : report.shortEntries)
             names.append(e.name);
-        prompter().message(Prompter::Kind::Warning,
+        m_prompter.message(Prompter::Kind::Warning,
                            QStringLiteral("The show file ends early. These files are incomplete:\n")
                                + names.join(QLatin1Char('\n')));
     }

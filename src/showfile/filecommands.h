@@ -2,7 +2,7 @@
 // New, Open and Save on the show document. The commands are widget-free: what
 // they need of the main window (captions, the browser, the preview, the
 // hourglass, progress) goes through FileCommandsHost, and every box and file
-// dialog through Prompter::instance().
+// dialog through the prompter they are given.
 #include "platform/prompter.h"
 #include "showfile/cjfformat.h"
 
@@ -20,13 +20,14 @@ public:
     // Point the drive box and folder list at a folder (Open moves the browser
     // to the working folder).
     virtual void browseTo(const QString &folder) = 0;
-    // ListImages, UpdateSelAllCaption, UpdateStatusBar and UpdateButtons.
+    // ListImages, UpdateSelAllCaption, UpdateStatusBar and UpdateButtons of
+    // the main window's panels.
     virtual void listImages() = 0;
     virtual void updateSelAllCaption() = 0;
     virtual void updateStatusBar() = 0;
     virtual void updateButtons() = 0;
-    // Empty the preview picture and its file label.
-    virtual void clearPreview() = 0;
+    // Empty the preview picture and its file label (New starts blank).
+    virtual void blankPreview() = 0;
     // The preview after New and Open: the first listed image when there is one
     // and the preview is on, else the empty preview. Failures are absorbed.
     virtual void previewFirstImage() = 0;
@@ -45,7 +46,7 @@ public:
 
 class ShowFileCommands {
 public:
-    ShowFileCommands(ShowDocument &doc, FileCommandsHost &host);
+    ShowFileCommands(ShowDocument &doc, FileCommandsHost &host, Prompter &prompter);
 
     // NewSlideShow1Click.
     void newShow();
@@ -58,7 +59,8 @@ public:
     // Saves the show; with askName it always asks for the file, otherwise only
     // while the show is untitled.
     SaveResult SaveShow(bool askName);
-    // "Save Changes to ...?": Yes saves, No clears modified, Cancel sets it.
+    // "Save Changes to ...?": Yes saves, No discards the changes, Cancel (or
+    // a save that did not happen) keeps them and stops the caller.
     Prompter::Answer QuerySaveChanges();
     // Opens the .cjf at path, or the one the user picks when path is empty.
     // Returns true when a show was opened.
@@ -74,7 +76,11 @@ private:
 
     ShowDocument &m_doc;
     FileCommandsHost &m_host;
+    Prompter &m_prompter;
 };
+
+// The question before changes could be lost: "Save Changes to NAME.cjf?".
+QString saveChangesQuestion(const QString &showFile);
 
 // Keeps the hourglass up for a scope.
 class BusyScope {

@@ -1,24 +1,19 @@
 #include "showfile/spacecheck.h"
 
+#include "platform/freespace.h"
 #include "platform/prompter.h"
+#include "platform/volumes.h"
 #include "showfile/cjfformat.h"
 
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace lumetra {
 
 namespace {
 
-VolumeSpace storageSpace(const QString &folder)
+VolumeSpace systemSpace(const QString &folder)
 {
-    VolumeSpace v;
-    const QStorageInfo info(folder);
-    if (!info.isValid() || !info.isReady())
-        return v;
-    v.root = info.rootPath();
-    v.bytesFree = info.bytesAvailable();
-    return v;
+    return {volumeRootOf(folder), freeSpace(folder)};
 }
 
 FreeSpaceSource &source()
@@ -27,9 +22,9 @@ FreeSpaceSource &source()
     return s;
 }
 
-void warn(const QString &text)
+void warn(Prompter &prompter, const QString &text)
 {
-    Prompter::instance().message(Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
+    prompter.message(Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
 }
 
 } // namespace
@@ -41,7 +36,7 @@ void setFreeSpaceSource(FreeSpaceSource s)
 
 VolumeSpace volumeSpace(const QString &folder)
 {
-    return source() ? source()(folder) : storageSpace(folder);
+    return source() ? source()(folder) : systemSpace(folder);
 }
 
 qint64 saveSpaceNeed(const QStringList &paths)
@@ -55,7 +50,7 @@ qint64 saveSpaceNeed(const QStringList &paths)
     return need + qint64(TCjfEntry::Size) * paths.size() + TCjfHeader::Size;
 }
 
-bool CheckSaveSpace(const QStringList &paths, const QString &target)
+bool CheckSaveSpace(Prompter &prompter, const QStringList &paths, const QString &target)
 {
     const qint64 need = saveSpaceNeed(paths);
     const QString folder = QFileInfo(target).absolutePath();
@@ -67,24 +62,24 @@ bool CheckSaveSpace(const QStringList &paths, const QString &target)
             drive = v.root;
     }
     if (v.bytesFree < 0) {
-        warn(QStringLiteral("Unable to access drive: ") + drive);
+        warn(prompter, QStringLiteral("Unable to access drive: ") + drive);
         return false;
     }
     if (v.bytesFree < need) {
-        warn(QStringLiteral("Insufficient space on drive: ") + drive);
+        warn(prompter, QStringLiteral("Insufficient space on drive: ") + drive);
         return false;
     }
     return true;
 }
 
-bool CheckWorkSpace(const QString &source, const QString &parentFolder)
+bool CheckWorkSpace(Prompter &prompter, const QString &source, const QString &parentFolder)
 {
     const QFileInfo fi(source);
     if (!fi.isFile())
         return false;
     const VolumeSpace v = volumeSpace(parentFolder);
     if (v.bytesFree < fi.size()) {
-        warn(QStringLiteral("Cannot open file due to insufficient working space on drive: ")
+        warn(prompter, QStringLiteral("Cannot open file due to insufficient working space on drive: ")
              + parentFolder);
         return false;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The free-space checks that run before a show is saved or opened. Their
-// warnings go through Prompter::instance() as warning boxes with an OK button.
+// warnings go through the given prompter as warning boxes with an OK button.
+#include "platform/prompter.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,7 +16,8 @@ struct VolumeSpace {
     qint64 bytesFree = -1;
 };
 
-// Where the checks learn free space. The default asks QStorageInfo; tests
+// Where the checks learn free space. The default asks the system (statvfs,
+// see platform/freespace.h) for the bytes and the mount table for the root; tests
 // install their own to check the arithmetic without filling a disk.
 using FreeSpaceSource = std::function<VolumeSpace(const QString &folder)>;
 void setFreeSpaceSource(FreeSpaceSource source); // an empty one restores the default
@@ -29,10 +32,10 @@ qint64 saveSpaceNeed(const QStringList &paths);
 // "Unable to access drive: " or "Insufficient space on drive: " + the drive
 // part (the volume's root path; the target's folder itself when it does not
 // exist).
-bool CheckSaveSpace(const QStringList &paths, const QString &target);
+bool CheckSaveSpace(Prompter &prompter, const QStringList &paths, const QString &target);
 
 // Before an open: true when the volume of the working folder's parent has room
 // for the whole .cjf. A missing source gives false without a message.
-bool CheckWorkSpace(const QString &source, const QString &parentFolder);
+bool CheckWorkSpace(Prompter &prompter, const QString &source, const QString &parentFolder);
 
 } // namespace lumetra

@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "app/workfolder.h"
+#include "showfile/workfolder.h"
 #include "platform/ioerror.h"
 
 #include <QDir>
@@ -24,6 +24,8 @@ private slots:
     void exceptionText_data();
     void exceptionText();
     void programFolderFallsBack();
+    void programFolderOption();
+    void helpAndVersion();
 };
 
 void TestStartup::arguments_data()
@@ -39,6 +41,10 @@ void TestStartup::arguments_data()
     QTest::newRow("maximized after") << QStringList{"a.cjf", "--maximized"} << int(WS::Maximized) << "a.cjf";
     QTest::newRow("unknown option") << QStringList{"--shiny", "a.cjf"} << int(WS::Normal) << "a.cjf";
     QTest::newRow("after --") << QStringList{"--", "--minimized"} << int(WS::Normal) << "--minimized";
+    QTest::newRow("minimized last wins")
+        << QStringList{"--maximized", "--minimized"} << int(WS::Minimized) << "";
+    QTest::newRow("program folder is not the show")
+        << QStringList{"--program-folder", "/opt/l", "a.cjf"} << int(WS::Normal) << "a.cjf";
 }
 
 void TestStartup::arguments()
@@ -46,9 +52,29 @@ void TestStartup::arguments()
     QFETCH(QStringList, args);
     QFETCH(int, state);
     QFETCH(QString, show);
-    const StartupOptions o = parseStartup(args);
-    QCOMPARE(int(o.windowState), state);
-    QCOMPARE(o.showPath, show);
+    const StartupRequest r = parseStartup(QStringList{"lumetra"} + args);
+    QCOMPARE(int(r.options.windowState), state);
+    QCOMPARE(r.options.showPath, show);
+    QVERIFY(!r.help && !r.version);
+}
+
+void TestStartup::programFolderOption()
+{
+    // Default: empty, the program entry then takes the executable's folder.
+    QCOMPARE(parseStartup({"lumetra"}).options.programFolder, QString());
+    QCOMPARE(parseStartup({"lumetra", "--program-folder", "/opt/lumetra/"}).options.programFolder,
+             QString("/opt/lumetra"));
+    QCOMPARE(parseStartup({"lumetra", "--program-folder=rel"}).options.programFolder,
+             QDir::current().absoluteFilePath("rel"));
+}
+
+void TestStartup::helpAndVersion()
+{
+    const StartupRequest help = parseStartup({"lumetra", "--help"});
+    QVERIFY(help.help);
+    for (const char *option : {"--minimized", "--maximized", "--program-folder", "--version"})
+        QVERIFY2(help.helpText.contains(option), option);
+    QVERIFY(parseStartup({"lumetra", "--version", "a.cjf"}).version);
 }
 
 void TestStartup::workDirTakesFirstFreeNumber()
@@ -122,13 +148,16 @@ void TestStartup::programFolderFallsBack()
 {
     QTemporaryDir tmp;
     QCOMPARE(programFolder(tmp.path() + "/"), tmp.path());
-    if (::geteuid() == 0)
-        QSKIP("root may write anywhere");
     QStandardPaths::setTestModeEnabled(true);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // A folder the user may not write to (root may write anywhere, so the
+    // test says which folder is read-only instead of relying on the mode).
     const QString ro = tmp.path() + "/ro";
     QVERIFY(QDir().mkdir(ro));
-    QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner);
-    QVERIFY(programFolder(ro) != ro);
+    const QString chosen = programFolder(ro, [](const QString &f) { return !f.endsWith("/ro"); });
+    QCOMPARE(chosen, QDir::cleanPath(data));
+    QVERIFY(QFileInfo(chosen).isDir());
+    QVERIFY(!folderWritable(tmp.path() + "/missing"));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

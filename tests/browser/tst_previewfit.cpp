@@ -30,6 +30,16 @@ void TestPreviewFit::table_data()
     // A very wide panorama: the width decides and the height stays tiny.
     QTest::newRow("6000x400 panorama") << 6000 << 400 << 167 << 11 << 17 << 88;
     QTest::newRow("1x1") << 1 << 1 << 1 << 1 << 100 << 93;
+    QTest::newRow("400x300 width decides") << 400 << 300 << 167 << 125 << 17 << 31;
+    // The factor is a float: 125/600 as a float lies below the exact value,
+    // so 300 x f + 0.5 stays under 63 (a double factor would give 63).
+    QTest::newRow("300x600 float factor") << 300 << 600 << 62 << 125 << 70 << 31;
+    QTest::newRow("6x300 float factor") << 6 << 300 << 2 << 125 << 100 << 31;
+    // Equal overhangs (100 each): the width decides and the height stays over 125.
+    QTest::newRow("267x225 tie goes to width") << 267 << 225 << 167 << 141 << 17 << 23;
+    // Overhang in pixels, not ratio: 1000x900 overhangs more in width.
+    QTest::newRow("1000x900 axis by pixels") << 1000 << 900 << 167 << 150 << 17 << 18;
+    QTest::newRow("no pixels") << 0 << 0 << 0 << 0 << 101 << 93;
 }
 
 void TestPreviewFit::table()

@@ -38,7 +38,7 @@ private slots:
         ShowDocument d;
         QCOMPARE(d.delay(), 10);
         QVERIFY(d.advance() && d.loop() && d.autoSize() && d.musicEnabled());
-        QVERIFY(!d.modified);
+        QVERIFY(!d.modified());
         QCOMPARE(d.appTitle, QStringLiteral("Lumetra"));
         QCOMPARE(d.showTimerInterval(), 10000);
         QCOMPARE(d.delayLabel(), QStringLiteral(": 10 Sec"));
@@ -50,7 +50,7 @@ private slots:
         ShowDocument d;
         const QStringList names{"a.jpg", "b.jpg", "c.jpg"};
         QVERIFY(!d.clickCheck(items(names, {false, true, false}), "/p", {}));
-        QVERIFY(d.modified);
+        QVERIFY(d.modified());
         QVERIFY(!d.clickCheck(items(names, {true, true, false}), "/p", {}));
         QCOMPARE(d.slideFiles.items(), (QStringList{"/p/b.jpg", "/p/a.jpg"}));
         QCOMPARE(d.slideCaptions.items(), (QStringList{" ", " "}));
@@ -182,25 +182,25 @@ private slots:
         d.setLoop(true);
         d.setAutoSize(true);
         d.setMusicEnabled(true);
-        QVERIFY(!d.modified);
+        QVERIFY(!d.modified());
         QCOMPARE(status.count() + advance.count() + music.count() + fit.count(), 0);
 
         d.setAdvance(false);
-        QVERIFY(d.modified);
+        QVERIFY(d.modified());
         QCOMPARE(advance.count(), 1);
         QCOMPARE(status.count(), 1);
-        d.modified = false;
+        d.saveFinished(true);
         d.setLoop(false);
-        QVERIFY(d.modified);
+        QVERIFY(d.modified());
         QCOMPARE(status.count(), 2);
-        d.modified = false;
+        d.saveFinished(true);
         d.setMusicEnabled(false);
-        QVERIFY(d.modified);
+        QVERIFY(d.modified());
         QCOMPARE(music.count(), 1);
         QCOMPARE(status.count(), 2); // music does not touch the status bar
-        d.modified = false;
+        d.saveFinished(true);
         d.setAutoSize(false);
-        QVERIFY(d.modified);
+        QVERIFY(d.modified());
         QCOMPARE(fit.count(), 1);
         QCOMPARE(status.count(), 2);
     }
@@ -224,14 +224,14 @@ private slots:
         QSignalSpy status(&d, &ShowDocument::statusBarUpdate);
         d.setDelay(given);
         QCOMPARE(d.delay(), kept);
-        QVERIFY(!d.modified);
+        QVERIFY(!d.modified());
         QCOMPARE(status.count(), 0);
         QCOMPARE(d.showTimerInterval(), kept * 1000);
 
         ShowDocument u;
         u.delayChange(given);
         QCOMPARE(u.delay(), kept);
-        QVERIFY(u.modified);
+        QVERIFY(u.modified());
         QCOMPARE(status.count(), 0);
         QCOMPARE(u.delayLabel(), QStringLiteral(": %1 Sec").arg(kept));
     }

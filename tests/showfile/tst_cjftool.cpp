@@ -23,9 +23,8 @@ struct Run {
 
 QString toolPath()
 {
-    // The test programs live in <build>/tests, the tool in <build>/tools/lumetra-cjf.
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../tools/lumetra-cjf/lumetra-cjf"));
+    // The build puts the tool's path here and builds it before this test.
+    return QStringLiteral(LUMETRA_CJF_TOOL);
 }
 
 Run runTool(const QStringList &args, const QString &cwd)

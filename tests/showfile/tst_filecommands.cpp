@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace lumetra;
 
 namespace {
@@ -34,7 +36,7 @@ public:
     void updateSelAllCaption() override { calls << "selall"; }
     void updateStatusBar() override { calls << "status"; }
     void updateButtons() override { calls << "buttons"; }
-    void clearPreview() override { calls << "clearpreview"; }
+    void blankPreview() override { calls << "clearpreview"; }
     void previewFirstImage() override { calls << "preview"; }
     void applyDelayControls() override { calls << "delay"; }
     void recentFilesChanged() override { calls << "recent"; }
@@ -50,8 +52,8 @@ struct Fixture {
     QTemporaryDir tmp;
     ShowDocument doc;
     FakeHost host;
-    ShowFileCommands commands{doc, host};
     test::ScriptedPrompter prompter;
+    ShowFileCommands commands{doc, host, prompter};
 
     Fixture()
     {
@@ -77,11 +79,13 @@ struct Fixture {
         doc.trackFiles.append(p);
         return p;
     }
-    CjfDirectory directory(const QString &file)
+    // The written file's directory; empty when it cannot be read.
+    std::optional<CjfDirectory> directory(const QString &file)
     {
         CjfDirectory dir;
         QString message;
-        [&] { QVERIFY(ReadCjfDirectory(file, dir, &message)); }();
+        if (!ReadCjfDirectory(file, dir, &message))
+            return std::nullopt;
         return dir;
     }
 };
@@ -97,7 +101,7 @@ private slots:
         f.addSlide("a.jpg", 100, "First");
         f.addSlide("b.jpg", 200);
         f.addTrack("t.mid");
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         const QString target = f.path("shows/Trip");
         QDir().mkpath(f.path("shows"));
         f.prompter.choose(target); // typed without an extension
@@ -109,7 +113,7 @@ private slots:
         QCOMPARE(dlg.fileName, QStringLiteral("untitled"));
         QCOMPARE(dlg.folder, f.doc.exeDir);
         QCOMPARE(f.doc.showFile, target + ".cjf");
-        QVERIFY(!f.doc.modified);
+        QVERIFY(!f.doc.modified());
         QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - Trip"));
         QCOMPARE(f.host.showCaption, QStringLiteral("SlideShow: Trip"));
         QCOMPARE(f.doc.recentFiles.items(), QStringList{target + ".cjf"});
@@ -117,14 +121,15 @@ private slots:
         QCOMPARE(f.host.busyDepth, 0);
         QVERIFY(f.prompter.boxes.isEmpty());
 
-        const CjfDirectory dir = f.directory(target + ".cjf");
-        QCOMPARE(dir.header.entryCount, 3);
-        QCOMPARE(dir.header.delaySeconds, 10);
-        QCOMPARE(dir.entries.at(0).caption, QStringLiteral("First"));
-        QCOMPARE(dir.entries.at(2).fileName, QStringLiteral("t.mid"));
+        const std::optional<CjfDirectory> dir = f.directory(target + ".cjf");
+        QVERIFY(dir);
+        QCOMPARE(dir->header.entryCount, 3);
+        QCOMPARE(dir->header.delaySeconds, 10);
+        QCOMPARE(dir->entries.at(0).caption, QStringLiteral("First"));
+        QCOMPARE(dir->entries.at(2).fileName, QStringLiteral("t.mid"));
 
         // Saving a titled show again asks nothing, though the file exists.
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
         QCOMPARE(f.prompter.dialogs.size(), 1);
         QVERIFY(f.prompter.boxes.isEmpty());
@@ -149,7 +154,7 @@ private slots:
         QCOMPARE(f.prompter.dialogs.at(0).dialog.folder, f.tmp.path());
         QCOMPARE(f.prompter.texts(), QStringList{"Overwrite existing file: other.cjf?"});
         QCOMPARE(f.doc.showFile, current);
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
         QCOMPARE(test::readFile(existing), QByteArray("keep me"));
     }
 
@@ -162,10 +167,11 @@ private slots:
         QFile::remove(gone);
         f.doc.showFile = f.path("s.cjf");
         QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
-        const CjfDirectory dir = f.directory(f.doc.showFile);
-        QCOMPARE(dir.header.entryCount, 2);
-        QCOMPARE(dir.entries.at(1).fileName, QStringLiteral("c.jpg"));
-        QCOMPARE(dir.entries.at(1).caption, QStringLiteral("C"));
+        const std::optional<CjfDirectory> dir = f.directory(f.doc.showFile);
+        QVERIFY(dir);
+        QCOMPARE(dir->header.entryCount, 2);
+        QCOMPARE(dir->entries.at(1).fileName, QStringLiteral("c.jpg"));
+        QCOMPARE(dir->entries.at(1).caption, QStringLiteral("C"));
         QVERIFY(f.prompter.boxes.isEmpty());
         // The show itself still holds the missing slide.
         QCOMPARE(f.doc.slideFiles.count(), 3);
@@ -180,10 +186,11 @@ private slots:
             f.addTrack(QStringLiteral("t%1.mid").arg(i), 1);
         f.doc.showFile = f.path("big.cjf");
         QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
-        const CjfDirectory dir = f.directory(f.doc.showFile);
-        QCOMPARE(dir.header.entryCount, 1600);
-        QCOMPARE(dir.entries.at(1499).fileName, QStringLiteral("s1499.jpg"));
-        QCOMPARE(dir.entries.at(1599).fileName, QStringLiteral("t99.mid"));
+        const std::optional<CjfDirectory> dir = f.directory(f.doc.showFile);
+        QVERIFY(dir);
+        QCOMPARE(dir->header.entryCount, 1600);
+        QCOMPARE(dir->entries.at(1499).fileName, QStringLiteral("s1499.jpg"));
+        QCOMPARE(dir->entries.at(1599).fileName, QStringLiteral("t99.mid"));
     }
 
     // A save that cannot be written says so, keeps the changes and the old file.
@@ -193,11 +200,11 @@ private slots:
         f.addSlide("a.jpg");
         const QString target = f.path("show.cjf");
         QDir().mkpath(target); // a folder where the file should go: the replace fails
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         f.prompter.choose(target);
         f.prompter.answer(Prompter::Answer::Yes); // overwrite
         QCOMPARE(f.commands.SaveShow(true), ShowFileCommands::SaveResult::NotSaved);
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
         QVERIFY(f.doc.recentFiles.isEmpty());
         QVERIFY(!f.host.calls.contains("recent"));
         QCOMPARE(f.prompter.boxes.size(), 2);
@@ -220,7 +227,7 @@ private slots:
         test::writeFile(f.doc.showFile, "previous show");
         f.host.cancelAfter = 2;
         QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::NotSaved);
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
         QCOMPARE(test::readFile(f.doc.showFile), QByteArray("previous show"));
         QVERIFY(f.prompter.boxes.isEmpty());
         QVERIFY(f.host.calls.contains("progressdone"));
@@ -236,7 +243,7 @@ private slots:
         TextList caps = f.doc.slideCaptions;
         QVERIFY(CombineFiles(f.doc.slideFiles.items() + f.doc.trackFiles.items(), file,
                              TCjfHeader::make(3, 60, false, false, true, false), caps));
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         f.prompter.answer(Prompter::Answer::No); // do not save the current show
         f.prompter.choose(file);
         QVERIFY(f.commands.LoadShow(QString()));
@@ -252,7 +259,7 @@ private slots:
         QCOMPARE(f.doc.showTimerInterval(), 45000);
         QCOMPARE(f.doc.delayLabel(), QStringLiteral(": 45 Sec"));
         QVERIFY(!f.doc.musicEnabled() && !f.doc.autoSize() && f.doc.advance() && !f.doc.loop());
-        QVERIFY(!f.doc.modified);
+        QVERIFY(!f.doc.modified());
         QCOMPARE(f.doc.showFile, file);
         QCOMPARE(f.host.browsed, f.doc.workDir);
         QCOMPARE(f.host.mainCaption, QStringLiteral("Lumetra - trip"));
@@ -315,18 +322,18 @@ private slots:
     {
         Fixture f;
         f.addSlide("a.jpg");
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         f.prompter.answer(Prompter::Answer::Cancel);
         QVERIFY(!f.commands.LoadShow(f.path("whatever.cjf")));
         QCOMPARE(f.prompter.texts(), QStringList{"Save Changes to Untitled.cjf?"});
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
         QCOMPARE(f.doc.slideFiles.count(), 1);
         QVERIFY(f.prompter.dialogs.isEmpty());
 
         f.prompter.answer(Prompter::Answer::Cancel);
         f.commands.newShow();
         QCOMPARE(f.doc.slideFiles.count(), 1);
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
     }
 
     // "Yes" to saving changes, and the save fails: New stops instead of
@@ -335,7 +342,7 @@ private slots:
     {
         Fixture f;
         f.addSlide("a.jpg");
-        f.doc.modified = true;
+        f.doc.saveFinished(false); // changed since its last save
         const QString target = f.path("blocked.cjf");
         QDir().mkpath(target);
         f.doc.showFile = target;
@@ -345,7 +352,7 @@ private slots:
         QVERIFY(f.prompter.boxes.at(1).text.startsWith("Unable to write file "));
         QCOMPARE(f.doc.slideFiles.count(), 1);
         QCOMPARE(f.doc.showFile, target);
-        QVERIFY(f.doc.modified);
+        QVERIFY(f.doc.modified());
         QVERIFY(!f.host.calls.contains("list"));
     }
 
@@ -377,9 +384,10 @@ private slots:
         f.addSlide("back\\slash.jpg", 10);
         f.doc.showFile = f.path("names.cjf");
         QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
-        const CjfDirectory dir = f.directory(f.doc.showFile);
-        QCOMPARE(dir.entries.at(0).fileName, QStringLiteral("x_y.jpg"));
-        QCOMPARE(dir.entries.at(1).fileName, QStringLiteral("back_slash.jpg"));
+        const std::optional<CjfDirectory> dir = f.directory(f.doc.showFile);
+        QVERIFY(dir);
+        QCOMPARE(dir->entries.at(0).fileName, QStringLiteral("x_y.jpg"));
+        QCOMPARE(dir->entries.at(1).fileName, QStringLiteral("back_slash.jpg"));
     }
 
     void newEmptiesShowKeepsOptions()
@@ -388,14 +396,14 @@ private slots:
         f.addSlide("a.jpg");
         f.addTrack("t.mid");
         f.doc.setLoop(false);
-        f.doc.modified = false;
+        f.doc.saveFinished(true);
         f.doc.showFile = f.path("x.cjf");
         test::writeFile(f.doc.workDir + "/old.jpg", "x");
         f.commands.newShow();
         QVERIFY(f.prompter.boxes.isEmpty());
         QVERIFY(f.doc.slideFiles.isEmpty() && f.doc.trackFiles.isEmpty() && f.doc.showFile.isEmpty());
         QVERIFY(!f.doc.loop());
-        QVERIFY(!f.doc.modified);
+        QVERIFY(!f.doc.modified());
         QVERIFY(!QFileInfo::exists(f.doc.workDir + "/old.jpg"));
         QCOMPARE(f.host.calls, (QStringList{"clearpreview", "captions", "list", "selall", "status",
                                             "buttons", "preview"}));

@@ -69,7 +69,7 @@ private slots:
         test::ScriptedPrompter prompter;
         FakeVolume vol;
         vol.bytesFree = 1044172 + freeDelta;
-        QCOMPARE(CheckSaveSpace(paths, target), ok);
+        QCOMPARE(CheckSaveSpace(prompter, paths, target), ok);
         QCOMPARE(vol.asked, QStringList{tmp.filePath("shows")});
         QCOMPARE(prompter.texts(), warning.isEmpty() ? QStringList{} : QStringList{warning});
         for (const auto &b : prompter.boxes) {
@@ -119,7 +119,7 @@ private slots:
         test::ScriptedPrompter prompter;
         FakeVolume vol;
         vol.bytesFree = -1;
-        QVERIFY(!CheckSaveSpace({}, tmp.filePath("shows/x.cjf")));
+        QVERIFY(!CheckSaveSpace(prompter, {}, tmp.filePath("shows/x.cjf")));
         QCOMPARE(prompter.texts(), QStringList{warning.arg(tmp.path())});
         QCOMPARE(prompter.boxes.first().kind, Prompter::Kind::Warning);
     }
@@ -142,7 +142,7 @@ private slots:
         FakeVolume vol;
         vol.bytesFree = bytesFree;
         const QString parent = tmp.filePath("cache/Lumetra");
-        QCOMPARE(CheckWorkSpace(tmp.filePath("show.cjf"), parent), ok);
+        QCOMPARE(CheckWorkSpace(prompter, tmp.filePath("show.cjf"), parent), ok);
         QCOMPARE(vol.asked, QStringList{parent});
         QCOMPARE(prompter.texts(),
                  ok ? QStringList{}
@@ -155,7 +155,7 @@ private slots:
         test::ScriptedPrompter prompter;
         FakeVolume vol;
         vol.bytesFree = 1 << 30;
-        QVERIFY(!CheckWorkSpace(tmp.filePath("none.cjf"), tmp.path()));
+        QVERIFY(!CheckWorkSpace(prompter, tmp.filePath("none.cjf"), tmp.path()));
         QVERIFY(prompter.boxes.isEmpty());
     }
 
@@ -165,11 +165,14 @@ private slots:
         QTemporaryDir tmp;
         const VolumeSpace v = volumeSpace(tmp.path());
         QCOMPARE(v.root, QStorageInfo(tmp.path()).rootPath());
-        QVERIFY(v.bytesFree >= 0);
-        QCOMPARE(volumeSpace(tmp.filePath("no/such/folder")).bytesFree, qint64(-1));
+        QVERIFY(v.bytesFree > 0);
+        // A folder not made yet is on its nearest existing parent's volume.
+        const VolumeSpace missing = volumeSpace(tmp.filePath("no/such/folder"));
+        QCOMPARE(missing.root, v.root);
+        QVERIFY(missing.bytesFree > 0);
         test::ScriptedPrompter prompter;
         QVERIFY(test::writeFile(tmp.filePath("a.jpg"), "x"));
-        QVERIFY(CheckSaveSpace({tmp.filePath("a.jpg")}, tmp.filePath("s.cjf")));
+        QVERIFY(CheckSaveSpace(prompter, {tmp.filePath("a.jpg")}, tmp.filePath("s.cjf")));
         QVERIFY(prompter.boxes.isEmpty());
     }
 };

@@ -1,4 +1,4 @@
-#include "showfile/workdir.h"
+#include "showfile/workfolder.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -11,8 +11,9 @@
 namespace lumetra::test {
 
 // A Prompter that records every box and dialog and answers from a script the
-// test prepared. A box or dialog with no answer left fails the test (it would
-// have waited for a person): it records the text and answers Cancel/empty.
+// test prepared. A box or dialog with no answer left fails the running test at
+// once (it would have waited for a person); it is recorded and answers
+// Cancel/empty. Boxes with only an OK button need no script.
 class ScriptedPrompter : public Prompter {
 public:
     struct Box {
@@ -25,8 +26,6 @@ public:
         FileDialog dialog;
     };
 
-    ScriptedPrompter();  // installs itself
-    ~ScriptedPrompter() override; // uninstalls
 
     // Answers for the coming boxes, in order.
     void answer(Answer a) { m_answers.append(a); }
@@ -41,14 +40,15 @@ public:
 
     QList<Box> boxes;
     QList<Dialog> dialogs;
-    int unscripted = 0; // boxes or dialogs that found no prepared answer
+    int unscripted = 0; // boxes or dialogs that found no prepared answer (each failed the test)
     QStringList texts() const;
     bool answersLeft() const { return !m_answers.isEmpty() || !m_paths.isEmpty(); }
 
 private:
+    void unscriptedFails(const QString &what);
+
     QList<Answer> m_answers;
     QStringList m_paths;
-    Prompter *m_previous = nullptr;
 };
 
 // Writes bytes to a file, creating folders; returns false on failure.
@@ -57,5 +57,15 @@ QByteArray readFile(const QString &path);
 
 // The folder of the odd JPEG files from real folders.
 QString fixturesDir();
+
+// Runs one test function of this test program again as the unprivileged user
+// "nobody" (root reads every folder, so cases about unreadable folders must
+// run without root). Only for a process running as root.
+struct UnprivilegedRun {
+    bool started = false; // false: the user could not be switched here
+    int exitCode = -1;
+    QString output;
+};
+UnprivilegedRun runTestFunctionAsNobody(const QString &testFunction);
 
 } // namespace lumetra::test

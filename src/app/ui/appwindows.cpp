@@ -11,46 +11,33 @@
 
 namespace lumetra {
 
-TfmMain *fmMain = nullptr;
-TfmShow *fmShow = nullptr;
-TfmSelectSong *fmSelectSong = nullptr;
-TfmArrange *fmArrange = nullptr;
-TfmView *fmView = nullptr;
-TfmPreview *fmPreview = nullptr;
-TfmCaption *fmCaption = nullptr;
-TfmQueryMusicSelect *fmQueryMusicSelect = nullptr;
-
-void createWindows(const StartupOptions &startup)
+AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup)
+    : m_prompter(prompter)
 {
-    fmMain = new TfmMain(startup);
-    fmShow = new TfmShow;
-    fmSelectSong = new TfmSelectSong(fmMain);
-    fmArrange = new TfmArrange(fmMain);
-    fmView = new TfmView(fmMain);
-    fmPreview = new TfmPreview(fmMain);
-    fmCaption = new TfmCaption(fmMain);
-    fmQueryMusicSelect = new TfmQueryMusicSelect(fmMain);
+    m_main = std::make_unique<TfmMain>(prompter, startup);
+    TfmMain *parent = m_main.get();
+    m_show = std::make_unique<TfmShow>();
+    m_selectSong = std::make_unique<TfmSelectSong>(parent);
+    m_arrange = std::make_unique<TfmArrange>(parent);
+    m_view = std::make_unique<TfmView>(parent);
+    m_preview = std::make_unique<TfmPreview>(parent);
+    m_caption = std::make_unique<TfmCaption>(parent);
+    m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(parent);
+    wire();
 }
 
-namespace {
-template <typename T>
-void destroy(T *&window)
-{
-    delete window;
-    window = nullptr;
-}
-} // namespace
+AppWindows::~AppWindows() = default;
 
-void destroyWindows()
+void AppWindows::wire()
 {
-    destroy(fmQueryMusicSelect);
-    destroy(fmCaption);
-    destroy(fmPreview);
-    destroy(fmView);
-    destroy(fmArrange);
-    destroy(fmSelectSong);
-    destroy(fmShow);
-    destroy(fmMain);
+    TfmMain &main = *m_main;
+    ShowDocument &doc = *main.doc;
+    TfmShow *show = m_show.get();
+    // The show window follows the options and the show's name.
+    QObject::connect(&doc, &ShowDocument::autoSizeChanged, show, &TfmShow::setStretch);
+    QObject::connect(&doc, &ShowDocument::musicEnabledChanged, show,
+                     [show](bool on) { show->musicOn = on; });
+    QObject::connect(&main, &TfmMain::showCaptionChanged, show, &QWidget::setWindowTitle);
 }
 
 } // namespace lumetra

@@ -1,8 +1,8 @@
 #include "browser/ui/folderlist.h"
 
-#include "app/ui/lumetraapplication.h"
 #include "browser/folderlisting.h"
 #include "browser/ui/icons.h"
+#include "platform/exceptionguard.h"
 #include "platform/ioerror.h"
 #include "platform/volumes.h"
 
@@ -70,14 +70,21 @@ void FolderList::setDirectory(const QString &path)
     const bool same = dir == m_dir;
     m_dir = dir;
     QDir::setCurrent(dir);
-    fill();
-    if (!same)
+    if (!same) {
+        // The rows wait for the folder's one read (showSubFolders).
+        m_subFolders.reset();
+        fill({});
         emit changed();
+    }
 }
 
-void FolderList::refresh()
+void FolderList::showSubFolders(const QStringList &names)
 {
-    fill();
+    // Rebuilt only when they differ: a rebuild scrolls back to the current row.
+    if (m_subFolders == names)
+        return;
+    m_subFolders = names;
+    fill(names);
 }
 
 QString FolderList::rowPath(int row) const
@@ -93,7 +100,7 @@ void FolderList::openRow(int row)
     setDirectory(path);
 }
 
-void FolderList::fill()
+void FolderList::fill(const QStringList &subFolders)
 {
     clear();
     m_rowPaths.clear();
@@ -124,7 +131,7 @@ void FolderList::fill()
         ++depth;
     }
     const int current = int(m_rowPaths.size()) - 1;
-    for (const QString &name : listSubFolders(m_dir)) {
+    for (const QString &name : subFolders) {
         auto *item = new QListWidgetItem(closed, name);
         item->setData(IndentRole, depth);
         addItem(item);

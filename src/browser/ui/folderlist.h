@@ -1,5 +1,6 @@
 #pragma once
 #include <QListWidget>
+#include <optional>
 
 namespace lumetra {
 
@@ -12,13 +13,16 @@ public:
     explicit FolderList(QWidget *parent = nullptr);
 
     QString directory() const { return m_dir; }
-    // Moves to the folder: it becomes the process's current folder and the
-    // list is rebuilt, then changed() is raised (only when the folder differs).
+    // Moves to the folder: it becomes the process's current folder, then
+    // changed() is raised (only when the folder differs). Its sub-folder rows
+    // come with showSubFolders, from the one read of the folder the browser
+    // makes for its images too.
     // A folder that is gone or cannot be read raises IoError, and the list
     // keeps its folder.
     void setDirectory(const QString &path);
-    // Rebuilds the rows of the current folder (sub-folders may have come or gone).
-    void refresh();
+    // The rows: the chain from the volume root to the folder, then these
+    // sub-folders of it.
+    void showSubFolders(const QStringList &names);
     // The folder a row stands for.
     QString rowPath(int row) const;
     // Opens a row's folder, as a double-click or Enter does.
@@ -32,9 +36,10 @@ signals:
     void changed();
 
 private:
-    void fill();
+    void fill(const QStringList &subFolders);
 
     QString m_dir;
+    std::optional<QStringList> m_subFolders;
     QStringList m_rowPaths;
 };
 

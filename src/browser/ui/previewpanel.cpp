@@ -1,14 +1,31 @@
 #include "browser/ui/previewpanel.h"
 
 #include "browser/previewfit.h"
+#include "browser/ui/icons.h"
+#include "document/paths.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 
 namespace lumetra {
 
+namespace {
+
+// The hourglass for the whole application, restored on every path out.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
 PreviewPanel::PreviewPanel(QWidget *parent)
     : QFrame(parent)
+    , m_noPreview(Icons::noPreview())
 {
     setObjectName(QStringLiteral("pnPreview"));
     // Lowered outer and inner bevels, 2 pixels each.
@@ -22,11 +39,90 @@ PreviewPanel::PreviewPanel(QWidget *parent)
     m_image->setScaledContents(true);
     m_image->setGeometry(PreviewGeometry::IdleLeft, PreviewGeometry::IdleTop,
                          PreviewGeometry::IdleWidth, PreviewGeometry::IdleHeight);
+    m_image->setPixmap(m_noPreview);
 
     m_file = new QLabel(this);
     m_file->setObjectName(QStringLiteral("lbPreviewFile"));
     m_file->setAlignment(Qt::AlignCenter);
     m_file->setTextFormat(Qt::PlainText);
+}
+
+bool PreviewPanel::ShowPreview(const QString &path, int slide)
+{
+    setHeading(slide < 0 ? QStringLiteral("Preview")
+                         : QStringLiteral("Preview: Slide #%1").arg(slide + 1));
+    WaitCursor wait;
+    setCaption(QString());
+    m_file->setText(localName(path));
+    m_image->resize(PreviewGeometry::BoxWidth, PreviewGeometry::ImageHeight);
+    m_image->hide();
+
+    QImage image;
+    PreviewPlacement place;
+    try {
+        if (m_jpeg.open(path)) {
+            place = previewFit(m_jpeg.size().width(), m_jpeg.size().height());
+            // Decoded straight at the size shown.
+            image = m_jpeg.read(QSize(place.width, place.height));
+        }
+    } catch (const std::exception &) {
+        image = QImage();
+    }
+    if (image.isNull()) {
+        m_image->setPixmap(QPixmap());
+        setCaption(QStringLiteral("Cannot read: ") + localName(path));
+        return false;
+    }
+    m_image->setGeometry(place.left, place.top, place.width, place.height);
+    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->show();
+    return true;
+}
+
+void PreviewPanel::ClearPreview()
+{
+    m_image->setGeometry(PreviewGeometry::IdleLeft, PreviewGeometry::IdleTop,
+                         PreviewGeometry::IdleWidth, PreviewGeometry::IdleHeight);
+    m_image->setPixmap(m_noPreview);
+    // After a failed preview the image was hidden behind the "Cannot read: "
+    // text; with nothing to preview that text would name a file no longer in
+    // view, so the pane goes back to its idle picture.
+    setCaption(QString());
+    m_image->show();
+    setHeading(QStringLiteral("No Preview"));
+    m_file->clear();
+}
+
+void PreviewPanel::blankPreview()
+{
+    m_image->setPixmap(QPixmap());
+    m_file->clear();
+}
+
+QString PreviewPanel::fileName() const
+{
+    return m_file->text();
+}
+
+QRect PreviewPanel::imageGeometry() const
+{
+    return m_image->geometry();
+}
+
+bool PreviewPanel::imageShown() const
+{
+    return !m_image->isHidden();
+}
+
+QPixmap PreviewPanel::picture() const
+{
+    return m_image->pixmap();
+}
+
+void PreviewPanel::setHeading(const QString &text)
+{
+    m_heading = text;
+    emit headingChanged(text);
 }
 
 void PreviewPanel::setCaption(const QString &text)

@@ -5,11 +5,13 @@
 #include "app/ui/mainwindow.h"
 #include "platform/ioerror.h"
 #include "testsupport.h"
+#include "windowtest.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace lumetra;
@@ -38,24 +40,30 @@ class TestApplication : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void exceptionFromAnEventReachesAppException();
     void exceptionFromATimerSlotIsCaught();
     void noHandlerAfterTheMainWindowIsGone();
 
 private:
-    QTemporaryDir m_cache;
+    std::unique_ptr<test::WindowFolders> m_dirs;
 };
 
 void TestApplication::init()
 {
-    qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+    m_dirs = std::make_unique<test::WindowFolders>();
+}
+
+void TestApplication::cleanup()
+{
+    m_dirs.reset();
 }
 
 void TestApplication::exceptionFromAnEventReachesAppException()
 {
     QVERIFY(qobject_cast<LumetraApplication *>(qApp));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     Thrower t;
     QEvent e(QEvent::User);
     QCoreApplication::sendEvent(&t, &e);
@@ -76,7 +84,7 @@ void TestApplication::exceptionFromAnEventReachesAppException()
 void TestApplication::exceptionFromATimerSlotIsCaught()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     bool ran = false;
     QTimer::singleShot(0, &w, [&] {
         ran = true;
@@ -90,7 +98,7 @@ void TestApplication::noHandlerAfterTheMainWindowIsGone()
 {
     ScriptedPrompter prompter;
     {
-        TfmMain w;
+        TfmMain w(prompter, m_dirs->startup());
     }
     Thrower t;
     QEvent e(QEvent::User);

@@ -3,7 +3,12 @@
 #include "app/ui/mainwindow.h"
 #include "browser/checklistmodel.h"
 #include "browser/ui/folderlist.h"
+#include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
+#include "browser/ui/optionspanel.h"
+#include "browser/ui/previewpanel.h"
+#include "browser/ui/statuspanels.h"
+#include "showfile/ui/recentfilesmenu.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -22,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,7 +44,7 @@ namespace {
 
 QStringList panels(const TfmMain &w)
 {
-    return {w.sbPanel[0]->text(), w.sbPanel[1]->text(), w.sbPanel[2]->text()};
+    return {w.sbMain->sbPanel[0]->text(), w.sbMain->sbPanel[1]->text(), w.sbMain->sbPanel[2]->text()};
 }
 
 } // namespace
@@ -66,43 +72,38 @@ private slots:
     void fileMenuEnabling();
     void appExceptionText();
     void dropsAccepted();
+    void buttonsAreViewsOfCommands();
+    void commandsEnabledFromTheDocument_data();
+    void commandsEnabledFromTheDocument();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_cache;
-    std::unique_ptr<QTemporaryDir> m_pics;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowFolders> m_dirs;
 };
 
 void TestMainWindow::init()
 {
-    m_cache = std::make_unique<QTemporaryDir>();
-    m_pics = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
-    m_oldCwd = QDir::currentPath();
-    QDir::setCurrent(m_pics->path());
+    m_dirs = std::make_unique<test::WindowFolders>();
 }
 
 void TestMainWindow::cleanup()
 {
-    QDir::setCurrent(m_oldCwd);
-    m_pics.reset();
-    m_cache.reset();
+    m_dirs.reset();
 }
 
 void TestMainWindow::startUp()
 {
-    const QString base = m_cache->path() + "/Lumetra/~LumetraSlides";
+    const QString base = m_dirs->cache() + "/Lumetra/~LumetraSlides";
     QVERIFY(QDir().mkpath(base + "1"));
     QVERIFY(QDir().mkpath(base + "2"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     QCOMPARE(w.windowTitle(), QString("Lumetra - Untitled"));
     QCOMPARE(w.doc->workDir, base + "3");
     QVERIFY(QFileInfo(w.doc->workDir).isDir());
     QVERIFY(QDir(w.doc->workDir).isEmpty());
-    QCOMPARE(w.doc->exeDir, QCoreApplication::applicationDirPath());
+    QCOMPARE(w.doc->exeDir, m_dirs->program());
     QCOMPARE(w.doc->appTitle, QString("Lumetra"));
-    QVERIFY(!w.doc->modified);
+    QVERIFY(!w.doc->modified());
     QVERIFY(w.doc->firstShow);
     QVERIFY(w.doc->previewOn);
     QVERIFY(w.doc->showFile.isEmpty());
@@ -111,24 +112,24 @@ void TestMainWindow::startUp()
     QVERIFY(w.width() >= 565);
     // Controls as designed.
     QVERIFY(!w.btBegin->isEnabled());
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
     QCOMPARE(w.lbSlideNo->text(), QString("Preview"));
     QVERIFY(w.EnablePreview1->isChecked());
     QVERIFY(w.ShowCaptions1->isChecked());
-    for (QCheckBox *c : {w.chkAutoSize, w.chkLoop, w.chkAdvance, w.chkSEnable})
+    for (QCheckBox *c : {w.pnOptions->chkAutoSize, w.pnOptions->chkLoop, w.pnOptions->chkAdvance, w.pnOptions->chkSEnable})
         QVERIFY(c->isChecked());
-    QCOMPARE(w.Delay->value(), 10);
-    QCOMPARE(w.Delay->minimum(), 5);
-    QCOMPARE(w.Delay->maximum(), 45);
-    QCOMPARE(w.LbDelay->text(), QString(": 10 Sec"));
-    QCOMPARE(w.lbDelay2->text(), QString("-                            +"));
+    QCOMPARE(w.pnOptions->Delay->value(), 10);
+    QCOMPARE(w.pnOptions->Delay->minimum(), 5);
+    QCOMPARE(w.pnOptions->Delay->maximum(), 45);
+    QCOMPARE(w.pnOptions->LbDelay->text(), QString(": 10 Sec"));
+    QCOMPARE(w.pnOptions->lbDelay2->text(), QString("-                            +"));
     QCOMPARE(w.ShowTimer->interval(), 10000);
     QVERIFY(!w.ShowTimer->isActive());
     QCOMPARE(panels(w), (QStringList{"Slides:", "Tracks:", "Duration:"}));
     QCOMPARE(w.btView->toolTip(), QString("View Image"));
     QCOMPARE(w.btSave->toolTip(), QString("Save Slide Show"));
     QVERIFY(!w.btView->icon().isNull());
-    QCOMPARE(w.dlb1->directory(), QDir(m_pics->path()).canonicalPath());
+    QCOMPARE(w.Splitter3->dlb1->directory(), QDir(m_dirs->pics()).canonicalPath());
     QCOMPARE(QStringList({w.File1->title(), w.Options1->title(), w.Help1->title()}),
              (QStringList{"&File", "&Options", "&Help"}));
     QCOMPARE(w.SaveSildeShow1->text(), QString("&Save Silde Show"));
@@ -139,15 +140,11 @@ void TestMainWindow::startUp()
 void TestMainWindow::startUpWindowState()
 {
     ScriptedPrompter prompter;
-    StartupOptions min;
-    min.windowState = StartupOptions::WindowState::Minimized;
-    TfmMain a(min);
+    TfmMain a(prompter, m_dirs->startup(StartupOptions::WindowState::Minimized));
     QVERIFY(a.windowState().testFlag(Qt::WindowMinimized));
-    StartupOptions max;
-    max.windowState = StartupOptions::WindowState::Maximized;
-    TfmMain b(max);
+    TfmMain b(prompter, m_dirs->startup(StartupOptions::WindowState::Maximized));
     QVERIFY(b.windowState().testFlag(Qt::WindowMaximized));
-    TfmMain c;
+    TfmMain c(prompter, m_dirs->startup());
     QCOMPARE(c.windowState(), Qt::WindowNoState);
     // Two windows, two working folders.
     QVERIFY(a.doc->workDir != b.doc->workDir);
@@ -158,7 +155,7 @@ void TestMainWindow::workDirRemovedAtEnd()
     ScriptedPrompter prompter;
     QString workDir;
     {
-        TfmMain w;
+        TfmMain w(prompter, m_dirs->startup());
         workDir = w.doc->workDir;
         QVERIFY(test::writeFile(workDir + "/slide.jpg", "x"));
     }
@@ -171,7 +168,7 @@ void TestMainWindow::workDirThatCannotGoIsReported()
     ScriptedPrompter prompter;
     QString workDir;
     {
-        TfmMain w;
+        TfmMain w(prompter, m_dirs->startup());
         workDir = w.doc->workDir;
         QVERIFY(test::writeFile(workDir + "/show.cjf", "x")); // kept by the clearing
     }
@@ -184,46 +181,45 @@ void TestMainWindow::workDirThatCannotGoIsReported()
 void TestMainWindow::recentFilesLoaded()
 {
     ScriptedPrompter prompter;
-    const QString rctf = QCoreApplication::applicationDirPath() + "/rctf";
-    const QString a = m_pics->path() + "/a.cjf", b = m_pics->path() + "/b.cjf";
+    const QString rctf = m_dirs->program() + "/rctf";
+    const QString a = m_dirs->pics() + "/a.cjf", b = m_dirs->pics() + "/b.cjf";
     QVERIFY(test::writeFile(a, "x") && test::writeFile(b, "x"));
     QVERIFY(test::writeFile(rctf, (b + "\r\n/gone/c.cjf\r\n" + a + "\r\n").toUtf8()));
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     QCOMPARE(w.doc->recentFiles.items(), (QStringList{b, a}));
     // The pruned list was written back, and the menu shows it.
     QCOMPARE(test::readFile(rctf), (b + "\r\n" + a + "\r\n").toUtf8());
-    QFile::remove(rctf);
     QCOMPARE(w.miRecent->actions().size(), 2);
     QCOMPARE(w.miRecent->actions().at(0)->text(), b);
 }
 
 void TestMainWindow::firstShowAndReturns()
 {
-    jpeg(m_pics->path() + "/b.jpg");
-    jpeg(m_pics->path() + "/a.jpg");
+    QVERIFY(jpeg(m_dirs->pics() + "/b.jpg"));
+    QVERIFY(jpeg(m_dirs->pics() + "/a.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     QVERIFY(!w.doc->firstShow);
-    QCOMPARE(w.clb1Items->names(), (QStringList{"a.jpg", "b.jpg"}));
-    QCOMPARE(w.clb1->selectedRow(), 0);
-    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
-    QVERIFY(w.PreviewImage->isVisible());
-    QVERIFY(w.btSelAll->isEnabled());
+    QCOMPARE(w.Splitter3->clb1Items->names(), (QStringList{"a.jpg", "b.jpg"}));
+    QCOMPARE(w.Splitter3->clb1->selectedRow(), 0);
+    QCOMPARE(w.pnPreview->fileName(), QString("a.jpg"));
+    QVERIFY(w.pnPreview->imageShown());
+    QVERIFY(w.Splitter3->btSelAll->isEnabled());
     QVERIFY(w.btView->isEnabled());
     QVERIFY(!w.btBegin->isEnabled());
     QCOMPARE(panels(w), (QStringList{"Slides: 0", "Tracks: 0", "Duration: 0 seconds [Loop]"}));
 
     // A show ran: the window comes back and reflects the document again.
     w.hide();
-    jpeg(m_pics->path() + "/c.jpg");
-    w.doc->slideFiles.append(m_pics->path() + "/c.jpg");
+    QVERIFY(jpeg(m_dirs->pics() + "/c.jpg"));
+    w.doc->slideFiles.append(m_dirs->pics() + "/c.jpg");
     w.doc->slideCaptions.append(" ");
     w.show();
-    QCOMPARE(w.clb1Items->names(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
-    QVERIFY(w.clb1Items->isChecked(2));
+    QCOMPARE(w.Splitter3->clb1Items->names(), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+    QVERIFY(w.Splitter3->clb1Items->isChecked(2));
     QVERIFY(w.btBegin->isEnabled());
-    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 1"));
+    QCOMPARE(w.sbMain->sbPanel[0]->text(), QString("Slides: 1"));
     QVERIFY(prompter.boxes.isEmpty());
 }
 
@@ -255,14 +251,16 @@ void TestMainWindow::closing()
     ScriptedPrompter prompter;
     for (int a : answers)
         prompter.answer(Prompter::Answer(a));
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     // A named show lives in the pictures folder; saving it on the way out
     // writes it there.
     if (!showFile.isEmpty())
-        showFile = m_pics->path() + "/" + showFile;
+        showFile = m_dirs->pics() + "/" + showFile;
     w.doc->showFile = showFile;
-    w.doc->modified = modified;
+    // A save that did not happen leaves the show modified; one that wrote
+    // it leaves it unmodified.
+    w.doc->saveFinished(!modified);
     w.Exit1->trigger();
     if (!showFile.isEmpty() && texts.size() == 2)
         QVERIFY(QFileInfo(showFile).isFile());
@@ -275,19 +273,20 @@ void TestMainWindow::closing()
     QCOMPARE(w.isVisible(), !closed);
     if (closed) {
         // The browser left for the program folder, which is now current.
-        QCOMPARE(w.dlb1->directory(), w.doc->exeDir);
+        QCOMPARE(w.Splitter3->dlb1->directory(), w.doc->exeDir);
         QCOMPARE(QDir::currentPath(), w.doc->exeDir);
     } else {
-        QCOMPARE(w.dlb1->directory(), QDir(m_pics->path()).canonicalPath());
+        QCOMPARE(w.Splitter3->dlb1->directory(), QDir(m_dirs->pics()).canonicalPath());
     }
 }
 
 void TestMainWindow::windowsCreatedAndDestroyedInOrder()
 {
     ScriptedPrompter prompter;
-    createWindows({});
-    const QList<QObject *> windows{fmMain, fmShow, fmSelectSong, fmArrange,
-                                   fmView, fmPreview, fmCaption, fmQueryMusicSelect};
+    auto app = std::make_unique<AppWindows>(prompter, m_dirs->startup());
+    const QList<QObject *> windows{&app->fmMain(), &app->fmShow(), &app->fmSelectSong(),
+                                   &app->fmArrange(), &app->fmView(), &app->fmPreview(),
+                                   &app->fmCaption(), &app->fmQueryMusicSelect()};
     const QStringList names{"fmMain", "fmShow", "fmSelectSong", "fmArrange", "fmView",
                             "fmPreview", "fmCaption", "fmQueryMusicSelect"};
     QStringList destroyed;
@@ -297,11 +296,10 @@ void TestMainWindow::windowsCreatedAndDestroyedInOrder()
         const QString n = names.at(i);
         connect(windows.at(i), &QObject::destroyed, this, [&destroyed, n] { destroyed.append(n); });
     }
-    QVERIFY(!fmShow->isVisible());
-    const QString workDir = fmMain->doc->workDir;
-    destroyWindows();
+    QVERIFY(!app->fmShow().isVisible());
+    const QString workDir = app->fmMain().doc->workDir;
+    app.reset();
     QCOMPARE(destroyed, QStringList(names.rbegin(), names.rend()));
-    QVERIFY(!fmMain && !fmShow && !fmQueryMusicSelect);
     QVERIFY(!QFileInfo::exists(workDir));
 }
 
@@ -318,41 +316,42 @@ void TestMainWindow::checkBoxHandlers()
 {
     QFETCH(QString, box);
     ScriptedPrompter prompter;
-    createWindows({});
-    TfmMain &w = *fmMain;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmMain &w = app.fmMain();
+    TfmShow &show = app.fmShow();
     w.show();
     QCheckBox *c = w.findChild<QCheckBox *>(box);
     QVERIFY(c);
     const QStringList before = panels(w);
-    QVERIFY(!w.doc->modified);
+    QVERIFY(!w.doc->modified());
     // By code: the handler runs.
     c->setChecked(false);
-    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->modified());
     if (box == "chkAdvance") {
         QVERIFY(!w.doc->advance());
-        QVERIFY(w.LbDelay->isHidden() && w.Delay->isHidden() && w.lbDelay2->isHidden());
-        QCOMPARE(w.sbPanel[2]->text(), QString("Duration: [manual advance]"));
+        QVERIFY(w.pnOptions->LbDelay->isHidden() && w.pnOptions->Delay->isHidden() && w.pnOptions->lbDelay2->isHidden());
+        QCOMPARE(w.sbMain->sbPanel[2]->text(), QString("Duration: [manual advance]"));
     } else if (box == "chkLoop") {
         QVERIFY(!w.doc->loop());
-        QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 0 seconds"));
+        QCOMPARE(w.sbMain->sbPanel[2]->text(), QString("Duration: 0 seconds"));
     } else if (box == "chkAutoSize") {
         QVERIFY(!w.doc->autoSize());
-        QVERIFY(!fmShow->stretch());
+        QVERIFY(!show.stretch());
     } else {
         QVERIFY(!w.doc->musicEnabled());
-        QVERIFY(!fmShow->musicOn);
+        QVERIFY(!show.musicOn);
         QCOMPARE(panels(w), before); // music leaves the status bar alone
     }
     // By the user: a click toggles it back and runs the handler again.
-    w.doc->modified = false;
+    w.doc->saveFinished(true);
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
     QVERIFY(c->isChecked());
-    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->modified());
     QCOMPARE(panels(w), before);
-    QVERIFY(!w.LbDelay->isHidden());
-    QVERIFY(fmShow->stretch() && fmShow->musicOn);
+    QVERIFY(!w.pnOptions->LbDelay->isHidden());
+    QVERIFY(show.stretch() && show.musicOn);
     // By the document (as Open sets options): the box follows.
-    w.doc->modified = false;
+    w.doc->saveFinished(true);
     if (box == "chkLoop")
         w.doc->setLoop(false);
     else if (box == "chkAdvance")
@@ -362,95 +361,94 @@ void TestMainWindow::checkBoxHandlers()
     else
         w.doc->setMusicEnabled(false);
     QVERIFY(!c->isChecked());
-    QVERIFY(w.doc->modified);
-    destroyWindows();
+    QVERIFY(w.doc->modified());
 }
 
 void TestMainWindow::checkBoxSetToSameValueRunsNothing()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
-    for (QCheckBox *c : {w.chkAutoSize, w.chkLoop, w.chkAdvance, w.chkSEnable})
+    TfmMain w(prompter, m_dirs->startup());
+    for (QCheckBox *c : {w.pnOptions->chkAutoSize, w.pnOptions->chkLoop, w.pnOptions->chkAdvance, w.pnOptions->chkSEnable})
         c->setChecked(true);
     w.doc->setAdvance(true);
     w.doc->setDelay(10);
-    QVERIFY(!w.doc->modified);
+    QVERIFY(!w.doc->modified());
 }
 
 void TestMainWindow::delayByUserAndByCode()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     w.doc->slideFiles.append("/p/a.jpg");
     // The user: a key moves the track bar one step, a page step five.
-    QTest::keyClick(w.Delay, Qt::Key_Right);
+    QTest::keyClick(w.pnOptions->Delay, Qt::Key_Right);
     QCOMPARE(w.doc->delay(), 11);
-    QVERIFY(w.doc->modified);
-    QCOMPARE(w.LbDelay->text(), QString(": 11 Sec"));
+    QVERIFY(w.doc->modified());
+    QCOMPARE(w.pnOptions->LbDelay->text(), QString(": 11 Sec"));
     QCOMPARE(w.ShowTimer->interval(), 11000);
-    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 11 seconds [Loop]"));
+    QCOMPARE(w.sbMain->sbPanel[2]->text(), QString("Duration: 11 seconds [Loop]"));
     for (int i = 0; i < 10; ++i)
-        w.Delay->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        w.pnOptions->Delay->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(w.doc->delay(), 45);
     QCOMPARE(w.ShowTimer->interval(), 45000);
     // Code (Open): no DelayChange, no modified, but the timer and label follow.
-    w.doc->modified = false;
+    w.doc->saveFinished(true);
     w.doc->setDelay(30);
-    QCOMPARE(w.Delay->value(), 30);
-    QVERIFY(!w.doc->modified);
-    QCOMPARE(w.LbDelay->text(), QString(": 30 Sec"));
+    QCOMPARE(w.pnOptions->Delay->value(), 30);
+    QVERIFY(!w.doc->modified());
+    QCOMPARE(w.pnOptions->LbDelay->text(), QString(": 30 Sec"));
     QCOMPARE(w.ShowTimer->interval(), 30000);
     w.doc->setDelay(99); // out of range from a file: the nearer end
-    QCOMPARE(w.Delay->value(), 45);
-    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.pnOptions->Delay->value(), 45);
+    QVERIFY(!w.doc->modified());
     // The track bar set by code directly: the document follows, still no DelayChange.
-    w.Delay->setValue(20);
+    w.pnOptions->Delay->setValue(20);
     QCOMPARE(w.doc->delay(), 20);
-    QVERIFY(!w.doc->modified);
-    QCOMPARE(w.LbDelay->text(), QString(": 20 Sec"));
+    QVERIFY(!w.doc->modified());
+    QCOMPARE(w.pnOptions->LbDelay->text(), QString(": 20 Sec"));
     QCOMPARE(w.ShowTimer->interval(), 20000);
     // The user pressing against the end changes nothing.
-    w.Delay->setValue(45);
-    QTest::keyClick(w.Delay, Qt::Key_Right);
-    QVERIFY(!w.doc->modified);
+    w.pnOptions->Delay->setValue(45);
+    QTest::keyClick(w.pnOptions->Delay, Qt::Key_Right);
+    QVERIFY(!w.doc->modified());
     // Dragging the handle is a user move too.
-    w.Delay->setSliderDown(true);
-    w.Delay->setSliderPosition(8);
-    w.Delay->setSliderDown(false);
+    w.pnOptions->Delay->setSliderDown(true);
+    w.pnOptions->Delay->setSliderPosition(8);
+    w.pnOptions->Delay->setSliderDown(false);
     QCOMPARE(w.doc->delay(), 8);
-    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->modified());
 }
 
 void TestMainWindow::statusTexts()
 {
-    jpeg(m_pics->path() + "/a.jpg");
+    QVERIFY(jpeg(m_dirs->pics() + "/a.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     w.doc->trackFiles.append("/t/song.mid");
-    QVERIFY(w.clb1Items->setData(w.clb1Items->index(0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(w.Splitter3->clb1Items->setData(w.Splitter3->clb1Items->index(0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(panels(w), (QStringList{"Slides: 1", "Tracks: 1", "Duration: 10 seconds [Loop]"}));
     for (int i = 0; i < 11; ++i)
         w.doc->slideFiles.append(QString("/p/%1.jpg").arg(i));
     w.UpdateStatusBar();
-    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: 2 minutes  [Loop]"));
-    w.chkAdvance->setChecked(false);
-    QCOMPARE(w.sbPanel[2]->text(), QString("Duration: [manual advance]"));
+    QCOMPARE(w.sbMain->sbPanel[2]->text(), QString("Duration: 2 minutes  [Loop]"));
+    w.pnOptions->chkAdvance->setChecked(false);
+    QCOMPARE(w.sbMain->sbPanel[2]->text(), QString("Duration: [manual advance]"));
 }
 
 void TestMainWindow::optionsMenuEnabling()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show(); // an empty folder
     emit w.Options1->aboutToShow();
     QVERIFY(!w.ArrangeSlides1->isEnabled());
     QVERIFY(!w.ViewImage1->isEnabled());
     QVERIFY(!w.EditSlideCaption1->isEnabled());
     QVERIFY(w.ImportMusicFilemid1->isEnabled());
-    jpeg(m_pics->path() + "/a.jpg");
-    w.ListImages();
+    QVERIFY(jpeg(m_dirs->pics() + "/a.jpg"));
+    w.Splitter3->ListImages();
     w.doc->slideFiles.append("/p/a.jpg");
     emit w.Options1->aboutToShow();
     QVERIFY(!w.ArrangeSlides1->isEnabled()); // one slide
@@ -464,13 +462,13 @@ void TestMainWindow::optionsMenuEnabling()
 void TestMainWindow::fileMenuEnabling()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     emit w.File1->aboutToShow();
     QVERIFY(!w.miRecent->menuAction()->isEnabled());
     QVERIFY(!w.BeginSlideShow1->isEnabled());
     w.doc->recentFiles.append("/shows/a.cjf");
-    w.btBegin->setEnabled(true);
+    w.doc->slideFiles.append("/p/a.jpg");
     emit w.File1->aboutToShow();
     QVERIFY(w.miRecent->menuAction()->isEnabled());
     QVERIFY(w.BeginSlideShow1->isEnabled());
@@ -479,7 +477,7 @@ void TestMainWindow::fileMenuEnabling()
 void TestMainWindow::appExceptionText()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.AppException("I/O error 21");
     w.AppException("I/O error 210");
     QCOMPARE(prompter.texts(),
@@ -492,7 +490,7 @@ void TestMainWindow::appExceptionText()
 void TestMainWindow::dropsAccepted()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/shows/Trip.cjf")});
@@ -504,6 +502,65 @@ void TestMainWindow::dropsAccepted()
     QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &other);
     QVERIFY(!other.isAccepted());
+}
+
+// A speed button or push button and its menu item are one command: one
+// trigger, one enabled state.
+void TestMainWindow::buttonsAreViewsOfCommands()
+{
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    const QList<QPair<QToolButton *, QAction *>> speed{{w.btView, w.ViewImage1},
+                                                       {w.btCaption, w.EditSlideCaption1},
+                                                       {w.btArrange, w.ArrangeSlides1},
+                                                       {w.btOpen, w.Open1},
+                                                       {w.btSave, w.SaveSildeShow1}};
+    for (const auto &[button, command] : speed)
+        QCOMPARE(button->defaultAction(), command);
+    QSignalSpy begin(w.BeginSlideShow1, &QAction::triggered);
+    QSignalSpy audio(w.SelectAudio1, &QAction::triggered);
+    w.BeginSlideShow1->setEnabled(true);
+    QVERIFY(w.btBegin->isEnabled());
+    w.btBegin->click();
+    w.pnOptions->btSelectAudio->click();
+    QCOMPARE(begin.size(), 1);
+    QCOMPARE(audio.size(), 1);
+    w.BeginSlideShow1->setEnabled(false);
+    QVERIFY(!w.btBegin->isEnabled());
+    w.SelectAudio1->setEnabled(false);
+    QVERIFY(!w.pnOptions->btSelectAudio->isEnabled());
+}
+
+void TestMainWindow::commandsEnabledFromTheDocument_data()
+{
+    QTest::addColumn<int>("images");
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<QList<bool>>("enabled"); // arrange, begin, view, caption
+    QTest::newRow("empty folder, no slides") << 0 << 0 << QList<bool>{false, false, false, false};
+    QTest::newRow("images, no slides") << 2 << 0 << QList<bool>{false, false, true, true};
+    QTest::newRow("one slide elsewhere") << 0 << 1 << QList<bool>{false, true, false, false};
+    QTest::newRow("two slides") << 1 << 2 << QList<bool>{true, true, true, true};
+}
+
+void TestMainWindow::commandsEnabledFromTheDocument()
+{
+    QFETCH(int, images);
+    QFETCH(int, slides);
+    QFETCH(QList<bool>, enabled);
+    for (int i = 0; i < images; ++i)
+        QVERIFY(jpeg(m_dirs->pics() + QString("/%1.jpg").arg(i)));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    for (int i = 0; i < slides; ++i)
+        w.doc->slideFiles.append(QString("/elsewhere/s%1.jpg").arg(i));
+    w.show();
+    const QList<QAction *> commands{w.ArrangeSlides1, w.BeginSlideShow1, w.ViewImage1,
+                                    w.EditSlideCaption1};
+    const QList<QWidget *> buttons{w.btArrange, w.btBegin, w.btView, w.btCaption};
+    for (int i = 0; i < commands.size(); ++i) {
+        QVERIFY2(commands.at(i)->isEnabled() == enabled.at(i), qPrintable(commands.at(i)->objectName()));
+        QVERIFY2(buttons.at(i)->isEnabled() == enabled.at(i), qPrintable(buttons.at(i)->objectName()));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,7 +4,9 @@
 #include "browser/checklistmodel.h"
 #include "browser/ui/drivebox.h"
 #include "browser/ui/folderlist.h"
+#include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
+#include "browser/ui/statuspanels.h"
 #include "browser/ui/previewpanel.h"
 #include "testsupport.h"
 #include "windowtest.h"
@@ -35,6 +37,12 @@ QString canon(const QString &p)
     return QDir(p).canonicalPath();
 }
 
+// ShowPreview as the browser calls it: with the image's slide number.
+bool showPreview(TfmMain &w, const QString &path)
+{
+    return w.pnPreview->ShowPreview(path, w.doc->slideFiles.indexOf(path));
+}
+
 } // namespace
 
 class TestBrowser : public QObject {
@@ -60,56 +68,48 @@ private slots:
     void unreadableFolder();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_cache;
-    std::unique_ptr<QTemporaryDir> m_pics;
-    QString m_oldCwd;
-    QString pics() const { return canon(m_pics->path()); }
+    std::unique_ptr<test::WindowFolders> m_dirs;
+    QString pics() const { return canon(m_dirs->pics()); }
 };
 
 void TestBrowser::init()
 {
-    m_cache = std::make_unique<QTemporaryDir>();
-    m_pics = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
-    m_oldCwd = QDir::currentPath();
-    QDir::setCurrent(m_pics->path());
+    m_dirs = std::make_unique<test::WindowFolders>();
 }
 
 void TestBrowser::cleanup()
 {
-    QDir::setCurrent(m_oldCwd);
-    m_pics.reset();
-    m_cache.reset();
+    m_dirs.reset();
 }
 
 void TestBrowser::tickingAcrossTwoFolders()
 {
     const QString x = pics() + "/X", y = pics() + "/Y";
-    jpeg(x + "/a.jpg");
-    jpeg(y + "/A.JPG");
-    jpeg(y + "/b.jpg");
+    QVERIFY(jpeg(x + "/a.jpg"));
+    QVERIFY(jpeg(y + "/A.JPG"));
+    QVERIFY(jpeg(y + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    w.dlb1->setDirectory(x);
-    userToggle(w, row(w, "a.jpg"));
-    QVERIFY(w.doc->modified);
+    w.Splitter3->dlb1->setDirectory(x);
+    QVERIFY(userToggle(w, row(w, "a.jpg")));
+    QVERIFY(w.doc->modified());
     QCOMPARE(w.doc->slideFiles.items(), QStringList{x + "/a.jpg"});
     QCOMPARE(w.doc->slideCaptions.items(), QStringList{" "});
     QVERIFY(w.btBegin->isEnabled());
 
-    w.dlb1->setDirectory(y);
-    QCOMPARE(w.clb1Items->names(), (QStringList{"A.JPG", "b.jpg"}));
-    QVERIFY(w.clb1Items->isChecked(0)); // same name as the slide from X
-    QVERIFY(!w.clb1Items->isChecked(1));
+    w.Splitter3->dlb1->setDirectory(y);
+    QCOMPARE(w.Splitter3->clb1Items->names(), (QStringList{"A.JPG", "b.jpg"}));
+    QVERIFY(w.Splitter3->clb1Items->isChecked(0)); // same name as the slide from X
+    QVERIFY(!w.Splitter3->clb1Items->isChecked(1));
     // Unticking removes the slide of folder X.
-    userToggle(w, 0);
+    QVERIFY(userToggle(w, 0));
     QVERIFY(w.doc->slideFiles.isEmpty());
     QVERIFY(w.doc->slideCaptions.isEmpty());
-    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 0"));
+    QCOMPARE(w.sbMain->sbPanel[0]->text(), QString("Slides: 0"));
     // Ticking again adds the file of folder Y at the end.
-    userToggle(w, 1);
-    userToggle(w, 0);
+    QVERIFY(userToggle(w, 1));
+    QVERIFY(userToggle(w, 0));
     QCOMPARE(w.doc->slideFiles.items(), (QStringList{y + "/b.jpg", y + "/A.JPG"}));
     QCOMPARE(w.doc->slideCaptions.items(), (QStringList{" ", " "}));
     QVERIFY(prompter.boxes.isEmpty());
@@ -120,125 +120,125 @@ void TestBrowser::limitWithSelectAllInFolderOf2000()
     for (int i = 0; i < 2000; ++i)
         QVERIFY(test::writeFile(QString("%1/img%2.jpg").arg(pics()).arg(i, 4, 10, QChar('0')), ""));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    QCOMPARE(w.clb1Items->count(), 2000);
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
-    w.btSelAll->click();
+    QCOMPARE(w.Splitter3->clb1Items->count(), 2000);
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
+    w.Splitter3->btSelAll->click();
     QCOMPARE(prompter.texts(), QStringList{"Maximum Slides allowed: 1500"});
     QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Plain);
     QCOMPARE(w.doc->slideFiles.count(), 1500);
     QCOMPARE(w.doc->slideCaptions.count(), 1500);
     QCOMPARE(w.doc->slideFiles.at(0), pics() + "/img0000.jpg");
     QCOMPARE(w.doc->slideFiles.at(1499), pics() + "/img1499.jpg");
-    QCOMPARE(w.clb1Items->count(), 2000);
-    QVERIFY(w.clb1Items->isChecked(1499));
+    QCOMPARE(w.Splitter3->clb1Items->count(), 2000);
+    QVERIFY(w.Splitter3->clb1Items->isChecked(1499));
     for (int i = 1500; i < 2000; ++i)
-        QVERIFY(!w.clb1Items->isChecked(i));
-    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
-    QCOMPARE(w.sbPanel[0]->text(), QString("Slides: 1500"));
-    QVERIFY(w.doc->modified);
-    QCOMPARE(w.clb1->selectedRow(), 0);
+        QVERIFY(!w.Splitter3->clb1Items->isChecked(i));
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Unselect All >>"));
+    QCOMPARE(w.sbMain->sbPanel[0]->text(), QString("Slides: 1500"));
+    QVERIFY(w.doc->modified());
+    QCOMPARE(w.Splitter3->clb1->selectedRow(), 0);
 }
 
 void TestBrowser::limitWhenTickingOneMore()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
-    jpeg(pics() + "/new.jpg");
+    TfmMain w(prompter, m_dirs->startup());
+    QVERIFY(jpeg(pics() + "/new.jpg"));
     for (int i = 0; i < 1500; ++i) {
         w.doc->slideFiles.append(QString("/elsewhere/s%1.jpg").arg(i));
         w.doc->slideCaptions.append(" ");
     }
     w.show();
-    userToggle(w, 0);
+    QVERIFY(userToggle(w, 0));
     QCOMPARE(prompter.texts(), QStringList{"Maximum Slides allowed: 1500"});
     QCOMPARE(w.doc->slideFiles.count(), 1500);
     QVERIFY(!w.doc->slideFiles.contains(pics() + "/new.jpg"));
-    QVERIFY(!w.clb1Items->isChecked(0)); // the listing again cleared it
+    QVERIFY(!w.Splitter3->clb1Items->isChecked(0)); // the listing again cleared it
 }
 
 void TestBrowser::selectAllCaptionRules()
 {
-    jpeg(pics() + "/a.jpg");
-    jpeg(pics() + "/b.jpg");
+    QVERIFY(jpeg(pics() + "/a.jpg"));
+    QVERIFY(jpeg(pics() + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    w.dlb1Change();
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    w.Splitter3->dlb1Change();
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
     // Ticking every item one by one leaves the caption as it was ...
-    userToggle(w, 0);
-    userToggle(w, 1);
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    QVERIFY(userToggle(w, 0));
+    QVERIFY(userToggle(w, 1));
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
     // ... so the click selects all (nothing changes) and flips the caption.
     const QStringList slides = w.doc->slideFiles.items();
-    w.btSelAll->click();
+    w.Splitter3->btSelAll->click();
     QCOMPARE(w.doc->slideFiles.items(), slides);
-    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Unselect All >>"));
 
     // A folder whose items are all ticked lists with "Unselect All".
-    w.dlb1->setDirectory(QDir::rootPath());
-    w.dlb1->setDirectory(pics());
-    QCOMPARE(w.btSelAll->text(), QString("&Unselect All >>"));
-    w.doc->modified = false;
-    w.btSelAll->click();
+    w.Splitter3->dlb1->setDirectory(QDir::rootPath());
+    w.Splitter3->dlb1->setDirectory(pics());
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Unselect All >>"));
+    w.doc->saveFinished(true);
+    w.Splitter3->btSelAll->click();
     QVERIFY(w.doc->slideFiles.isEmpty());
-    QVERIFY(!w.clb1Items->isChecked(0) && !w.clb1Items->isChecked(1));
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
-    QVERIFY(w.doc->modified);
-    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
+    QVERIFY(!w.Splitter3->clb1Items->isChecked(0) && !w.Splitter3->clb1Items->isChecked(1));
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
+    QVERIFY(w.doc->modified());
+    QCOMPARE(w.pnPreview->fileName(), QString("a.jpg"));
 }
 
 void TestBrowser::enterAndDoubleClickToggle()
 {
-    jpeg(pics() + "/a.jpg");
-    jpeg(pics() + "/b.jpg");
+    QVERIFY(jpeg(pics() + "/a.jpg"));
+    QVERIFY(jpeg(pics() + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     // Nothing selected: only modified changes.
-    w.clb1->clearSelection();
-    QCOMPARE(w.clb1->selectedRow(), -1);
-    QTest::keyClick(w.clb1, Qt::Key_Return);
-    QVERIFY(w.doc->modified);
+    w.Splitter3->clb1->clearSelection();
+    QCOMPARE(w.Splitter3->clb1->selectedRow(), -1);
+    QTest::keyClick(w.Splitter3->clb1, Qt::Key_Return);
+    QVERIFY(w.doc->modified());
     QVERIFY(w.doc->slideFiles.isEmpty());
 
-    w.clb1->selectRow(1);
-    QTest::keyClick(w.clb1, Qt::Key_Return);
+    w.Splitter3->clb1->selectRow(1);
+    QTest::keyClick(w.Splitter3->clb1, Qt::Key_Return);
     QCOMPARE(w.doc->slideFiles.items(), QStringList{pics() + "/b.jpg"});
-    QVERIFY(w.clb1Items->isChecked(1));
-    emit w.clb1->doubleClicked(w.clb1Items->index(1));
+    QVERIFY(w.Splitter3->clb1Items->isChecked(1));
+    emit w.Splitter3->clb1->doubleClicked(w.Splitter3->clb1Items->index(1));
     QVERIFY(w.doc->slideFiles.isEmpty());
-    QVERIFY(!w.clb1Items->isChecked(1));
+    QVERIFY(!w.Splitter3->clb1Items->isChecked(1));
 }
 
 void TestBrowser::spaceAndClickAreUserToggles()
 {
-    jpeg(pics() + "/a.jpg");
-    jpeg(pics() + "/b.jpg");
+    QVERIFY(jpeg(pics() + "/a.jpg"));
+    QVERIFY(jpeg(pics() + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.clb1->setFocus();
-    w.clb1->selectRow(0);
-    QTest::keyClick(w.clb1, Qt::Key_Space);
+    w.Splitter3->clb1->setFocus();
+    w.Splitter3->clb1->selectRow(0);
+    QTest::keyClick(w.Splitter3->clb1, Qt::Key_Space);
     QCOMPARE(w.doc->slideFiles.items(), QStringList{pics() + "/a.jpg"});
-    QVERIFY(w.doc->modified);
+    QVERIFY(w.doc->modified());
     // A mouse click on the second item's box.
-    const QRect r = w.clb1->visualRect(w.clb1Items->index(1));
-    const int box = w.clb1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-    QTest::mouseClick(w.clb1->viewport(), Qt::LeftButton, {},
+    const QRect r = w.Splitter3->clb1->visualRect(w.Splitter3->clb1Items->index(1));
+    const int box = w.Splitter3->clb1->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(w.Splitter3->clb1->viewport(), Qt::LeftButton, {},
                       QPoint(r.left() + 3 + box / 2, r.center().y()));
     QCOMPARE(w.doc->slideFiles.items(), (QStringList{pics() + "/a.jpg", pics() + "/b.jpg"}));
     // The click selected the item and previewed it.
-    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    QCOMPARE(w.pnPreview->fileName(), QString("b.jpg"));
     // A click on the empty space below the items keeps the selection.
-    QTest::mouseClick(w.clb1->viewport(), Qt::LeftButton, {},
-                      QPoint(r.center().x(), w.clb1->viewport()->height() - 3));
-    QCOMPARE(w.clb1->selectedRow(), 1);
-    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    QTest::mouseClick(w.Splitter3->clb1->viewport(), Qt::LeftButton, {},
+                      QPoint(r.center().x(), w.Splitter3->clb1->viewport()->height() - 3));
+    QCOMPARE(w.Splitter3->clb1->selectedRow(), 1);
+    QCOMPARE(w.pnPreview->fileName(), QString("b.jpg"));
 }
 
 void TestBrowser::preview_data()
@@ -261,38 +261,38 @@ void TestBrowser::preview()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(QRect, shown);
-    jpeg(pics() + "/img.jpg", w, h);
+    QVERIFY(jpeg(pics() + "/img.jpg", w, h));
     ScriptedPrompter prompter;
-    TfmMain m;
+    TfmMain m(prompter, m_dirs->startup());
     m.show();
-    QVERIFY(m.ShowPreview(pics() + "/img.jpg"));
-    QCOMPARE(m.PreviewImage->geometry(), shown);
-    QVERIFY(m.PreviewImage->isVisible());
+    QVERIFY(showPreview(m, pics() + "/img.jpg"));
+    QCOMPARE(m.pnPreview->imageGeometry(), shown);
+    QVERIFY(m.pnPreview->imageShown());
     // Decoded at the size shown: nothing is scaled again when drawn.
-    QCOMPARE(m.PreviewImage->pixmap().size(), shown.size());
+    QCOMPARE(m.pnPreview->picture().size(), shown.size());
     QCOMPARE(m.pnPreview->caption(), QString());
-    QCOMPARE(m.lbPreviewFile->text(), QString("img.jpg"));
+    QCOMPARE(m.pnPreview->fileName(), QString("img.jpg"));
     QCOMPARE(m.lbSlideNo->text(), QString("Preview"));
 }
 
 void TestBrowser::previewSlideNumber()
 {
-    jpeg(pics() + "/A/x.jpg");
-    jpeg(pics() + "/B/x.jpg");
-    jpeg(pics() + "/A/y.jpg");
+    QVERIFY(jpeg(pics() + "/A/x.jpg"));
+    QVERIFY(jpeg(pics() + "/B/x.jpg"));
+    QVERIFY(jpeg(pics() + "/A/y.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    w.dlb1->setDirectory(pics() + "/A");
-    userToggle(w, row(w, "y.jpg"));
-    userToggle(w, row(w, "x.jpg"));
-    w.clb1->selectRow(row(w, "x.jpg"));
+    w.Splitter3->dlb1->setDirectory(pics() + "/A");
+    QVERIFY(userToggle(w, row(w, "y.jpg")));
+    QVERIFY(userToggle(w, row(w, "x.jpg")));
+    w.Splitter3->clb1->selectRow(row(w, "x.jpg"));
     QCOMPARE(w.lbSlideNo->text(), QString("Preview: Slide #2"));
     // Same name in another folder: ticked, but not this slide.
-    w.dlb1->setDirectory(pics() + "/B");
-    QVERIFY(w.clb1Items->isChecked(0));
+    w.Splitter3->dlb1->setDirectory(pics() + "/B");
+    QVERIFY(w.Splitter3->clb1Items->isChecked(0));
     QCOMPARE(w.lbSlideNo->text(), QString("Preview"));
-    QCOMPARE(w.lbPreviewFile->text(), QString("x.jpg"));
+    QCOMPARE(w.pnPreview->fileName(), QString("x.jpg"));
 }
 
 void TestBrowser::previewFailures_data()
@@ -324,79 +324,79 @@ void TestBrowser::previewFailures()
         QVERIFY(QDir(pics()).mkdir(name));
     else if (fixture != "missing")
         QVERIFY(QFile::copy(test::fixturesDir() + "/" + fixture, pics() + "/" + name));
-    jpeg(pics() + "/zz-good.jpg");
+    QVERIFY(jpeg(pics() + "/zz-good.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    w.doc->modified = false;
+    w.doc->saveFinished(true);
     const QStringList slides = w.doc->slideFiles.items();
-    const bool ok = w.ShowPreview(pics() + "/" + name);
+    const bool ok = showPreview(w, pics() + "/" + name);
     QCOMPARE(ok, readable);
     if (readable) {
-        QCOMPARE(w.PreviewImage->size(), shown);
-        QVERIFY(w.PreviewImage->isVisible());
+        QCOMPARE(w.pnPreview->imageGeometry().size(), shown);
+        QVERIFY(w.pnPreview->imageShown());
         QCOMPARE(w.pnPreview->caption(), QString());
     } else {
         QCOMPARE(w.pnPreview->caption(), "Cannot read: " + name);
-        QVERIFY(w.PreviewImage->isHidden());
-        QVERIFY(w.PreviewImage->pixmap().isNull());
-        QCOMPARE(w.lbPreviewFile->text(), name);
+        QVERIFY(!w.pnPreview->imageShown());
+        QVERIFY(w.pnPreview->picture().isNull());
+        QCOMPARE(w.pnPreview->fileName(), name);
         // A good image afterwards shows normally and clears the text.
-        QVERIFY(w.ShowPreview(pics() + "/zz-good.jpg"));
+        QVERIFY(showPreview(w, pics() + "/zz-good.jpg"));
         QCOMPARE(w.pnPreview->caption(), QString());
-        QVERIFY(w.PreviewImage->isVisible());
+        QVERIFY(w.pnPreview->imageShown());
         // Clearing after a failure leaves no stale "Cannot read: " text.
-        QVERIFY(!w.ShowPreview(pics() + "/" + name));
-        w.ClearPreview();
+        QVERIFY(!showPreview(w, pics() + "/" + name));
+        w.pnPreview->ClearPreview();
         QCOMPARE(w.pnPreview->caption(), QString());
-        QVERIFY(w.PreviewImage->isVisible());
-        QCOMPARE(w.PreviewImage->geometry(), QRect(18, 18, 167, 141));
+        QVERIFY(w.pnPreview->imageShown());
+        QCOMPARE(w.pnPreview->imageGeometry(), QRect(18, 18, 167, 141));
         QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
     }
     QVERIFY(prompter.boxes.isEmpty());
-    QVERIFY(!w.doc->modified);
+    QVERIFY(!w.doc->modified());
     QCOMPARE(w.doc->slideFiles.items(), slides);
     QCOMPARE(QApplication::overrideCursor(), nullptr); // the hourglass is gone
 }
 
 void TestBrowser::previewSwitchedOff()
 {
-    jpeg(pics() + "/a.jpg");
-    jpeg(pics() + "/b.jpg");
+    QVERIFY(jpeg(pics() + "/a.jpg"));
+    QVERIFY(jpeg(pics() + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     w.EnablePreview1->trigger();
     QVERIFY(!w.doc->previewOn);
     QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
-    QCOMPARE(w.lbPreviewFile->text(), QString());
-    QCOMPARE(w.PreviewImage->geometry(), QRect(18, 18, 167, 141));
-    w.clb1->selectRow(1);
+    QCOMPARE(w.pnPreview->fileName(), QString());
+    QCOMPARE(w.pnPreview->imageGeometry(), QRect(18, 18, 167, 141));
+    w.Splitter3->clb1->selectRow(1);
     QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
-    QCOMPARE(w.lbPreviewFile->text(), QString());
-    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.pnPreview->fileName(), QString());
+    QVERIFY(!w.doc->modified());
     // On again: the selected item is previewed.
     w.EnablePreview1->trigger();
     QVERIFY(w.doc->previewOn);
-    QCOMPARE(w.lbPreviewFile->text(), QString("b.jpg"));
+    QCOMPARE(w.pnPreview->fileName(), QString("b.jpg"));
     // With nothing selected, the first item is selected and previewed.
     w.EnablePreview1->trigger();
-    w.clb1->clearSelection();
+    w.Splitter3->clb1->clearSelection();
     w.EnablePreview1->trigger();
-    QCOMPARE(w.clb1->selectedRow(), 0);
-    QCOMPARE(w.lbPreviewFile->text(), QString("a.jpg"));
-    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.Splitter3->clb1->selectedRow(), 0);
+    QCOMPARE(w.pnPreview->fileName(), QString("a.jpg"));
+    QVERIFY(!w.doc->modified());
 }
 
 void TestBrowser::folderList()
 {
     QVERIFY(QDir().mkpath(pics() + "/Zoo"));
     QVERIFY(QDir().mkpath(pics() + "/beach"));
-    jpeg(pics() + "/beach/sea.jpg");
+    QVERIFY(jpeg(pics() + "/beach/sea.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    FolderList *d = w.dlb1;
+    FolderList *d = w.Splitter3->dlb1;
     // Parents down to the current folder, then its sub-folders.
     const int current = d->currentRow();
     QCOMPARE(d->rowPath(current), pics());
@@ -410,9 +410,9 @@ void TestBrowser::folderList()
     QTest::keyClick(d, Qt::Key_Return);
     QCOMPARE(d->directory(), pics() + "/beach");
     QCOMPARE(QDir::currentPath(), pics() + "/beach");
-    QCOMPARE(w.clb1Items->names(), QStringList{"sea.jpg"});
-    QCOMPARE(w.lbPreviewFile->text(), QString("sea.jpg"));
-    QVERIFY(w.btSelAll->isEnabled());
+    QCOMPARE(w.Splitter3->clb1Items->names(), QStringList{"sea.jpg"});
+    QCOMPARE(w.pnPreview->fileName(), QString("sea.jpg"));
+    QVERIFY(w.Splitter3->btSelAll->isEnabled());
     // The parent row goes back up.
     d->openRow(d->currentRow() - 1);
     QCOMPARE(d->directory(), pics());
@@ -422,35 +422,35 @@ void TestBrowser::folderList()
 void TestBrowser::vanishedFolderAndVolume()
 {
     QVERIFY(QDir().mkpath(pics() + "/gone"));
-    jpeg(pics() + "/a.jpg");
+    QVERIFY(jpeg(pics() + "/a.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    userToggle(w, 0);
-    w.doc->modified = false;
+    QVERIFY(userToggle(w, 0));
+    w.doc->saveFinished(true);
     const QStringList slides = w.doc->slideFiles.items();
     // A sub-folder deleted behind the list's back.
-    const int current = w.dlb1->currentRow();
+    const int current = w.Splitter3->dlb1->currentRow();
     QVERIFY(QDir(pics() + "/gone").removeRecursively());
-    QTest::keyClick(w.dlb1, Qt::Key_Down);
-    QCOMPARE(w.dlb1->currentRow(), current + 1);
-    QTest::keyClick(w.dlb1, Qt::Key_Return);
+    QTest::keyClick(w.Splitter3->dlb1, Qt::Key_Down);
+    QCOMPARE(w.Splitter3->dlb1->currentRow(), current + 1);
+    QTest::keyClick(w.Splitter3->dlb1, Qt::Key_Return);
     QCOMPARE(prompter.boxes.size(), 1);
     QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
     QVERIFY(prompter.boxes.at(0).text.contains("gone"));
-    QCOMPARE(w.dlb1->directory(), pics());
+    QCOMPARE(w.Splitter3->dlb1->directory(), pics());
 
     // A volume taken away after the drive box listed it.
-    w.drlb1->setVolumeSource([] {
+    w.Splitter3->drlb1->setVolumeSource([] {
         return QList<Volume>{{QDir::rootPath(), ""}, {"/nonexistent-volume-xyz", "USB"}};
     });
-    QCOMPARE(w.drlb1->count(), 2);
-    emit w.drlb1->activated(1);
+    QCOMPARE(w.Splitter3->drlb1->count(), 2);
+    emit w.Splitter3->drlb1->activated(1);
     QCOMPARE(prompter.boxes.size(), 2);
     QCOMPARE(prompter.boxes.at(1).text,
              QString("Drive not ready.  Be sure disk or media is inserted into drive."));
-    QCOMPARE(w.dlb1->directory(), pics());
-    QCOMPARE(w.drlb1->currentRoot(), QDir::rootPath());
+    QCOMPARE(w.Splitter3->dlb1->directory(), pics());
+    QCOMPARE(w.Splitter3->drlb1->currentRoot(), QDir::rootPath());
 
     // The current folder itself disappears: the next listing is empty, no crash.
     const QString here = pics();
@@ -458,12 +458,12 @@ void TestBrowser::vanishedFolderAndVolume()
     QVERIFY(QDir(here).removeRecursively());
     w.hide();
     w.show();
-    QCOMPARE(w.clb1Items->count(), 0);
-    QVERIFY(!w.btSelAll->isEnabled());
+    QCOMPARE(w.Splitter3->clb1Items->count(), 0);
+    QVERIFY(!w.Splitter3->btSelAll->isEnabled());
     QCOMPARE(w.doc->slideFiles.items(), slides);
-    QVERIFY(!w.doc->modified);
+    QVERIFY(!w.doc->modified());
     // A slide whose file is gone previews as unreadable.
-    QVERIFY(!w.ShowPreview(slides.at(0)));
+    QVERIFY(!showPreview(w, slides.at(0)));
     QCOMPARE(w.pnPreview->caption(), QString("Cannot read: a.jpg"));
     QCOMPARE(w.lbSlideNo->text(), QString("Preview: Slide #1"));
 }
@@ -471,40 +471,47 @@ void TestBrowser::vanishedFolderAndVolume()
 void TestBrowser::emptyFolder()
 {
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
-    QCOMPARE(w.clb1Items->count(), 0);
-    QVERIFY(!w.btSelAll->isEnabled());
+    QCOMPARE(w.Splitter3->clb1Items->count(), 0);
+    QVERIFY(!w.Splitter3->btSelAll->isEnabled());
     QVERIFY(!w.btView->isEnabled());
     QVERIFY(!w.btCaption->isEnabled());
     QCOMPARE(w.lbSlideNo->text(), QString("No Preview"));
-    w.dlb1Change();
-    QVERIFY(!w.btSelAll->isEnabled());
-    QCOMPARE(w.btSelAll->text(), QString("&Select All >>"));
+    w.Splitter3->dlb1Change();
+    QVERIFY(!w.Splitter3->btSelAll->isEnabled());
+    QCOMPARE(w.Splitter3->btSelAll->text(), QString("&Select All >>"));
 }
 
 void TestBrowser::unreadableFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("root reads every folder");
+    if (::geteuid() == 0) {
+        // Root reads every folder: the case runs again as an ordinary user.
+        const test::UnprivilegedRun run = test::runTestFunctionAsNobody("unreadableFolder");
+        if (!run.started)
+            QSKIP(qPrintable("cannot switch to an unprivileged user here:\n" + run.output));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains("PASS   : TestBrowser::unreadableFolder"), qPrintable(run.output));
+        return;
+    }
     const QString locked = pics() + "/locked";
-    jpeg(locked + "/a.jpg");
-    jpeg(pics() + "/b.jpg");
+    QVERIFY(jpeg(locked + "/a.jpg"));
+    QVERIFY(jpeg(pics() + "/b.jpg"));
     ScriptedPrompter prompter;
-    TfmMain w;
+    TfmMain w(prompter, m_dirs->startup());
     w.show();
     QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
-    const int current = w.dlb1->currentRow();
-    QCOMPARE(w.dlb1->rowPath(current + 1), locked);
-    emit w.dlb1->activated(w.dlb1->model()->index(current + 1, 0)); // a double-click
+    const int current = w.Splitter3->dlb1->currentRow();
+    QCOMPARE(w.Splitter3->dlb1->rowPath(current + 1), locked);
+    emit w.Splitter3->dlb1->activated(w.Splitter3->dlb1->model()->index(current + 1, 0)); // a double-click
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(prompter.boxes.size(), 1);
     QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
     QCOMPARE(prompter.boxes.at(0).text,
              QString("Access to the folder %1 is denied.").arg(locked));
-    QCOMPARE(w.dlb1->directory(), pics());
-    QCOMPARE(w.clb1Items->names(), QStringList{"b.jpg"});
-    QVERIFY(!w.doc->modified);
+    QCOMPARE(w.Splitter3->dlb1->directory(), pics());
+    QCOMPARE(w.Splitter3->clb1Items->names(), QStringList{"b.jpg"});
+    QVERIFY(!w.doc->modified());
 }
 
 QTEST_MAIN(TestBrowser)

@@ -4,6 +4,9 @@
 #include "app/ui/mainwindow.h"
 #include "browser/checklistmodel.h"
 #include "browser/ui/folderlist.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/optionspanel.h"
+#include "showfile/ui/recentfilesmenu.h"
 #include "show/ui/showwindow.h"
 #include "testsupport.h"
 #include "windowtest.h"
@@ -42,26 +45,21 @@ QStringList nameParts(const QStringList &paths)
 // Synthesised drops do not pass the application's drag bookkeeping, so the
 // test hands the event to the window's own handler.
 struct DropWindow : TfmMain {
+    using TfmMain::TfmMain;
     using TfmMain::dropEvent;
 };
 
-void drop(DropWindow &w, const QStringList &paths)
+// Drops the files on the window; whether it took the drop.
+bool drop(DropWindow &w, const QStringList &paths)
 {
-    auto *mime = new QMimeData;
+    QMimeData mime;
     QList<QUrl> urls;
     for (const QString &p : paths)
         urls.append(QUrl::fromLocalFile(p));
-    mime->setUrls(urls);
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    mime.setUrls(urls);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     w.dropEvent(&event);
-    QVERIFY(event.isAccepted());
-    delete mime;
-}
-
-QString toolPath()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../tools/lumetra-cjf/lumetra-cjf"));
+    return event.isAccepted();
 }
 
 } // namespace
@@ -69,50 +67,37 @@ QString toolPath()
 class TestShowFilesWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_cache = std::make_unique<QTemporaryDir>();
-        m_tmp = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CACHE_HOME", m_cache->path().toUtf8());
-        m_oldCwd = QDir::currentPath();
-        QDir::setCurrent(m_tmp->path());
-    }
-    void cleanup()
-    {
-        QDir::setCurrent(m_oldCwd);
-        m_tmp.reset();
-        m_cache.reset();
-    }
+    void init() { m_dirs = std::make_unique<test::WindowFolders>(); }
+    void cleanup() { m_dirs.reset(); }
 
     // Tick images in two folders, set options, save, New, and open the saved
     // file from the Recent Files menu: the same show comes back.
     void roundTripThroughRecentFiles()
     {
         const QString x = dir() + "/X", y = dir() + "/Y";
-        jpeg(x + "/b.jpg", QColor(Qt::red));
-        jpeg(x + "/a.jpg", QColor(Qt::green));
-        jpeg(y + "/c.jpg", QColor(Qt::blue));
-        jpeg(y + "/d & e.jpg", QColor(Qt::yellow));
+        QVERIFY(jpeg(x + "/b.jpg", QColor(Qt::red)));
+        QVERIFY(jpeg(x + "/a.jpg", QColor(Qt::green)));
+        QVERIFY(jpeg(y + "/c.jpg", QColor(Qt::blue)));
+        QVERIFY(jpeg(y + "/d & e.jpg", QColor(Qt::yellow)));
         ScriptedPrompter prompter;
-        createWindows({});
-        TfmMain &w = *fmMain;
-        w.doc->exeDir = dir() + "/exe"; // keeps the recent list of this test apart
-        QDir().mkpath(w.doc->exeDir);
+        AppWindows app(prompter, m_dirs->startup());
+        TfmMain &w = app.fmMain();
+        TfmShow &showWindow = app.fmShow();
         w.show();
 
-        w.dlb1->setDirectory(x);
-        userToggle(w, "b.jpg");
-        userToggle(w, "a.jpg");
-        w.dlb1->setDirectory(y);
-        userToggle(w, "d & e.jpg");
-        userToggle(w, "c.jpg");
+        w.Splitter3->dlb1->setDirectory(x);
+        QVERIFY(userToggle(w, "b.jpg"));
+        QVERIFY(userToggle(w, "a.jpg"));
+        w.Splitter3->dlb1->setDirectory(y);
+        QVERIFY(userToggle(w, "d & e.jpg"));
+        QVERIFY(userToggle(w, "c.jpg"));
         w.doc->slideCaptions.put(1, QStringLiteral("Green apple"));
-        w.chkLoop->click();
-        w.chkSEnable->click();
-        w.Delay->setSliderPosition(23);
-        w.Delay->triggerAction(QAbstractSlider::SliderMove);
+        w.pnOptions->chkLoop->click();
+        w.pnOptions->chkSEnable->click();
+        w.pnOptions->Delay->setSliderPosition(23);
+        w.pnOptions->Delay->triggerAction(QAbstractSlider::SliderMove);
         QCOMPARE(w.doc->delay(), 23);
-        QVERIFY(w.doc->modified);
+        QVERIFY(w.doc->modified());
         const QStringList slides = nameParts(w.doc->slideFiles.items());
         QCOMPARE(slides, (QStringList{"b.jpg", "a.jpg", "d & e.jpg", "c.jpg"}));
 
@@ -121,45 +106,45 @@ private slots:
         prompter.choose(dir() + "/shows/Trip");
         w.SaveAs1->trigger();
         QCOMPARE(w.doc->showFile, show);
-        QVERIFY(!w.doc->modified);
+        QVERIFY(!w.doc->modified());
         QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - Trip"));
-        QCOMPARE(fmShow->windowTitle(), QStringLiteral("SlideShow: Trip"));
+        QCOMPARE(showWindow.windowTitle(), QStringLiteral("SlideShow: Trip"));
         QCOMPARE(w.miRecent->actions().size(), 1);
         QCOMPARE(w.miRecent->actions().first()->text(), show);
 
         w.NewSlideShow1->trigger();
         QVERIFY(w.doc->slideFiles.isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - Untitled"));
-        QCOMPARE(fmShow->windowTitle(), QStringLiteral("SlideShow: Untitled"));
+        QCOMPARE(showWindow.windowTitle(), QStringLiteral("SlideShow: Untitled"));
         // New keeps the options: put them back to the start-up values so the
         // open has to restore them.
-        w.chkLoop->setChecked(true);
-        w.chkSEnable->setChecked(true);
+        w.pnOptions->chkLoop->setChecked(true);
+        w.pnOptions->chkSEnable->setChecked(true);
         w.doc->setDelay(10);
-        w.doc->modified = false;
+        w.doc->saveFinished(true);
 
         w.miRecent->actions().first()->trigger();
         QTRY_COMPARE(w.doc->showFile, show);
         QCOMPARE(prompter.boxes.size(), 0);
         QCOMPARE(nameParts(w.doc->slideFiles.items()), slides);
         QCOMPARE(w.doc->slideCaptions.at(1), QStringLiteral("Green apple"));
-        QVERIFY(!w.doc->loop() && !w.chkLoop->isChecked());
-        QVERIFY(!w.doc->musicEnabled() && !fmShow->musicOn);
+        QVERIFY(!w.doc->loop() && !w.pnOptions->chkLoop->isChecked());
+        QVERIFY(!w.doc->musicEnabled() && !showWindow.musicOn);
         QVERIFY(w.doc->advance() && w.doc->autoSize());
-        QCOMPARE(w.Delay->value(), 23);
+        QCOMPARE(w.pnOptions->Delay->value(), 23);
         QCOMPARE(w.ShowTimer->interval(), 23000);
-        QVERIFY(!w.doc->modified);
+        QVERIFY(!w.doc->modified());
         // The browser shows the working folder with the slides ticked.
-        QCOMPARE(w.dlb1->directory(), QDir(w.doc->workDir).canonicalPath());
-        QCOMPARE(w.clb1Items->checkItems().size(), 4);
-        for (const CheckItem &item : w.clb1Items->checkItems())
+        QCOMPARE(w.Splitter3->dlb1->directory(), QDir(w.doc->workDir).canonicalPath());
+        QCOMPARE(w.Splitter3->clb1Items->checkItems().size(), 4);
+        for (const CheckItem &item : w.Splitter3->clb1Items->checkItems())
             QVERIFY(item.checked);
         // The unpacked slides are the saved pictures.
         QCOMPARE(QImage(w.doc->slideFiles.at(1)).pixelColor(5, 5).green() > 200, true);
 
         // The command-line companion reads the same show.
         QProcess tool;
-        tool.start(toolPath(), {"list", "--json", show});
+        tool.start(QStringLiteral(LUMETRA_CJF_TOOL), {"list", "--json", show});
         QVERIFY(tool.waitForFinished(20000));
         QCOMPARE(tool.exitCode(), 0);
         const QJsonObject json = QJsonDocument::fromJson(tool.readAllStandardOutput()).object();
@@ -173,27 +158,26 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QCOMPARE(entries.at(i).toObject().value("name").toString(), slides.at(i));
         QCOMPARE(entries.at(1).toObject().value("caption").toString(), QStringLiteral("Green apple"));
-
-        destroyWindows();
     }
 
     // Of three dropped files only the first opens; a dropped folder is refused.
     void dropOpensTheFirstFile()
     {
         ScriptedPrompter prompter;
-        DropWindow w;
-        w.doc->exeDir = dir();
+        DropWindow w(prompter, m_dirs->startup());
         w.show();
         const QString show = makeShow("dropped.cjf", {"p.jpg", "q.jpg"});
+        QVERIFY(!show.isEmpty());
         const QString other = makeShow("other.cjf", {"r.jpg"});
-        drop(w, {show, other, dir() + "/notes.txt"});
+        QVERIFY(!other.isEmpty());
+        QVERIFY(drop(w, {show, other, dir() + "/notes.txt"}));
         QTRY_COMPARE(w.doc->showFile, show);
         QCOMPARE(nameParts(w.doc->slideFiles.items()), (QStringList{"p.jpg", "q.jpg"}));
         QVERIFY(prompter.boxes.isEmpty());
 
         const QString folder = dir() + "/a folder.cjf";
         QDir().mkpath(folder);
-        drop(w, {folder});
+        QVERIFY(drop(w, {folder}));
         QTRY_COMPARE(prompter.texts(), QStringList{"Unable to locate file " + folder});
         QCOMPARE(w.doc->showFile, show);
     }
@@ -202,15 +186,15 @@ private slots:
     void longDroppedPathArrivesWhole()
     {
         ScriptedPrompter prompter;
-        DropWindow w;
-        w.doc->exeDir = dir();
+        DropWindow w(prompter, m_dirs->startup());
         w.show();
         QString deep = dir();
         while (deep.size() < 300)
             deep += "/a-rather-long-folder-name";
         const QString show = makeShow(deep.mid(dir().size() + 1) + "/show.cjf", {"s.jpg"});
+        QVERIFY(!show.isEmpty());
         QVERIFY(show.size() > 300);
-        drop(w, {show});
+        QVERIFY(drop(w, {show}));
         QTRY_COMPARE(w.doc->showFile, show);
         QVERIFY(prompter.boxes.isEmpty());
     }
@@ -218,17 +202,17 @@ private slots:
     void commandLineShowOpensAfterFirstShowing()
     {
         const QString show = makeShow("cmdline.cjf", {"m.jpg", "n.jpg", "o.jpg"});
+        QVERIFY(!show.isEmpty());
         ScriptedPrompter prompter;
-        StartupOptions options;
+        StartupOptions options = m_dirs->startup();
         options.showPath = show;
-        TfmMain w(options);
-        w.doc->exeDir = dir();
+        TfmMain w(prompter, options);
         QVERIFY(w.doc->slideFiles.isEmpty());
         w.show();
         QCOMPARE(w.doc->showFile, show);
         QCOMPARE(w.doc->slideFiles.count(), 3);
         QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - cmdline"));
-        QVERIFY(!w.doc->modified);
+        QVERIFY(!w.doc->modified());
         // The progress dialog is gone with the work and does not pop up later.
         QTest::qWait(600);
         QVERIFY(w.findChildren<QProgressDialog *>().isEmpty());
@@ -238,13 +222,12 @@ private slots:
     // A save that fails on the way out keeps the window and the show.
     void failedSaveOnCloseKeepsTheWindow()
     {
-        jpeg(dir() + "/pics/a.jpg");
+        QVERIFY(jpeg(dir() + "/pics/a.jpg"));
         ScriptedPrompter prompter;
-        TfmMain w;
-        w.doc->exeDir = dir();
+        TfmMain w(prompter, m_dirs->startup());
         w.show();
-        w.dlb1->setDirectory(dir() + "/pics");
-        userToggle(w, "a.jpg");
+        w.Splitter3->dlb1->setDirectory(dir() + "/pics");
+        QVERIFY(userToggle(w, "a.jpg"));
         const QString target = dir() + "/taken.cjf";
         QDir().mkpath(target); // a folder stands where the show should go
         w.doc->showFile = target;
@@ -252,39 +235,38 @@ private slots:
         prompter.answer(Prompter::Answer::Yes); // save changes
         w.Exit1->trigger();
         QVERIFY(w.isVisible());
-        QVERIFY(w.doc->modified);
+        QVERIFY(w.doc->modified());
         QCOMPARE(prompter.boxes.size(), 3);
         QVERIFY(prompter.boxes.at(2).text.startsWith("Unable to write file " + target));
         QCOMPARE(w.doc->slideFiles.count(), 1);
     }
 
 private:
-    QString dir() const { return QDir(m_tmp->path()).canonicalPath(); }
+    QString dir() const { return QDir(m_dirs->pics()).canonicalPath(); }
 
-    // A show of small JPEGs written through the reader's own writer.
+    // A show of small JPEGs written through the reader's own writer; empty
+    // when it could not be written.
     QString makeShow(const QString &rel, const QStringList &slides)
     {
         ShowDocument d;
         const QString src = dir() + "/src-" + QFileInfo(rel).completeBaseName();
         for (const QString &s : slides) {
-            jpeg(src + "/" + s);
+            if (!jpeg(src + "/" + s))
+                return QString();
             d.slideFiles.append(src + "/" + s);
             d.slideCaptions.append(" ");
         }
         const QString path = dir() + "/" + rel;
         QDir().mkpath(QFileInfo(path).absolutePath());
         d.buildPackList();
-        [&] {
-            QVERIFY(CombineFiles(d.packFiles.items(), path,
-                                 TCjfHeader::make(int(slides.size()), 10, true, true, true, true),
-                                 d.slideCaptions));
-        }();
+        if (!CombineFiles(d.packFiles.items(), path,
+                          TCjfHeader::make(int(slides.size()), 10, true, true, true, true),
+                          d.slideCaptions))
+            return QString();
         return path;
     }
 
-    std::unique_ptr<QTemporaryDir> m_cache;
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    QString m_oldCwd;
+    std::unique_ptr<test::WindowFolders> m_dirs;
 };
 
 QTEST_MAIN(TestShowFilesWindow)

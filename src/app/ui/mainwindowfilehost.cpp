@@ -1,0 +1,134 @@
+#include "app/ui/mainwindowfilehost.h"
+
+#include "app/ui/mainwindow.h"
+#include "browser/ui/imagebrowser.h"
+#include "browser/ui/optionspanel.h"
+#include "browser/ui/previewpanel.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace lumetra {
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+} // namespace
+
+MainWindowFileHost::MainWindowFileHost(TfmMain &window)
+    : m_window(window)
+{
+}
+
+MainWindowFileHost::~MainWindowFileHost()
+{
+    delete m_progress;
+}
+
+void MainWindowFileHost::setCaptions(const QString &main, const QString &show)
+{
+    m_window.setWindowTitle(main);
+    emit m_window.showCaptionChanged(show);
+}
+
+void MainWindowFileHost::browseTo(const QString &folder)
+{
+    m_window.Splitter3->browseTo(folder);
+}
+
+void MainWindowFileHost::listImages()
+{
+    m_window.Splitter3->ListImages();
+}
+
+void MainWindowFileHost::updateSelAllCaption()
+{
+    m_window.Splitter3->UpdateSelAllCaption();
+}
+
+void MainWindowFileHost::updateStatusBar()
+{
+    m_window.UpdateStatusBar();
+}
+
+void MainWindowFileHost::updateButtons()
+{
+    m_window.updateActions();
+}
+
+void MainWindowFileHost::blankPreview()
+{
+    m_window.pnPreview->blankPreview();
+}
+
+void MainWindowFileHost::previewFirstImage()
+{
+    m_window.Splitter3->previewFirstImage();
+}
+
+void MainWindowFileHost::applyDelayControls()
+{
+    m_window.ShowTimer->setInterval(m_window.doc->showTimerInterval());
+    m_window.pnOptions->applyDelayControls();
+}
+
+void MainWindowFileHost::recentFilesChanged()
+{
+    m_window.recentFilesChanged();
+}
+
+void MainWindowFileHost::setBusy(bool busy)
+{
+    m_busyDepth += busy ? 1 : -1;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// A modal progress dialog that appears when the work takes a moment; every
+// report repaints it and lets the window paint itself too.
+CjfProgressFn MainWindowFileHost::startProgress(const QString &title)
+{
+    delete m_progress;
+    m_progress = new QProgressDialog(&m_window);
+    m_progress->setWindowTitle(m_window.doc->appTitle);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(400);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    m_progress->setLabelText(title);
+    return [this, title](const CjfProgress &p) {
+        if (!m_progress)
+            return true;
+        const int permille =
+            p.bytesTotal > 0 ? int(qMin<qint64>(1000, p.bytesDone * 1000 / p.bytesTotal)) : 0;
+        // Joined, not filled into a pattern: names may hold '%'.
+        m_progress->setLabelText(title + QStringLiteral("\nFile ") + QString::number(p.fileIndex + 1)
+                                 + QStringLiteral(" of ") + QString::number(p.fileCount)
+                                 + QStringLiteral(": ") + p.fileName + QLatin1Char('\n')
+                                 + megabytes(p.bytesDone) + QStringLiteral(" of ")
+                                 + megabytes(p.bytesTotal));
+        m_progress->setValue(permille); // processes events while the dialog is up
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !m_progress->wasCanceled();
+    };
+}
+
+void MainWindowFileHost::finishProgress()
+{
+    // Deleted at once: a deferred delete would leave the dialog's own
+    // show-after-a-moment timer running, and it would pop up after the work.
+    delete m_progress;
+    m_progress = nullptr;
+}
+
+} // namespace lumetra

@@ -1,0 +1,325 @@
+#include "browser/ui/imagebrowser.h"
+
+#include "browser/checklistmodel.h"
+#include "browser/folderlisting.h"
+#include "browser/ui/drivebox.h"
+#include "browser/ui/folderlist.h"
+#include "browser/ui/imagechecklist.h"
+#include "browser/ui/previewpanel.h"
+#include "document/paths.h"
+#include "document/showdocument.h"
+#include "platform/exceptionguard.h"
+#include "platform/ioerror.h"
+#include "platform/prompter.h"
+#include "platform/volumes.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace lumetra {
+
+namespace {
+
+constexpr int FilesWidth = 179;
+constexpr int FoldersWidth = 565 - 217 - FilesWidth - 3;
+const char *const HelpContext = "helpContext";
+
+const QString SelectAllCaption = QStringLiteral("&Select All >>");
+const QString UnselectAllCaption = QStringLiteral("&Unselect All >>");
+
+QFrame *panel(QWidget *parent, const char *name)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameShape(QFrame::NoFrame);
+    return f;
+}
+
+} // namespace
+
+ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &prompter,
+                           QWidget *parent)
+    : QSplitter(Qt::Horizontal, parent)
+    , m_doc(doc)
+    , m_preview(preview)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("Splitter3"));
+    setHandleWidth(3);
+    setChildrenCollapsible(false);
+
+    pn3 = panel(this, "pn3");
+    auto *files = new QVBoxLayout(pn3);
+    files->setContentsMargins(4, 4, 2, 4);
+    files->setSpacing(2);
+    Label2 = new QLabel(QStringLiteral("JPG Image Files"), pn3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    files->addWidget(Label2);
+    clb1 = new ImageCheckList(pn3);
+    clb1->setProperty(HelpContext, 220);
+    clb1Items = clb1->checkModel();
+    files->addWidget(clb1);
+    addWidget(pn3);
+
+    pn2 = panel(this, "pn2");
+    auto *folders = new QVBoxLayout(pn2);
+    folders->setContentsMargins(2, 4, 4, 4);
+    folders->setSpacing(2);
+    pn7 = panel(pn2, "pn7");
+    Label5 = new QLabel(QStringLiteral("Drive"), pn7);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    drlb1 = new DriveBox(pn7);
+    drlb1->setObjectName(QStringLiteral("drlb1"));
+    drlb1->setProperty(HelpContext, 220);
+    const int labelHeight = Label5->sizeHint().height();
+    const int boxHeight = drlb1->sizeHint().height();
+    Label5->move(0, 0);
+    drlb1->move(0, labelHeight + 1);
+    pn7->setFixedHeight(labelHeight + boxHeight + 4);
+    pn7->installEventFilter(this);
+    folders->addWidget(pn7);
+    Label1 = new QLabel(QStringLiteral("Directory"), pn2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    folders->addWidget(Label1);
+    dlb1 = new FolderList(pn2);
+    dlb1->setObjectName(QStringLiteral("dlb1"));
+    dlb1->setProperty(HelpContext, 220);
+    folders->addWidget(dlb1, 1);
+    addWidget(pn2);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    setSizes({FilesWidth, FoldersWidth});
+
+    // Placed by the main window under its preview; the handler is ours.
+    btSelAll = new QPushButton(SelectAllCaption, this);
+    btSelAll->setObjectName(QStringLiteral("btSelAll"));
+
+    // The browser starts at the process's current folder.
+    startInFolder(QDir::currentPath());
+    drlb1->refresh();
+    drlb1->showVolumeOf(dlb1->directory());
+    pn7Resize();
+
+    connect(dlb1, &FolderList::changed, this, [this] { guarded([&] { dlb1Change(); }); });
+    connect(drlb1, &DriveBox::volumeChosen, this,
+            [this](const QString &root) { guarded([&] { drlb1Change(root); }); });
+    connect(clb1Items, &CheckListModel::userToggled, this,
+            [this] { guarded([&] { clb1ClickCheck(); }); });
+    connect(clb1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_selectingByCode)
+            guarded([&] { clb1Click(); });
+    });
+    connect(clb1, &QAbstractItemView::doubleClicked, this, [this] { guarded([&] { clb1DblClick(); }); });
+    connect(clb1, &ImageCheckList::enterPressed, this,
+            [this] { guarded([&] { clb1KeyPress(QChar(13)); }); });
+    connect(btSelAll, &QPushButton::clicked, this, [this] { guarded([&] { btSelAllClick(); }); });
+}
+
+void ImageBrowser::startInFolder(const QString &folder)
+{
+    for (const QString &f : {folder, QDir::homePath(), QDir::rootPath()}) {
+        try {
+            dlb1->setDirectory(f);
+            return;
+        } catch (const IoError &) {
+        }
+    }
+}
+
+void ImageBrowser::browseTo(const QString &folder)
+{
+    dlb1->setDirectory(folder);
+}
+
+bool ImageBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pn7 && event->type() == QEvent::Resize)
+        pn7Resize();
+    return QSplitter::eventFilter(watched, event);
+}
+
+void ImageBrowser::pn7Resize()
+{
+    drlb1->resize(qMax(0, pn7->width() - 11), drlb1->sizeHint().height());
+}
+
+QString ImageBrowser::itemPath(int row) const
+{
+    return AddSlash(dlb1->directory()) + clb1Items->name(row);
+}
+
+void ImageBrowser::selectItemByCode(int row)
+{
+    QScopedValueRollback<bool> byCode(m_selectingByCode, true);
+    clb1->selectRow(row);
+}
+
+void ImageBrowser::previewRow(int row)
+{
+    const QString path = itemPath(row);
+    m_preview.ShowPreview(path, m_doc.slideFiles.indexOf(path));
+}
+
+void ImageBrowser::ListImages()
+{
+    QScopedValueRollback<bool> byCode(m_selectingByCode, true);
+    // One read of the folder fills the check list and the folder list's
+    // sub-folders.
+    const FolderContents contents = readFolder(dlb1->directory());
+    dlb1->showSubFolders(contents.subFolders);
+    clb1Items->setItems(contents.images, m_doc.checkMarks(contents.images));
+}
+
+void ImageBrowser::dlb1Change()
+{
+    drlb1->showVolumeOf(dlb1->directory());
+    ListImages();
+    emit changed();
+    if (clb1Items->count() == 0) {
+        btSelAll->setEnabled(false);
+        m_preview.ClearPreview();
+        return;
+    }
+    btSelAll->setEnabled(true);
+    clb1->setFocus();
+    if (m_doc.previewOn)
+        previewRow(0);
+    else
+        m_preview.ClearPreview();
+    UpdateSelAllCaption();
+}
+
+void ImageBrowser::drlb1Change(const QString &root)
+{
+    // A drive keeps its own current folder, as it does on systems with drive
+    // letters: coming back to a volume returns to the folder left there.
+    const QString from = dlb1->directory();
+    m_driveFolders.insert(volumeRootOf(from), from);
+    if (!volumeReady(root)) {
+        drlb1->showVolumeOf(from);
+        throw IoError(IoError::DriveNotReady);
+    }
+    QString target = m_driveFolders.value(root, root);
+    if (folderState(target) != FolderState::Ok)
+        target = root;
+    try {
+        dlb1->setDirectory(target);
+    } catch (...) {
+        drlb1->showVolumeOf(dlb1->directory());
+        throw;
+    }
+}
+
+void ImageBrowser::clb1Click()
+{
+    const int row = clb1->selectedRow();
+    if (row >= 0 && m_doc.previewOn)
+        previewRow(row);
+    else
+        m_preview.ClearPreview();
+}
+
+// Every change of check marks by the user ends here, and reaches the slides
+// only through the document's clickCheck.
+void ImageBrowser::clb1ClickCheck()
+{
+    const bool relist = m_doc.clickCheck(clb1Items->checkItems(), dlb1->directory(), [this] {
+        m_prompter.message(Prompter::Kind::Plain, ShowDocument::limitMessage(), Prompter::Buttons::Ok);
+    });
+    if (relist)
+        ListImages();
+    emit changed();
+}
+
+void ImageBrowser::clb1DblClick()
+{
+    try {
+        // With nothing selected the marks stay as they are; the show still
+        // counts as changed, as the double-click always did.
+        const int row = clb1->selectedRow();
+        if (row >= 0)
+            clb1Items->setChecked(row, !clb1Items->isChecked(row));
+        clb1ClickCheck();
+    } catch (...) {
+        // Silent by design: a double-click with nothing to toggle does nothing.
+    }
+}
+
+void ImageBrowser::clb1KeyPress(QChar key)
+{
+    if (key == QChar(13))
+        clb1DblClick();
+}
+
+void ImageBrowser::btSelAllClick()
+{
+    const bool selectAll = btSelAll->text() == SelectAllCaption;
+    clb1Items->setAllChecked(selectAll);
+    btSelAll->setText(selectAll ? UnselectAllCaption : SelectAllCaption);
+    clb1ClickCheck();
+    if (clb1Items->count() > 0 && m_doc.previewOn) {
+        previewRow(0);
+        selectItemByCode(0);
+    } else {
+        m_preview.ClearPreview();
+    }
+}
+
+void ImageBrowser::UpdateSelAllCaption()
+{
+    if (clb1Items->count() > 0) {
+        btSelAll->setEnabled(true);
+        btSelAll->setText(clb1Items->allChecked() ? UnselectAllCaption : SelectAllCaption);
+    } else {
+        btSelAll->setText(SelectAllCaption);
+        btSelAll->setEnabled(false);
+    }
+}
+
+void ImageBrowser::refreshOnShow()
+{
+    ListImages();
+    if (clb1Items->count() == 0) {
+        btSelAll->setEnabled(false);
+    } else {
+        btSelAll->setEnabled(true);
+        if (clb1->selectedRow() < 0)
+            selectItemByCode(0);
+    }
+    const int row = clb1->selectedRow();
+    if (row >= 0 && m_doc.previewOn)
+        previewRow(row);
+    else
+        m_preview.ClearPreview();
+}
+
+void ImageBrowser::previewFirstImage()
+{
+    try {
+        if (clb1Items->count() > 0 && m_doc.previewOn)
+            previewRow(0);
+        else
+            m_preview.ClearPreview();
+    } catch (...) {
+        // A preview that fails here leaves the pane empty; the show is open.
+        m_preview.blankPreview();
+    }
+}
+
+void ImageBrowser::previewSwitched()
+{
+    if (clb1Items->count() > 0 && clb1->selectedRow() < 0)
+        selectItemByCode(0);
+    const int row = clb1->selectedRow();
+    if (row >= 0 && m_doc.previewOn)
+        previewRow(row);
+    if (!m_doc.previewOn)
+        m_preview.ClearPreview();
+}
+
+} // namespace lumetra

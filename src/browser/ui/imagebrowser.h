@@ -1,0 +1,89 @@
+#pragma once
+#include <QHash>
+#include <QSplitter>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace lumetra {
+
+class CheckListModel;
+class DriveBox;
+class FolderList;
+class ImageCheckList;
+class PreviewPanel;
+class Prompter;
+class ShowDocument;
+
+// The image browser (Splitter3): the check list of the folder's JPEG images
+// (pn3, clb1) beside the drive box and the folder list (pn2: drlb1, dlb1),
+// and the "&Select All >>" button the main window places under its controls.
+// It owns their handlers: listing, ticking (through the document's
+// clickCheck), Select All, the preview of the selected image, and each
+// volume's last folder.
+class ImageBrowser : public QSplitter {
+    Q_OBJECT
+public:
+    ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &prompter,
+                 QWidget *parent = nullptr);
+
+    QFrame *pn3 = nullptr;
+    QLabel *Label2 = nullptr;
+    ImageCheckList *clb1 = nullptr;
+    CheckListModel *clb1Items = nullptr;
+    QFrame *pn2 = nullptr;
+    QFrame *pn7 = nullptr;
+    QLabel *Label5 = nullptr;
+    DriveBox *drlb1 = nullptr;
+    QLabel *Label1 = nullptr;
+    FolderList *dlb1 = nullptr;
+    QPushButton *btSelAll = nullptr;
+
+    // The browser starts here, or at the home or root folder when it cannot.
+    void startInFolder(const QString &folder);
+    // Points the drive box and the folder list at a folder.
+    void browseTo(const QString &folder);
+
+    // Fills the check list from the current folder, marking the show's slides.
+    void ListImages();
+    void dlb1Change();
+    void drlb1Change(const QString &root);
+    void clb1Click();
+    void clb1DblClick();
+    void clb1KeyPress(QChar key);
+    void clb1ClickCheck();
+    void btSelAllClick();
+    void UpdateSelAllCaption();
+    // The steps of the main window's showing: list the folder, select the
+    // first item when none is, preview the selection.
+    void refreshOnShow();
+    // The preview after New and Open: the first item, or the idle pane.
+    void previewFirstImage();
+    // EnablePreview1Click: the preview was switched on or off.
+    void previewSwitched();
+    // The path of a check-list row: the browser's folder and the item's name.
+    QString itemPath(int row) const;
+
+signals:
+    // The slides or the listing changed: the status bar and the commands'
+    // enabled states are due.
+    void changed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void syncTicks();
+    void selectItemByCode(int row);
+    void previewRow(int row);
+    void pn7Resize();
+
+    ShowDocument &m_doc;
+    PreviewPanel &m_preview;
+    Prompter &m_prompter;
+    QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
+    bool m_selectingByCode = false;
+};
+
+} // namespace lumetra
