@@ -16,22 +16,24 @@ QString installedDataFolder(const QString &executableFolder)
     return QDir::cleanPath(executableFolder + QStringLiteral("/../share/lumetra"));
 }
 
-DataFolders locateDataFolders(const QString &executableFolder)
+DataFolders locateDataFolders(const QString &executableFolder, const QString &programFolderOption)
 {
     DataFolders f;
     const QString shared = installedDataFolder(executableFolder);
-    if (QFileInfo(shared).isDir()) {
-        f.installed = true;
-        f.data = shared;
-        f.user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (!f.user.isEmpty()) {
-            QDir().mkpath(f.user);
-            f.user = QDir::cleanPath(f.user);
+    f.installed = QFileInfo(shared).isDir();
+    f.data = f.installed ? shared : QDir::cleanPath(executableFolder);
+    if (!programFolderOption.isEmpty()) {
+        f.user = QDir::cleanPath(programFolderOption);
+        return f;
+    }
+    if (f.installed) {
+        const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (!perUser.isEmpty() && QDir().mkpath(perUser)) {
+            f.user = QDir::cleanPath(perUser);
             return f;
         }
-        // No home to write to: fall through to the program-folder rule.
+        // No home to write to: the program-folder rule decides.
     }
-    f.data = QDir::cleanPath(executableFolder);
     f.user = programFolder(executableFolder);
     return f;
 }

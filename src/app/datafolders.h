@@ -20,8 +20,11 @@ QString installedDataFolder(const QString &executableFolder);
 // may write to its own folder (root, or a prefix in the user's home): nothing
 // of a user belongs in bin/. Any other copy (the build tree, a portable
 // folder) finds its data beside the executable and keeps the user's files by
-// the program-folder rule (beside the executable when writable).
-DataFolders locateDataFolders(const QString &executableFolder);
+// the program-folder rule (beside the executable when writable). A program
+// folder given on the command line (programFolderOption) takes the user's
+// files instead; the data stays where the copy has it.
+DataFolders locateDataFolders(const QString &executableFolder,
+                              const QString &programFolderOption = QString());
 
 // Names inside the data and program folders.
 QString userGuideFileName();   // "LUMETRA USERS GUIDE.html"

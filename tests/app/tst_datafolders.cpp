@@ -18,6 +18,8 @@ private slots:
     void buildTreeKeepsEverythingBesideTheExecutable();
     void installedCopyReadsShareAndWritesPerUser_data();
     void installedCopyReadsShareAndWritesPerUser();
+    void programFolderOptionTakesTheUsersFiles_data();
+    void programFolderOptionTakesTheUsersFiles();
     void seedsOnceAndNeverBringsBackDeletedTracks();
     void laterShippedTracksStillArrive();
     void keepsTheUsersOwnFileOfTheSameName();
@@ -68,6 +70,29 @@ void TestDataFolders::installedCopyReadsShareAndWritesPerUser()
     QCOMPARE(f.user, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QVERIFY(!f.user.startsWith(tmp.path()));
     QVERIFY(QFileInfo(f.user).isDir());
+}
+
+void TestDataFolders::programFolderOptionTakesTheUsersFiles_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("build tree") << false;
+    QTest::newRow("installed") << true;
+}
+
+void TestDataFolders::programFolderOptionTakesTheUsersFiles()
+{
+    QFETCH(bool, installed);
+    QTemporaryDir tmp;
+    const QString exe = tmp.path() + "/usr/bin";
+    QVERIFY(QDir().mkpath(exe));
+    if (installed)
+        QVERIFY(QDir().mkpath(tmp.path() + "/usr/share/lumetra"));
+    const QString mine = tmp.path() + "/mine";
+    QVERIFY(QDir().mkpath(mine));
+    const DataFolders f = locateDataFolders(exe, mine + "/");
+    QCOMPARE(f.installed, installed);
+    QCOMPARE(f.user, mine);
+    QCOMPARE(f.data, installed ? tmp.path() + "/usr/share/lumetra" : exe);
 }
 
 namespace {

@@ -105,6 +105,7 @@ private slots:
     void manPagesRender();
     void dataFollowsTheBuild();
     void installedToolWritesRecognisedShows();
+    void installedProgramAnswers();
 
 private:
     QTemporaryDir m_dest;
@@ -350,6 +351,18 @@ void TestInstall::installedToolWritesRecognisedShows()
     const Run listed = run(m_usr + "/bin/lumetra-cjf", {"list", show});
     QVERIFY2(listed.ok(), listed.all().constData());
     QVERIFY(listed.out.contains("baseline-160x120.jpg"));
+}
+
+void TestInstall::installedProgramAnswers()
+{
+    // The installed program runs from its new place (no display needed).
+    const Run version = run(m_usr + "/bin/lumetra", {"--version"});
+    QVERIFY2(version.ok(), version.all().constData());
+    QCOMPARE(version.out, QByteArray("Lumetra " LUMETRA_VERSION "\n"));
+    const Run help = run(m_usr + "/bin/lumetra", {"--help"});
+    QVERIFY2(help.ok(), help.all().constData());
+    for (const char *option : {"--minimized", "--maximized", "--program-folder"})
+        QVERIFY2(help.out.contains(option), option);
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
