@@ -178,8 +178,14 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
         setCaptionsFromShowFile();
         if (!report.cancelled) {
             QString text = QStringLiteral("Unable to write file ") + attempted;
-            if (!report.error.isEmpty())
-                text += QLatin1Char('\n') + report.error;
+            // The reason names the file that failed; when that is the show
+            // itself, the first line has named it already.
+            QString reason = report.error;
+            const QString ownName = attempted + QStringLiteral(": ");
+            if (reason.startsWith(ownName))
+                reason = reason.mid(ownName.size());
+            if (!reason.isEmpty())
+                text += QLatin1Char('\n') + reason;
             m_prompter.message(Prompter::Kind::Error, text);
         }
         return SaveResult::NotSaved;
