@@ -14,6 +14,19 @@ const QColor skyBottom(190, 225, 250);
 const QColor sun(255, 210, 60);
 const QColor hills(60, 140, 70);
 
+QPainterPath closedPath(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF &pt : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 // A small landscape: sky, sun and hills filling the rectangle r.
 void landscape(QPainter &p, const QRectF &r, const QPointF &sunCentre, qreal sunRadius,
                const QList<QPointF> &ridge)
@@ -27,10 +40,10 @@ void landscape(QPainter &p, const QRectF &r, const QPointF &sunCentre, qreal sun
     p.setBrush(sun);
     p.drawEllipse(sunCentre, sunRadius, sunRadius);
     QPainterPath hill;
-    hill.moveTo(r.left(), r.bottom());
+    hill.moveTo(r.bottomLeft());
     for (const QPointF &pt : ridge)
         hill.lineTo(pt);
-    hill.lineTo(r.right(), r.bottom());
+    hill.lineTo(r.bottomRight());
     hill.closeSubpath();
     p.setBrush(hills);
     p.drawPath(hill);
@@ -51,34 +64,17 @@ void paintApplicationIcon(QPainter &p)
 void paintShowFileIcon(QPainter &p)
 {
     // A page with a turned corner, a photograph on it and a play mark: a show.
-    QPainterPath page;
-    page.moveTo(7, 2);
-    page.lineTo(20, 2);
-    page.lineTo(26, 8);
-    page.lineTo(26, 30);
-    page.lineTo(7, 30);
-    page.closeSubpath();
     p.setPen(QPen(outline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(252, 252, 252));
-    p.drawPath(page);
-    QPainterPath corner;
-    corner.moveTo(20, 2);
-    corner.lineTo(20, 8);
-    corner.lineTo(26, 8);
-    corner.closeSubpath();
+    p.drawPath(closedPath({{7, 2}, {20, 2}, {26, 8}, {26, 30}, {7, 30}}));
     p.setPen(QPen(outline, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(215, 218, 225));
-    p.drawPath(corner);
+    p.drawPath(closedPath({{20, 2}, {20, 8}, {26, 8}}));
     landscape(p, QRectF(10, 11, 13, 10), QPointF(19.5, 13.8), 1.6,
               {QPointF(14.5, 15.5), QPointF(17.5, 18.5), QPointF(19.5, 16.5)});
-    QPainterPath play;
-    play.moveTo(14, 23.5);
-    play.lineTo(19.5, 26.2);
-    play.lineTo(14, 28.9);
-    play.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 150, 64));
-    p.drawPath(play);
+    p.drawPath(closedPath({{14, 23.5}, {19.5, 26.2}, {14, 28.9}}));
 }
 
 QImage renderIcon(void (*paint)(QPainter &), int size)

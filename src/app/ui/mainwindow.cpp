@@ -139,6 +139,9 @@ void TfmMain::buildControls()
     // Select All stay at the bottom of the column.
     control->addStretch(1);
     control->addLayout(bottom);
+    // The column never narrows below what its controls need: at the window's
+    // minimum size nothing in it overlaps.
+    pnControl->setMinimumWidth(qMax(ControlWidth, pnControl->sizeHint().width()));
     outer->addWidget(pnControl);
     outer->addWidget(Splitter3, 1);
     setCentralWidget(central);

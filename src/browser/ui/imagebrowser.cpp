@@ -68,6 +68,8 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     clb1 = new ImageCheckList(pn3);
     clb1->setProperty(HelpContext, 220);
     clb1Items = clb1->checkModel();
+    // However small the window, a few rows and a readable part of a name.
+    clb1->setMinimumSize(120, 100);
     files->addWidget(clb1);
     addWidget(pn3);
 
@@ -94,6 +96,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     dlb1 = new FolderList(pn2);
     dlb1->setObjectName(QStringLiteral("dlb1"));
     dlb1->setProperty(HelpContext, 220);
+    dlb1->setMinimumSize(100, 80);
     folders->addWidget(dlb1, 1);
     addWidget(pn2);
     // A wider window gives its room to the image list; the folders keep theirs.

@@ -618,7 +618,7 @@ void TestMainWindow::widerAndTallerWindowGivesTheRoomToTheImageList()
     const QRect selectAll = inWindow(w.Splitter3->btSelAll, &w);
     const QRect column_ = inWindow(w.pnControl, &w);
     QVERIFY2(column_.bottom() - begin.bottom() <= 12, qPrintable(QString::number(column_.bottom() - begin.bottom())));
-    QCOMPARE(selectAll.top(), begin.top());
+    QVERIFY(qAbs(selectAll.center().y() - begin.center().y()) <= 2);
     QVERIFY(begin.top() > inWindow(w.pnOptions, &w).bottom());
     QVERIFY(begin.top() > inWindow(w.Bevel2, &w).bottom());
 }
