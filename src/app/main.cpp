@@ -1,3 +1,4 @@
+#include "app/datafolders.h"
 #include "app/startup.h"
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
@@ -44,7 +45,17 @@ int main(int argc, char *argv[])
     lumetra::LumetraApplication app(argc, argv);
     nameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
-    const lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
+    lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
+
+    // An installed copy keeps the user's files in the per-user folder, whose
+    // track library receives the shipped tracks on the first start.
+    const lumetra::DataFolders folders = lumetra::locateDataFolders(
+        QCoreApplication::applicationDirPath(), request.options.programFolder);
+    request.options.programFolder = folders.user;
+    const lumetra::SeedReport seeded = lumetra::seedUserTracks(folders);
+    for (const QString &name : seeded.failed)
+        qWarning("lumetra: cannot copy the shipped track %s into %s", qPrintable(name),
+                 qPrintable(folders.user));
 
     lumetra::QtPrompter prompter;
     // Created before the windows, so that the SoundFont loads while the

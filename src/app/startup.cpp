@@ -21,8 +21,9 @@ StartupRequest parseStartup(const QStringList &commandLine)
                                        QStringLiteral("Start with the main window maximized."));
     const QCommandLineOption folder(
         QStringLiteral("program-folder"),
-        QStringLiteral("Keep recent files, the track library and the guide in <folder> "
-                       "(default: the program's folder when writable, else the user's data folder)."),
+        QStringLiteral("Keep recent files and the track library in <folder> (default: the "
+                       "program's folder when writable and not installed, else the user's "
+                       "data folder)."),
         QStringLiteral("folder"));
     parser.addOption(minimized);
     parser.addOption(maximized);

@@ -10,8 +10,8 @@ struct StartupOptions {
     enum class WindowState { Normal, Minimized, Maximized };
     WindowState windowState = WindowState::Normal;
     QString showPath; // the first positional argument; later ones are ignored
-    // Recent files, the track library and the guide live here. Empty: the
-    // default, programFolder() of the executable's folder.
+    // The user's files live here: recent files, the track library. Empty: the
+    // default, as locateDataFolders() finds it (app/datafolders.h).
     QString programFolder;
     // How long the splash box shows at the first showing; 0 shows none
     // (window tests, which must not wait for it).

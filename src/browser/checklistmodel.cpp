@@ -68,6 +68,7 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+    case Qt::ToolTipRole: // the whole name, when the list cuts it off
         return m_names.at(index.row());
     case Qt::CheckStateRole:
         return m_marks.at(index.row()) ? Qt::Checked : Qt::Unchecked;

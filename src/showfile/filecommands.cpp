@@ -44,7 +44,11 @@ QString shortenedName(const QString &name)
 
 QString saveFailureText(const QString &showFile, const QString &reason)
 {
-    return withReason(QStringLiteral("Unable to write file ") + showFile, reason);
+    // The reason names the file that failed; when that is the show itself,
+    // the first line has named it already.
+    const QString ownName = showFile + QStringLiteral(": ");
+    return withReason(QStringLiteral("Unable to write file ") + showFile,
+                      reason.startsWith(ownName) ? reason.mid(ownName.size()) : reason);
 }
 
 QString openFailureText(const QString &showFile, const QString &reason)

@@ -237,7 +237,11 @@ private slots:
         QVERIFY(!f.host.calls.contains("recent"));
         QCOMPARE(f.prompter.boxes.size(), 2);
         QCOMPARE(f.prompter.boxes.last().kind, Prompter::Kind::Error);
-        QVERIFY(f.prompter.boxes.last().text.startsWith("Unable to write file " + target));
+        const QString text = f.prompter.boxes.last().text;
+        QVERIFY(text.startsWith("Unable to write file " + target + "\n"));
+        // The cause follows on its own line, without naming the file again.
+        QCOMPARE(text.count(target), 1);
+        QVERIFY(text.section('\n', 1).size() > 0);
         QVERIFY(QFileInfo(target).isDir());
         QCOMPARE(QDir(f.tmp.path()).entryList(QDir::Files).size(), 0); // no temporary left
         // The show keeps the name it had: untitled.
@@ -484,7 +488,8 @@ private slots:
         QVERIFY(!done);
         QCOMPARE(f.prompter.boxes.size(), 1);
         QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Error);
-        const QString expected = save ? "Unable to write file " + show + "\n" + show + ": " + tooLarge
+        // A failing show is named once; another failing file is named with the cause.
+        const QString expected = save ? "Unable to write file " + show + "\n" + tooLarge
                                       : "Unable to read file " + show + "\n" + f.doc.workDir + "/big.jpg: " + tooLarge;
         QCOMPARE(f.prompter.boxes.first().text, expected);
     }

@@ -1,5 +1,6 @@
 #include "app/ui/mainwindow.h"
 
+#include "app/datafolders.h"
 #include "app/ui/commandbuttons.h"
 #include "app/ui/mainwindowfilehost.h"
 #include "browser/checklistmodel.h"
@@ -134,8 +135,13 @@ void TfmMain::buildControls()
     follow(btBegin, BeginSlideShow1);
     bottom->addWidget(btBegin, 1);
     bottom->addWidget(Splitter3->btSelAll, 1);
-    control->addLayout(bottom);
+    // A taller window leaves the room above the buttons: Begin Show and
+    // Select All stay at the bottom of the column.
     control->addStretch(1);
+    control->addLayout(bottom);
+    // The column never narrows below what its controls need: at the window's
+    // minimum size nothing in it overlaps.
+    pnControl->setMinimumWidth(qMax(ControlWidth, pnControl->sizeHint().width()));
     outer->addWidget(pnControl);
     outer->addWidget(Splitter3, 1);
     setCentralWidget(central);
@@ -167,6 +173,12 @@ void TfmMain::buildMenus()
     item(File1, SaveAs1, "SaveAs1", QStringLiteral("Save &As"));
     item(File1, Exit1, "Exit1", QStringLiteral("E&xit"));
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    // The keys every desktop program answers, beside the menus' own letters.
+    NewSlideShow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveSildeShow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     miRecent = new RecentFilesMenu(QStringLiteral("&Recent Files"), File1);
     File1->addMenu(miRecent);
     miRecent->menuAction()->setProperty(HelpContext, 290);
@@ -208,10 +220,10 @@ void TfmMain::FormCreate()
     setExceptionHandler([this](const QString &m) { AppException(m); });
 
     m_workFolder = std::make_unique<WorkFolder>();
-    const QString exeDir = startup.programFolder.isEmpty()
-                             ? programFolder(QCoreApplication::applicationDirPath())
-                             : startup.programFolder;
-    helpFile = exeDir + QStringLiteral("/LUMETRA USERS GUIDE.html");
+    const DataFolders folders =
+        locateDataFolders(QCoreApplication::applicationDirPath(), startup.programFolder);
+    const QString exeDir = folders.user;
+    helpFile = folders.data + QLatin1Char('/') + userGuideFileName();
 
     m_fileHost = std::make_unique<MainWindowFileHost>(*this);
     m_fileCommands = std::make_unique<ShowFileCommands>(*doc, *m_fileHost, m_prompter);

@@ -86,6 +86,9 @@ void MainWindowFileHost::recentFilesChanged()
 void MainWindowFileHost::setBusy(bool busy)
 {
     m_busyDepth += busy ? 1 : -1;
+    // The working folder fills while a show is opened: the listing is read
+    // when the work is done, not halfway.
+    m_window.Splitter3->holdRefresh(m_busyDepth > 0);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

@@ -1,5 +1,7 @@
 #include "browser/ui/icons.h"
 
+#include "app/ui/appicons.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -208,28 +210,8 @@ QIcon Icons::audio()
 
 QIcon Icons::application()
 {
-    return drawn([](QPainter &p) {
-        p.setPen(QPen(outline, 1.5));
-        p.setBrush(QColor(250, 250, 250));
-        p.drawRoundedRect(QRectF(2, 5, 28, 22), 2, 2);
-        QLinearGradient sky(0, 8, 0, 24);
-        sky.setColorAt(0, QColor(80, 150, 230));
-        sky.setColorAt(1, QColor(190, 225, 250));
-        p.setPen(Qt::NoPen);
-        p.setBrush(sky);
-        p.drawRect(QRectF(5, 8, 22, 16));
-        p.setBrush(QColor(255, 210, 60));
-        p.drawEllipse(QPointF(21, 12.5), 2.5, 2.5);
-        QPainterPath hill;
-        hill.moveTo(5, 24);
-        hill.lineTo(12, 15);
-        hill.lineTo(17, 20);
-        hill.lineTo(20, 17);
-        hill.lineTo(27, 24);
-        hill.closeSubpath();
-        p.setBrush(QColor(60, 140, 70));
-        p.drawPath(hill);
-    });
+    // The same picture as the installed launcher icons.
+    return applicationIcon();
 }
 
 QPixmap Icons::noPreview()

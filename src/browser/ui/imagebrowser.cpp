@@ -13,12 +13,17 @@
 #include "platform/prompter.h"
 #include "platform/volumes.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumetra {
@@ -63,6 +68,8 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     clb1 = new ImageCheckList(pn3);
     clb1->setProperty(HelpContext, 220);
     clb1Items = clb1->checkModel();
+    // However small the window, a few rows and a readable part of a name.
+    clb1->setMinimumSize(120, 100);
     files->addWidget(clb1);
     addWidget(pn3);
 
@@ -89,18 +96,37 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     dlb1 = new FolderList(pn2);
     dlb1->setObjectName(QStringLiteral("dlb1"));
     dlb1->setProperty(HelpContext, 220);
+    dlb1->setMinimumSize(100, 80);
     folders->addWidget(dlb1, 1);
     addWidget(pn2);
-    setStretchFactor(0, 0);
-    setStretchFactor(1, 1);
+    // A wider window gives its room to the image list; the folders keep theirs.
+    setStretchFactor(0, 1);
+    setStretchFactor(1, 0);
     setSizes({FilesWidth, FoldersWidth});
 
     // Placed by the main window under its preview; the handler is ours.
     btSelAll = new QPushButton(SelectAllCaption, this);
     btSelAll->setObjectName(QStringLiteral("btSelAll"));
 
+    // The listing follows the folder on disk: a burst of changes (a copy of
+    // many files) is read once, when it has settled.
+    m_watcher = new QFileSystemWatcher(this);
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(300);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this] { m_refreshTimer->start(); });
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { guarded([&] { folderChangedOnDisk(); }); });
+    Refresh1 = new QAction(QStringLiteral("Refresh"), this);
+    Refresh1->setObjectName(QStringLiteral("Refresh1"));
+    Refresh1->setShortcut(QKeySequence::Refresh);
+    Refresh1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Refresh1);
+    connect(Refresh1, &QAction::triggered, this, [this] { guarded([&] { refreshListing(); }); });
+
     // The browser starts at the process's current folder.
     startInFolder(QDir::currentPath());
+    watchFolder();
     drlb1->refresh();
     drlb1->showVolumeOf(dlb1->directory());
     pn7Resize();
@@ -184,8 +210,83 @@ void ImageBrowser::ListImages()
     clb1Items->setItems(contents.images, m_doc.checkMarks(contents.images));
 }
 
+void ImageBrowser::watchFolder()
+{
+    const QStringList watched = m_watcher->directories();
+    if (watched == QStringList{dlb1->directory()})
+        return;
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (!dlb1->directory().isEmpty())
+        m_watcher->addPath(dlb1->directory());
+}
+
+void ImageBrowser::setRefreshDelay(int ms)
+{
+    m_refreshTimer->setInterval(ms);
+}
+
+void ImageBrowser::holdRefresh(bool held)
+{
+    m_refreshHeld = held;
+    if (!held && m_refreshPending) {
+        m_refreshPending = false;
+        m_refreshTimer->start();
+    }
+}
+
+void ImageBrowser::folderChangedOnDisk()
+{
+    if (m_refreshHeld) {
+        m_refreshPending = true;
+        return;
+    }
+    refreshListing();
+}
+
+void ImageBrowser::refreshListing()
+{
+    const QString folder = dlb1->directory();
+    if (!QFileInfo(folder).isDir()) {
+        // Deleted or moved away: the nearest folder above that is still there.
+        QString up = folder;
+        while (true) {
+            const QString parent = QFileInfo(up).absolutePath();
+            if (parent == up)
+                return;
+            up = parent;
+            try {
+                dlb1->setDirectory(up);
+                return;
+            } catch (const IoError &) {
+            }
+        }
+    }
+    const int row = clb1->selectedRow();
+    const QString selected = row >= 0 ? clb1Items->name(row) : QString();
+    const int scroll = clb1->verticalScrollBar()->value();
+    ListImages();
+    clb1->doItemsLayout();
+    clb1->verticalScrollBar()->setValue(scroll);
+    const int again = selected.isEmpty() ? -1 : int(clb1Items->names().indexOf(selected));
+    if (again >= 0) {
+        selectItemByCode(again);
+    } else if (row >= 0 && clb1Items->count() > 0) {
+        // The selected image went away: its neighbour takes its place.
+        const int next = qMin(row, clb1Items->count() - 1);
+        selectItemByCode(next);
+        if (m_doc.previewOn)
+            previewRow(next);
+    } else if (clb1Items->count() == 0) {
+        m_preview.ClearPreview();
+    }
+    UpdateSelAllCaption();
+    emit changed();
+}
+
 void ImageBrowser::dlb1Change()
 {
+    watchFolder();
     drlb1->showVolumeOf(dlb1->directory());
     ListImages();
     emit changed();
@@ -344,6 +445,12 @@ void ImageBrowser::refreshOnShow()
 void ImageBrowser::previewFirstImage()
 {
     try {
+        // The first image is the selected one, in view whatever the list's
+        // scroll position was before.
+        if (clb1Items->count() > 0) {
+            selectItemByCode(0);
+            clb1->scrollTo(clb1Items->index(0));
+        }
         if (clb1Items->count() > 0 && m_doc.previewOn)
             previewRow(0);
         else

@@ -3,9 +3,12 @@
 #include <QSplitter>
 #include <functional>
 
+class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace lumetra {
 
@@ -40,6 +43,8 @@ public:
     QLabel *Label1 = nullptr;
     FolderList *dlb1 = nullptr;
     QPushButton *btSelAll = nullptr;
+    // F5: the listing read again.
+    QAction *Refresh1 = nullptr;
 
     // The browser starts here, or at the home or root folder when it cannot.
     void startInFolder(const QString &folder);
@@ -48,6 +53,16 @@ public:
 
     // Fills the check list from the current folder, marking the show's slides.
     void ListImages();
+    // Reads the shown folder again (F5, and the folder watcher): images and
+    // folders made or deleted elsewhere appear or go, while the ticks, the
+    // selected image and the scroll position stay. When the folder itself
+    // is gone, the nearest folder above it that is still there is shown.
+    void refreshListing();
+    // The watcher waits this long for a burst of changes to end (ms).
+    void setRefreshDelay(int ms);
+    // While a show is read or written the listing is not read again; a
+    // change seen meanwhile is read once the hold ends.
+    void holdRefresh(bool held);
     void dlb1Change();
     void drlb1Change(const QString &root);
     void clb1Click();
@@ -98,12 +113,18 @@ private:
     void selectItemByCode(int row);
     void previewRow(int row);
     void pn7Resize();
+    void watchFolder();
+    void folderChangedOnDisk();
 
     ShowDocument &m_doc;
     PreviewPanel &m_preview;
     Prompter &m_prompter;
     QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
     bool m_selectingByCode = false;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_refreshTimer = nullptr;
+    bool m_refreshHeld = false;
+    bool m_refreshPending = false;
 };
 
 } // namespace lumetra

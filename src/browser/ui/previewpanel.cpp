@@ -53,7 +53,7 @@ bool PreviewPanel::ShowPreview(const QString &path, int slide)
                          : QStringLiteral("Preview: Slide #%1").arg(slide + 1));
     WaitCursor wait;
     setCaption(QString());
-    m_file->setText(localName(path));
+    setFileName(localName(path));
     m_image->resize(PreviewGeometry::BoxWidth, PreviewGeometry::ImageHeight);
     m_image->hide();
 
@@ -90,18 +90,25 @@ void PreviewPanel::ClearPreview()
     setCaption(QString());
     m_image->show();
     setHeading(QStringLiteral("No Preview"));
-    m_file->clear();
+    setFileName(QString());
 }
 
 void PreviewPanel::blankPreview()
 {
     m_image->setPixmap(QPixmap());
-    m_file->clear();
+    setFileName(QString());
 }
 
-QString PreviewPanel::fileName() const
+QString PreviewPanel::shownFileName() const
 {
     return m_file->text();
+}
+
+void PreviewPanel::setFileName(const QString &name)
+{
+    m_fileName = name;
+    m_file->setToolTip(name);
+    placeFileLabel();
 }
 
 QRect PreviewPanel::imageGeometry() const
@@ -147,9 +154,18 @@ void PreviewPanel::paintEvent(QPaintEvent *event)
 void PreviewPanel::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
+    placeFileLabel();
+}
+
+// The label along the bottom; a long name loses its middle, so that both
+// its start and its extension stay readable.
+void PreviewPanel::placeFileLabel()
+{
     const QRect c = contentsRect();
-    const int h = m_file->sizeHint().height();
+    const int h = m_file->fontMetrics().height() + 2;
     m_file->setGeometry(c.left() + 2, c.bottom() - h - 1, c.width() - 4, h);
+    m_file->setText(m_file->fontMetrics().elidedText(m_fileName, Qt::ElideMiddle,
+                                                     m_file->contentsRect().width()));
 }
 
 } // namespace lumetra

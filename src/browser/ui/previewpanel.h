@@ -29,7 +29,10 @@ public:
     // What the pane shows, for the tests and the windows that read it.
     QString caption() const { return m_caption; }
     QString heading() const { return m_heading; }
-    QString fileName() const;
+    QString fileName() const { return m_fileName; }
+    // The label's text: the name, cut in the middle when it does not fit (its
+    // tooltip holds the whole name).
+    QString shownFileName() const;
     QRect imageGeometry() const;
     bool imageShown() const;
     QPixmap picture() const;
@@ -45,8 +48,11 @@ protected:
 private:
     void setCaption(const QString &text);
     void setHeading(const QString &text);
+    void setFileName(const QString &name);
+    void placeFileLabel();
 
     QString m_caption;
+    QString m_fileName;
     QString m_heading = QStringLiteral("Preview");
     QLabel *m_image;
     QLabel *m_file;

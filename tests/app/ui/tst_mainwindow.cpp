@@ -20,6 +20,7 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +42,36 @@ using test::jpeg;
 using test::ScriptedPrompter;
 
 namespace {
+
+// The widget's rectangle in the window's coordinates.
+QRect inWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Children that stick out of their container or overlap a sibling, named
+// for the failure message; empty when the container's layout holds.
+QStringList layoutFaults(const QWidget *container)
+{
+    QStringList faults;
+    QList<const QWidget *> shown;
+    for (const QWidget *c : container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c->isVisible() && !c->isWindow())
+            shown.append(c);
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect g = shown[i]->geometry();
+        if (!container->rect().contains(g))
+            faults.append(shown[i]->objectName() + " outside " + container->objectName());
+        if (g.width() <= 0 || g.height() <= 0)
+            faults.append(shown[i]->objectName() + " squeezed to nothing");
+        for (int j = i + 1; j < shown.size(); ++j) {
+            if (g.intersects(shown[j]->geometry()))
+                faults.append(shown[i]->objectName() + " overlaps " + shown[j]->objectName());
+        }
+    }
+    return faults;
+}
 
 QStringList panels(const TfmMain &w)
 {
@@ -75,6 +106,10 @@ private slots:
     void buttonsAreViewsOfCommands();
     void commandsEnabledFromTheDocument_data();
     void commandsEnabledFromTheDocument();
+    void widerAndTallerWindowGivesTheRoomToTheImageList();
+    void minimumSizeHoldsTheLayout();
+    void standardShortcuts_data();
+    void standardShortcuts();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -561,6 +596,96 @@ void TestMainWindow::commandsEnabledFromTheDocument()
         QVERIFY2(commands.at(i)->isEnabled() == enabled.at(i), qPrintable(commands.at(i)->objectName()));
         QVERIFY2(buttons.at(i)->isEnabled() == enabled.at(i), qPrintable(buttons.at(i)->objectName()));
     }
+}
+
+void TestMainWindow::widerAndTallerWindowGivesTheRoomToTheImageList()
+{
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int list = w.Splitter3->pn3->width();
+    const int folders = w.Splitter3->pn2->width();
+    const int column = w.pnControl->width();
+    w.resize(w.width() + 400, w.height() + 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.pnControl->width(), column);
+    QCOMPARE(w.Splitter3->pn2->width(), folders);
+    QCOMPARE(w.Splitter3->pn3->width(), list + 400);
+    // Begin Show and Select All sit at the bottom of the control column,
+    // side by side, under everything else in it.
+    const QRect begin = inWindow(w.btBegin, &w);
+    const QRect selectAll = inWindow(w.Splitter3->btSelAll, &w);
+    const QRect column_ = inWindow(w.pnControl, &w);
+    QVERIFY2(column_.bottom() - begin.bottom() <= 12, qPrintable(QString::number(column_.bottom() - begin.bottom())));
+    QVERIFY(qAbs(selectAll.center().y() - begin.center().y()) <= 2);
+    QVERIFY(begin.top() > inWindow(w.pnOptions, &w).bottom());
+    QVERIFY(begin.top() > inWindow(w.Bevel2, &w).bottom());
+}
+
+void TestMainWindow::minimumSizeHoldsTheLayout()
+{
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QSize designed = w.size();
+    QVERIFY(w.minimumWidth() > 300);
+    QVERIFY(w.minimumHeight() > 300);
+    QVERIFY(w.minimumWidth() <= designed.width());
+    QVERIFY(w.minimumHeight() <= designed.height());
+    w.resize(1, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), w.minimumSize());
+    for (const QWidget *container : std::initializer_list<const QWidget *>{
+             w.centralWidget(), w.pnControl, w.pnOptions, w.Bevel2, w.Splitter3->pn3,
+             w.Splitter3->pn2, w.Splitter3->pn7}) {
+        const QStringList faults = layoutFaults(container);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+    // The lists keep room for a few rows and a readable name.
+    QVERIFY(w.Splitter3->clb1->width() >= 100);
+    QVERIFY(w.Splitter3->clb1->height() >= 80);
+    QVERIFY(w.Splitter3->dlb1->height() >= 60);
+}
+
+void TestMainWindow::standardShortcuts_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << "NewSlideShow1" << QKeySequence("Ctrl+N");
+    QTest::newRow("open") << "Open1" << QKeySequence("Ctrl+O");
+    QTest::newRow("save") << "SaveSildeShow1" << QKeySequence("Ctrl+S");
+    QTest::newRow("save as") << "SaveAs1" << QKeySequence("Ctrl+Shift+S");
+    QTest::newRow("quit") << "Exit1" << QKeySequence("Ctrl+Q");
+}
+
+void TestMainWindow::standardShortcuts()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, keys);
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QAction *action = w.findChild<QAction *>(command);
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), keys);
+    // The menu's own letter is still there.
+    QVERIFY(action->text().contains('&'));
+    // What the command asks is declined: a file dialog cancelled, "Quit
+    // Lumetra?" answered No.
+    if (command == "Exit1")
+        prompter.answer(Prompter::Answer::No);
+    else if (command != "NewSlideShow1")
+        prompter.choose(QString());
+    QSignalSpy triggered(action, &QAction::triggered);
+    QTest::keySequence(&w, keys);
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(prompter.unscripted, 0);
+    QVERIFY(!prompter.answersLeft());
+    QVERIFY(w.isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -12,10 +12,12 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +68,10 @@ private slots:
     void vanishedFolderAndVolume();
     void emptyFolder();
     void unreadableFolder();
+    void refreshKeepsTicksSelectionAndScroll();
+    void refreshedAwaySelectionGoesToItsNeighbour();
+    void watcherFollowsTheFolderOnDisk();
+    void longNamesCanBeRead();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -512,6 +518,136 @@ void TestBrowser::unreadableFolder()
     QCOMPARE(w.Splitter3->dlb1->directory(), pics());
     QCOMPARE(w.Splitter3->clb1Items->names(), QStringList{"b.jpg"});
     QVERIFY(!w.doc->modified());
+}
+
+namespace {
+
+// The name of the check list's selected row, or "".
+QString selectedName(const TfmMain &w)
+{
+    const int r = w.Splitter3->clb1->selectedRow();
+    return r < 0 ? QString() : w.Splitter3->clb1Items->name(r);
+}
+
+} // namespace
+
+void TestBrowser::refreshKeepsTicksSelectionAndScroll()
+{
+    for (int i = 0; i < 60; ++i)
+        QVERIFY(jpeg(pics() + QString("/img%1.jpg").arg(i, 2, 10, QChar('0'))));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ImageCheckList *list = w.Splitter3->clb1;
+    QVERIFY(userToggle(w, "img05.jpg"));
+    QVERIFY(userToggle(w, "img40.jpg"));
+    list->selectRow(row(w, "img40.jpg"));
+    list->scrollTo(w.Splitter3->clb1Items->index(row(w, "img40.jpg")), QAbstractItemView::PositionAtTop);
+    const int scroll = list->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    QCOMPARE(w.pnPreview->fileName(), QString("img40.jpg"));
+
+    // Elsewhere: a new image sorts in before the selection, one goes away.
+    QVERIFY(jpeg(pics() + "/img00a.jpg"));
+    QVERIFY(QFile::remove(pics() + "/img10.jpg"));
+    QTest::keyClick(&w, Qt::Key_F5);
+
+    const QStringList names = w.Splitter3->clb1Items->names();
+    QVERIFY(names.contains("img00a.jpg"));
+    QVERIFY(!names.contains("img10.jpg"));
+    QCOMPARE(names.size(), 60);
+    QVERIFY(w.Splitter3->clb1Items->isChecked(row(w, "img05.jpg")));
+    QVERIFY(w.Splitter3->clb1Items->isChecked(row(w, "img40.jpg")));
+    QCOMPARE(w.doc->slideFiles.count(), 2);
+    QCOMPARE(selectedName(w), QString("img40.jpg"));
+    QCOMPARE(list->verticalScrollBar()->value(), scroll);
+    QCOMPARE(w.pnPreview->fileName(), QString("img40.jpg"));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestBrowser::refreshedAwaySelectionGoesToItsNeighbour()
+{
+    for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
+        QVERIFY(jpeg(pics() + "/" + n));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    w.Splitter3->clb1->selectRow(1);
+    QCOMPARE(w.pnPreview->fileName(), QString("b.jpg"));
+    QVERIFY(QFile::remove(pics() + "/b.jpg"));
+    w.Splitter3->Refresh1->trigger();
+    QCOMPARE(w.Splitter3->clb1Items->names(), (QStringList{"a.jpg", "c.jpg"}));
+    QCOMPARE(selectedName(w), QString("c.jpg"));
+    QCOMPARE(w.pnPreview->fileName(), QString("c.jpg"));
+
+    // All gone: an empty list and the idle pane.
+    QVERIFY(QFile::remove(pics() + "/a.jpg"));
+    QVERIFY(QFile::remove(pics() + "/c.jpg"));
+    w.Splitter3->Refresh1->trigger();
+    QCOMPARE(w.Splitter3->clb1Items->count(), 0);
+    QVERIFY(!w.Splitter3->btSelAll->isEnabled());
+    QCOMPARE(w.pnPreview->heading(), QString("No Preview"));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestBrowser::watcherFollowsTheFolderOnDisk()
+{
+    const QString trip = pics() + "/trip";
+    QVERIFY(jpeg(trip + "/a.jpg"));
+    QVERIFY(QDir().mkpath(trip + "/old"));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    w.Splitter3->setRefreshDelay(0);
+    FolderList *folders = w.Splitter3->dlb1;
+    folders->setDirectory(trip);
+    QCOMPARE(w.Splitter3->clb1Items->names(), QStringList{"a.jpg"});
+    QCOMPARE(folders->rowPath(folders->count() - 1), trip + "/old");
+
+    // Copied in and deleted elsewhere: the listing follows by itself.
+    QVERIFY(jpeg(trip + "/b.jpg"));
+    QTRY_COMPARE(w.Splitter3->clb1Items->names(), (QStringList{"a.jpg", "b.jpg"}));
+    QVERIFY(QDir(trip + "/old").removeRecursively());
+    QTRY_COMPARE(folders->rowPath(folders->count() - 1), trip);
+
+    // The shown folder itself deleted: its parent is shown instead.
+    QVERIFY(QDir(trip).removeRecursively());
+    QTRY_COMPARE(folders->directory(), pics());
+    QCOMPARE(w.Splitter3->clb1Items->count(), 0);
+    for (int r = 0; r < folders->count(); ++r)
+        QVERIFY(folders->rowPath(r) != trip);
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestBrowser::longNamesCanBeRead()
+{
+    const QString longName = QString("Holiday at the seaside with the whole family ").repeated(3) + "day 7.jpg";
+    QVERIFY(jpeg(pics() + "/" + longName));
+    QVERIFY(jpeg(pics() + "/short.jpg"));
+    ScriptedPrompter prompter;
+    TfmMain w(prompter, m_dirs->startup());
+    w.show();
+    CheckListModel *m = w.Splitter3->clb1Items;
+    const int r = row(w, longName);
+    QCOMPARE(m->data(m->index(r), Qt::ToolTipRole).toString(), longName);
+
+    w.Splitter3->clb1->selectRow(r);
+    QCOMPARE(w.pnPreview->fileName(), longName);
+    // Cut in the middle: the start and the extension stay.
+    const QString shown = w.pnPreview->shownFileName();
+    QVERIFY(shown.size() < longName.size());
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(shown.startsWith("Holiday"));
+    QVERIFY(shown.endsWith("day 7.jpg"));
+    QLabel *label = w.pnPreview->findChild<QLabel *>("lbPreviewFile");
+    QVERIFY(label);
+    QCOMPARE(label->toolTip(), longName);
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+
+    w.Splitter3->clb1->selectRow(row(w, "short.jpg"));
+    QCOMPARE(w.pnPreview->shownFileName(), QString("short.jpg"));
 }
 
 QTEST_MAIN(TestBrowser)

@@ -5,6 +5,8 @@
 #include "browser/checklistmodel.h"
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagebrowser.h"
+#include "browser/ui/imagechecklist.h"
+#include "browser/ui/previewpanel.h"
 #include "browser/ui/optionspanel.h"
 #include "showfile/ui/recentfilesmenu.h"
 #include "show/ui/showwindow.h"
@@ -239,6 +241,37 @@ private slots:
         QCOMPARE(prompter.boxes.size(), 3);
         QVERIFY(prompter.boxes.at(2).text.startsWith("Unable to write file " + target));
         QCOMPARE(w.doc->slideFiles.count(), 1);
+    }
+
+    // A second show opened while the working folder is shown: the list is
+    // not left scrolled where the first show was; its first image is the
+    // selected, previewed one, in view.
+    void openBringsTheFirstImageIntoView()
+    {
+        QStringList first, second;
+        for (int i = 0; i < 50; ++i) {
+            first.append(QString("first%1.jpg").arg(i, 2, 10, QChar('0')));
+            second.append(QString("second%1.jpg").arg(i, 2, 10, QChar('0')));
+        }
+        const QString a = makeShow("a.cjf", first);
+        const QString b = makeShow("b.cjf", second);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        ScriptedPrompter prompter;
+        TfmMain w(prompter, m_dirs->startup());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.LoadShow(a);
+        ImageCheckList *list = w.Splitter3->clb1;
+        list->selectRow(49);
+        list->scrollToBottom();
+        QVERIFY(!list->viewport()->rect().intersects(list->visualRect(w.Splitter3->clb1Items->index(0))));
+
+        w.LoadShow(b);
+        QCOMPARE(w.Splitter3->clb1Items->name(0), QString("second00.jpg"));
+        QCOMPARE(list->selectedRow(), 0);
+        QCOMPARE(w.pnPreview->fileName(), QString("second00.jpg"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(w.Splitter3->clb1Items->index(0))));
+        QVERIFY(prompter.boxes.isEmpty());
     }
 
 private:
