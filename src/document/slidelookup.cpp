@@ -1,5 +1,7 @@
 #include "document/slidelookup.h"
 
+#include "document/trim.h"
+
 namespace lumetra {
 
 int slideIndexContaining(const TextList &slideFiles, const QString &fileName)
@@ -14,13 +16,7 @@ int slideIndexContaining(const TextList &slideFiles, const QString &fileName)
 
 QString trimCaption(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
+    return trimLow(text);
 }
 
 bool isCaption(const QString &caption)

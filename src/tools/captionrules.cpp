@@ -1,17 +1,14 @@
 #include "tools/captionrules.h"
 
+#include "document/slidelookup.h"
 #include "document/trim.h"
 
 namespace lumetra::CaptionRules {
 
 int findSlide(const TextList &slideFiles, const QString &itemText)
 {
-    if (itemText.isEmpty())
-        return -1;
-    for (int i = 0; i < slideFiles.count(); ++i)
-        if (slideFiles.at(i).contains(itemText, Qt::CaseSensitive))
-            return i;
-    return -1;
+    // The viewer finds a slide's caption by the same rule.
+    return slideIndexContaining(slideFiles, itemText);
 }
 
 QString label(int editIndex)
