@@ -5,6 +5,8 @@
 #include "platform/ui/centre.h"
 #include "tools/arrangerules.h"
 
+#include "platform/ui/contexthelp.h"
+#include "tools/helpcontext.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -42,6 +44,7 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
     Label1->setGeometry(11, 203, 202, 20);
 
     edPos = new QLineEdit(QStringLiteral("1"), this);
+    setHelpContext(edPos, HelpContext::ArrangePosition);
     edPos->setObjectName(QStringLiteral("edPos"));
     edPos->setFont(boldFont(font(), 27));
     edPos->setGeometry(11, 226, 80, 40);
@@ -68,6 +71,9 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
     // Skipped by the Tab key, but a click still takes the focus (and so ends
     // the typing in the position box).
     btClose->setFocusPolicy(Qt::ClickFocus);
+    setHelpContext(btBack, HelpContext::ArrangeStep);
+    setHelpContext(btForward, HelpContext::ArrangeStep);
+    setHelpContext(btClose, HelpContext::ArrangeOk);
     setTabOrder(edPos, btBack);
     setTabOrder(btBack, btForward);
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/centre.h"
 #include "tools/captionrules.h"
 
+#include "platform/ui/contexthelp.h"
+#include "tools/helpcontext.h"
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -48,10 +50,12 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     , m_doc(doc)
 {
     setObjectName(QStringLiteral("fmCaption"));
+    setHelpContext(this, HelpContext::Caption);
     setWindowTitle(QStringLiteral("Edit Caption"));
     setFixedSize(488, 60);
 
     edCaption = new QLineEdit(this);
+    setHelpContext(edCaption, HelpContext::Caption);
     edCaption->setObjectName(QStringLiteral("edCaption"));
     QFont big = edCaption->font();
     big.setPixelSize(15);

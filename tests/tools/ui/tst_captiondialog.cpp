@@ -1,8 +1,11 @@
 // The caption editor: what it shows, what every way of closing it stores,
 // and the 75 typed characters.
 #include "document/showdocument.h"
+#include "platform/ui/contexthelp.h"
+#include "testsupport.h"
 #include "tools/ui/captiondialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +185,28 @@ private slots:
         r.dialog.close();
         QCOMPARE(r.doc.slideCaptions.at(1), QString());
         QCOMPARE(r.doc.slideCaptions.at(0), QStringLiteral("one more"));
+    }
+
+    // F1 as a pop-up: the box has the window's topic, and "&OK", which has
+    // no number of its own, takes the window's.
+    void contextHelp()
+    {
+        Rig r({"one"});
+        test::RecordingHelp help;
+        new ContextHelp(&r.dialog, help, ContextHelp::Style::Popup);
+        QVERIFY(r.open(0));
+        r.dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &r.dialog);
+        for (QWidget *control : {static_cast<QWidget *>(r.dialog.edCaption),
+                                 static_cast<QWidget *>(r.dialog.btOK)}) {
+            help.requests.clear();
+            control->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(control, Qt::Key_F1);
+            QCOMPARE(help.requests.size(), 1);
+            QCOMPARE(help.requests.first().kind, test::RecordingHelp::Kind::Popup);
+            QCOMPARE(help.requests.first().context, 860);
+        }
+        r.dialog.close();
     }
 };
 
