@@ -109,7 +109,6 @@ private:
     std::function<void()> limitMessage();
     // After a sync: a new listing when slides were dropped, then `changed`.
     void synced(bool relist);
-    void syncTicks();
     void selectItemByCode(int row);
     void previewRow(int row);
     void pn7Resize();
