@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+
+#include <mutex>
 
 namespace lumetra {
 
@@ -51,7 +54,7 @@ QImage JpegLoader::read(const QSize &size)
                       .arg(m_size.height());
         return QImage();
     }
-    reader->setAllocationLimit(limit);
+    raiseAllocationLimit(limit);
     QImage image = reader->read();
     if (image.isNull())
         m_error = reader->errorString();
@@ -78,6 +81,12 @@ int JpegLoader::allocationLimitMB(const QSize &fullSize, const QSize &target)
 
 void JpegLoader::raiseAllocationLimit(int megabytes)
 {
+    // The limit is one for the whole program and the show decodes on worker
+    // threads: lowering it for a small picture could make a large one being
+    // decoded elsewhere fail. So it only rises, and the bound on what one
+    // decode may take is kept by read() itself.
+    static QBasicMutex lock;
+    const std::lock_guard<QBasicMutex> guard(lock);
     if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
         QImageReader::setAllocationLimit(megabytes);
 }

@@ -41,8 +41,8 @@ public:
     static QImage load(const QString &path, const QSize &size = QSize());
 
     // Qt refuses by default to allocate more than 128 MB for one image (a
-    // photo of about 32 megapixels decoded whole). Every read sets the limit
-    // to what the decode needs, up to this bound, so a 100-megapixel photo
+    // photo of about 32 megapixels decoded whole). Every read raises the
+    // limit to what the decode needs, up to this bound, so a 100-megapixel photo
     // shown at its natural size decodes while a file that claims to be a
     // 60000 x 60000 picture is refused unless it is shown reduced.
     static constexpr int MaxDecodeMB = 2048;

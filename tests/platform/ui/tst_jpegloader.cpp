@@ -87,6 +87,14 @@ private slots:
         QVERIFY(fitted.ok);
         QCOMPARE(fitted.image.size(), QSize(fitted.place.width, fitted.place.height));
         QCOMPARE(fitted.image.width(), 588);
+
+        // The limit is the whole program's and slides decode on worker
+        // threads: a small picture read afterwards must not take back the
+        // room a large decode elsewhere may be using.
+        const QString small = dir.filePath(QStringLiteral("small.jpg"));
+        QVERIFY(test::writeJpeg(small, 64, 48));
+        QVERIFY(!JpegLoader::load(small).isNull());
+        QVERIFY(QImageReader::allocationLimit() >= JpegLoader::allocationLimitMB(QSize(12000, 8400)));
     }
 
     void absurdHeaderIsRefused()
