@@ -7,7 +7,7 @@
 #include "show/ui/selectsongdialog.h"
 
 #include "midifixtures.h"
-#include "recordingmididevice.h"
+#include "fakemididevice.h"
 #include "testsupport.h"
 #include "windowtest.h"
 
@@ -21,7 +21,7 @@
 #include <memory>
 
 using namespace lumetra;
-using test::RecordingMidiDevice;
+using test::FakeMidiDevice;
 using test::ScriptedPrompter;
 
 namespace {
@@ -70,7 +70,7 @@ private slots:
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
     std::unique_ptr<ScriptedPrompter> m_prompter;
-    std::unique_ptr<RecordingMidiDevice> m_show, m_preview;
+    std::unique_ptr<FakeMidiDevice> m_show, m_preview;
     std::unique_ptr<AppWindows> m_app;
 };
 
@@ -79,8 +79,8 @@ void TestMusicWindows::init()
     m_dirs = std::make_unique<test::WindowFolders>();
     QVERIFY(test::writeTinyMidi(m_dirs->program() + QStringLiteral("/AudioTracks/Waltz.mid"), 0.2));
     m_prompter = std::make_unique<ScriptedPrompter>();
-    m_show = std::make_unique<RecordingMidiDevice>();
-    m_preview = std::make_unique<RecordingMidiDevice>();
+    m_show = std::make_unique<FakeMidiDevice>();
+    m_preview = std::make_unique<FakeMidiDevice>();
     m_app = std::make_unique<AppWindows>(*m_prompter, m_dirs->startup(),
                                          AppWindows::Music{m_show.get(), m_preview.get()});
 }
@@ -113,8 +113,8 @@ void TestMusicWindows::selectAudioOpensTheTrackDialog()
     QVERIFY(w.doc->modified());
     QCOMPARE(statusWithTracks(w), QStringLiteral("Tracks: 1"));
     // The preview played on the dialog's own device, not the show's.
-    QCOMPARE(m_preview->takeLog(), QStringLiteral("open Waltz.mid, play, close"));
-    QCOMPARE(m_show->takeLog(), QString());
+    QCOMPARE(m_preview->takeCalls(), QStringLiteral("open Waltz.mid; play; close"));
+    QCOMPARE(m_show->takeCalls(), QString());
 }
 
 void TestMusicWindows::importAddsToTheLibraryTheDialogLists()

@@ -3,7 +3,7 @@
 
 #include "document/showdocument.h"
 #include "midifixtures.h"
-#include "recordingmididevice.h"
+#include "fakemididevice.h"
 #include "testsupport.h"
 
 #include <QHeaderView>
@@ -18,7 +18,7 @@
 #include <QtTest>
 
 using namespace lumetra;
-using test::RecordingMidiDevice;
+using test::FakeMidiDevice;
 
 namespace {
 
@@ -100,7 +100,7 @@ private:
     QTemporaryDir m_dir;
     bool m_made = true;
     ShowDocument *m_doc = nullptr;
-    RecordingMidiDevice *m_device = nullptr;
+    FakeMidiDevice *m_device = nullptr;
     TfmSelectSong *m_dialog = nullptr;
 };
 
@@ -110,7 +110,7 @@ void TestTrackDialogs::init()
     m_made = true;
     m_doc = new ShowDocument;
     m_doc->exeDir = m_dir.path();
-    m_device = new RecordingMidiDevice;
+    m_device = new FakeMidiDevice;
     m_dialog = new TfmSelectSong(*m_doc, m_doc->exeDir, *m_device);
 }
 
@@ -158,7 +158,7 @@ void TestTrackDialogs::showingListsTheLibraryAndTheShowsTracks()
     QCOMPARE(m_dialog->focusWidget(), m_dialog->lbxMusicFiles);
     QVERIFY(m_dialog->btPreview->isEnabled());
     QCOMPARE(gridText(*m_dialog), QStringLiteral("#1 x.mid, #2 y.mid"));
-    QCOMPARE(m_device->takeLog(), QString()); // showing plays nothing
+    QCOMPARE(m_device->takeCalls(), QString()); // showing plays nothing
 
     // A track chosen now is numbered after the show's own.
     m_dialog->AddTrack(QStringLiteral("waltz.mid"));
@@ -184,7 +184,7 @@ void TestTrackDialogs::emptyLibraryOffersNothing()
     QCOMPARE(m_dialog->trackCount(), 0);
     QVERIFY(m_doc->trackFiles.isEmpty());
     QVERIFY(!m_doc->modified());
-    QCOMPARE(m_device->takeLog(), QString());
+    QCOMPARE(m_device->takeCalls(), QString());
     QVERIFY(m_dialog->isVisible());
 }
 
@@ -279,22 +279,22 @@ void TestTrackDialogs::previewFollowsTheSelection()
     m_dialog->show();
     QListWidget *list = m_dialog->lbxMusicFiles;
     m_dialog->btPreview->click();
-    QCOMPARE(m_device->takeLog(), QStringLiteral("open a.mid, play"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("open a.mid; play"));
     QCOMPARE(m_dialog->previewPath, library() + QStringLiteral("/a.mid"));
     QVERIFY(m_dialog->btPreview->isHidden());
     QVERIFY(!m_dialog->btClxPreview->isHidden());
 
     QTest::keyClick(list, Qt::Key_Down); // the selection moves: the preview follows
-    QCOMPARE(m_device->takeLog(), QStringLiteral("close, open b.mid, play"));
-    QCOMPARE(m_device->current, QStringLiteral("b.mid"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("close; open b.mid; play"));
+    QCOMPARE(m_device->current(), QStringLiteral("b.mid"));
     list->setCurrentRow(1); // the track that plays: nothing changes
-    QCOMPARE(m_device->takeLog(), QString());
+    QCOMPARE(m_device->takeCalls(), QString());
 
     m_dialog->btClxPreview->click();
-    QCOMPARE(m_device->takeLog(), QStringLiteral("close"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("close"));
     QVERIFY(!m_dialog->btPreview->isHidden());
     list->setCurrentRow(0); // no preview: selecting plays nothing
-    QCOMPARE(m_device->takeLog(), QString());
+    QCOMPARE(m_device->takeCalls(), QString());
     QVERIFY(m_doc->trackFiles.isEmpty()); // listening chooses nothing
 }
 
@@ -302,12 +302,12 @@ void TestTrackDialogs::previewThatCannotOpenReturnsToPreview()
 {
     makeLibrary({QStringLiteral("a.mid"), QStringLiteral("bad.mid")});
     QVERIFY(m_made);
-    m_device->refuse.insert(QStringLiteral("bad.mid"));
+    m_device->failing.insert(QStringLiteral("bad.mid"));
     m_dialog->show();
     m_dialog->btPreview->click();
-    QCOMPARE(m_device->takeLog(), QStringLiteral("open a.mid, play"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("open a.mid; play"));
     m_dialog->lbxMusicFiles->setCurrentRow(1);
-    QCOMPARE(m_device->takeLog(), QStringLiteral("close, open bad.mid, close"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("close; open bad.mid failed; close"));
     QVERIFY(!m_dialog->btPreview->isHidden());
     QVERIFY(m_dialog->btClxPreview->isHidden());
     QCOMPARE(m_device->mode(), MidiDevice::Mode::Closed);
@@ -326,11 +326,11 @@ void TestTrackDialogs::okStopsThePreviewTheCloseBoxDoesNot()
     QVERIFY(m_dialog->btPreview->isHidden());
     QVERIFY(!m_dialog->btClxPreview->isHidden());
 
-    m_device->takeLog();
+    m_device->takeCalls();
     m_dialog->btDone->click();
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-    QCOMPARE(m_device->takeLog(), QStringLiteral("close"));
+    QCOMPARE(m_device->takeCalls(), QStringLiteral("close"));
     QCOMPARE(m_device->mode(), MidiDevice::Mode::Closed);
     QVERIFY(!m_dialog->btPreview->isHidden());
 }
