@@ -147,8 +147,8 @@ void TestInstall::layout_data()
     QTest::newRow("mime package") << "share/mime/packages/" + DesktopId + ".xml" << false;
     QTest::newRow("app svg") << "share/icons/hicolor/scalable/apps/" + DesktopId + ".svg" << false;
     QTest::newRow("show svg") << "share/icons/hicolor/scalable/mimetypes/application-x-lumetra-show.svg" << false;
-    QTest::newRow("man lumetra") << "share/man/man1/lumetra.1" << false;
-    QTest::newRow("man lumetra-cjf") << "share/man/man1/lumetra-cjf.1" << false;
+    QTest::newRow("man lumetra") << "share/man/man1/lumetra.1.gz" << false;
+    QTest::newRow("man lumetra-cjf") << "share/man/man1/lumetra-cjf.1.gz" << false;
 }
 
 void TestInstall::layout()
@@ -297,8 +297,8 @@ void TestInstall::manPagesRender_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("name");
-    QTest::newRow("lumetra") << "lumetra.1" << "lumetra - make and play slide shows";
-    QTest::newRow("lumetra-cjf") << "lumetra-cjf.1" << "lumetra-cjf - list, create and unpack";
+    QTest::newRow("lumetra") << "lumetra.1.gz" << "lumetra - make and play slide shows";
+    QTest::newRow("lumetra-cjf") << "lumetra-cjf.1.gz" << "lumetra-cjf - list, create and unpack";
 }
 
 void TestInstall::manPagesRender()
