@@ -164,7 +164,14 @@ private slots:
     {
         QTemporaryDir tmp;
         const VolumeSpace v = volumeSpace(tmp.path());
-        QCOMPARE(v.root, QStorageInfo(tmp.path()).rootPath());
+        // The root is the mount point the system names; where the mount table
+        // names none (a chroot, some containers), the file system's root.
+        const QStorageInfo mounted(tmp.path());
+        if (mounted.isValid() && !mounted.rootPath().isEmpty())
+            QCOMPARE(v.root, mounted.rootPath());
+        else
+            QCOMPARE(v.root, QStringLiteral("/"));
+        QVERIFY(tmp.path().startsWith(v.root));
         QVERIFY(v.bytesFree > 0);
         // A folder not made yet is on its nearest existing parent's volume.
         const VolumeSpace missing = volumeSpace(tmp.filePath("no/such/folder"));
