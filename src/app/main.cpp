@@ -4,6 +4,7 @@
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/termination.h"
 #include "platform/ui/qtprompter.h"
 
 #include <cstdio>
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
     lumetra::LumetraApplication app(argc, argv);
     nameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral("lumetra"));
+    if (!lumetra::quitOnTerminationSignals(app))
+        qWarning("lumetra: cannot watch for termination signals");
     lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
 
     // An installed copy keeps the user's files in the per-user folder, whose
