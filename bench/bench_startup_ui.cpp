@@ -64,6 +64,9 @@ int child(const QString &kind, int argc, char **argv)
     if (kind == "lumetra") {
         StartupOptions options;
         options.programFolder = qEnvironmentVariable("BENCH_PROGRAM_FOLDER");
+        // The splash stays up for a set time before the main window shows;
+        // that wait is chosen, not start-up work, and is left out.
+        options.splashMilliseconds = 0;
         windows = std::make_unique<AppWindows>(prompter, options);
         w = &windows->fmMain();
     } else {
