@@ -50,6 +50,27 @@ std::shared_ptr<bool> whenShown(QWidget &dialog, std::function<void()> user)
     return shown;
 }
 
+// The program's windows over the test's folders: the main window shown,
+// listing its folder.
+struct Session {
+    ScriptedPrompter prompter;
+    AppWindows app;
+    TfmMain &w;
+    explicit Session(const StartupOptions &startup) : app(prompter, startup), w(app.fmMain())
+    {
+        w.show();
+        w.Splitter3->dlb1Change();
+    }
+    // Ticks the named items as the user would.
+    bool tick(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            if (!test::userToggle(w, name))
+                return false;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestShowCommands : public QObject {
@@ -76,21 +97,17 @@ void TestShowCommands::beginShowFromTheMainWindow()
 {
     QVERIFY(jpeg(pics() + "/a.jpg", Qt::red));
     QVERIFY(jpeg(pics() + "/b.jpg", Qt::green));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmShow &show = app.fmShow();
-    w.show();
-    w.Splitter3->dlb1Change();
-    QVERIFY(test::userToggle(w, "a.jpg"));
-    QVERIFY(test::userToggle(w, "b.jpg"));
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmShow &show = session.app.fmShow();
+    QVERIFY(session.tick({"a.jpg", "b.jpg"}));
     w.doc->setLoop(false);
     QVERIFY(w.btBegin->isEnabled());
     // The test shortens the delay the timer runs at.
     w.ShowTimer->setInterval(20);
     // Music is on and no track is chosen: the advisory comes first, and the
     // show goes on without music.
-    TfmQueryMusicSelect &advisory = app.fmQueryMusicSelect();
+    TfmQueryMusicSelect &advisory = session.app.fmQueryMusicSelect();
     auto advised = whenShown(advisory, [&advisory] { advisory.btContinue->click(); });
     QTest::mouseClick(w.btBegin, Qt::LeftButton);
     QVERIFY(*advised);
@@ -103,8 +120,8 @@ void TestShowCommands::beginShowFromTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!show.isVisible(), 10000);
     QVERIFY(w.isVisible());
     QVERIFY(!w.ShowTimer->isActive());
-    QCOMPARE(prompter.unscripted, 0);
-    QVERIFY(prompter.boxes.isEmpty());
+    QCOMPARE(session.prompter.unscripted, 0);
+    QVERIFY(session.prompter.boxes.isEmpty());
 
     // The menu item does the same.
     w.ShowTimer->setInterval(60 * 60 * 1000);
@@ -118,26 +135,21 @@ void TestShowCommands::beginShowFromTheMainWindow()
 
 void TestShowCommands::noImagesSelectedCannotBeReached()
 {
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    w.show();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
     // With no slides the command is disabled; its window still says why.
     QVERIFY(!w.BeginSlideShow1->isEnabled());
-    QVERIFY(!app.fmShow().btBeginClick());
-    QCOMPARE(prompter.texts(), QStringList{"No Images Selected!"});
+    QVERIFY(!session.app.fmShow().btBeginClick());
+    QCOMPARE(session.prompter.texts(), QStringList{"No Images Selected!"});
 }
 
 void TestShowCommands::pausingUnchecksTheMainOption()
 {
     QVERIFY(jpeg(pics() + "/a.jpg"));
     QVERIFY(jpeg(pics() + "/b.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmShow &show = app.fmShow();
-    w.show();
-    w.Splitter3->dlb1Change();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmShow &show = session.app.fmShow();
     QVERIFY(test::userToggle(w, 0));
     QVERIFY(test::userToggle(w, 1));
     w.doc->setMusicEnabled(false); // no advisory
@@ -158,12 +170,9 @@ void TestShowCommands::showSlideCaptionsIsShared()
 {
     QVERIFY(jpeg(pics() + "/a.jpg"));
     QVERIFY(jpeg(pics() + "/b.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmShow &show = app.fmShow();
-    w.show();
-    w.Splitter3->dlb1Change();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmShow &show = session.app.fmShow();
     QVERIFY(test::userToggle(w, 0));
     QVERIFY(test::userToggle(w, 1));
     w.doc->slideCaptions.put(0, QStringLiteral("First"));
@@ -187,18 +196,15 @@ void TestShowCommands::showSlideCaptionsIsShared()
 
 void TestShowCommands::captionCommandMessages()
 {
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    w.show();
-    w.Splitter3->dlb1Change();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
     QCOMPARE(w.Splitter3->clb1Items->count(), 0);
     // The command is disabled with an empty list; reached anyway, it says why
     // and changes nothing.
     QVERIFY(!w.EditSlideCaption1->isEnabled());
     w.EditSlideCaption1->setEnabled(true);
     w.EditSlideCaption1->trigger();
-    QCOMPARE(prompter.texts(), QStringList{"You must select an image before adding a caption"});
+    QCOMPARE(session.prompter.texts(), QStringList{"You must select an image before adding a caption"});
     QVERIFY(!w.doc->modified());
 }
 
@@ -206,12 +212,9 @@ void TestShowCommands::captionOfAnUntickedImage()
 {
     QVERIFY(jpeg(pics() + "/a.jpg"));
     QVERIFY(jpeg(pics() + "/b.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmCaption &caption = app.fmCaption();
-    w.show();
-    w.Splitter3->dlb1Change();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmCaption &caption = session.app.fmCaption();
     QVERIFY(test::userToggle(w, "b.jpg"));
     w.doc->saveFinished(true);
     w.Splitter3->clb1->selectRow(test::row(w, "a.jpg"));
@@ -230,7 +233,7 @@ void TestShowCommands::captionOfAnUntickedImage()
     QVERIFY(w.Splitter3->clb1Items->isChecked(test::row(w, "a.jpg")));
     QCOMPARE(w.doc->slideCaptions.at(1), QStringLiteral("Beach"));
     QVERIFY(w.doc->modified());
-    QVERIFY(prompter.boxes.isEmpty());
+    QVERIFY(session.prompter.boxes.isEmpty());
 }
 
 void TestShowCommands::captionLookUpBySubstring()
@@ -239,11 +242,9 @@ void TestShowCommands::captionLookUpBySubstring()
     // 1.jpg finds slide 1, whose path contains its name.
     QVERIFY(jpeg(pics() + "/A/IMG1.jpg"));
     QVERIFY(jpeg(pics() + "/B/1.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmCaption &caption = app.fmCaption();
-    w.show();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmCaption &caption = session.app.fmCaption();
     w.Splitter3->browseTo(pics() + "/A");
     w.Splitter3->dlb1Change();
     QVERIFY(test::userToggle(w, "IMG1.jpg"));
@@ -265,10 +266,8 @@ void TestShowCommands::captionLookUpBySubstring()
 void TestShowCommands::captionAtTheSlideLimit()
 {
     QVERIFY(jpeg(pics() + "/new.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    w.show();
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
     for (int i = 0; i < 1500; ++i) {
         w.doc->slideFiles.append(QStringLiteral("/elsewhere/s%1.jpg").arg(i));
         w.doc->slideCaptions.append(QStringLiteral(" "));
@@ -276,12 +275,12 @@ void TestShowCommands::captionAtTheSlideLimit()
     w.Splitter3->dlb1Change();
     w.Splitter3->clb1->selectRow(0);
     w.EditSlideCaption1->trigger();
-    QCOMPARE(prompter.texts(),
+    QCOMPARE(session.prompter.texts(),
              (QStringList{"Maximum Slides allowed: 1500", "Error: Can't find Caption."}));
     QCOMPARE(w.doc->slideFiles.count(), 1500);
     QVERIFY(!w.Splitter3->clb1Items->isChecked(0));
     QVERIFY(w.doc->modified());
-    QVERIFY(!app.fmCaption().isVisible());
+    QVERIFY(!session.app.fmCaption().isVisible());
 }
 
 void TestShowCommands::arrangeMarksModifiedAndRefreshesThePreview()
@@ -289,14 +288,10 @@ void TestShowCommands::arrangeMarksModifiedAndRefreshesThePreview()
     QVERIFY(jpeg(pics() + "/a.jpg"));
     QVERIFY(jpeg(pics() + "/b.jpg"));
     QVERIFY(jpeg(pics() + "/c.jpg"));
-    ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
-    TfmMain &w = app.fmMain();
-    TfmArrange &arrange = app.fmArrange();
-    w.show();
-    w.Splitter3->dlb1Change();
-    for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
-        QVERIFY(test::userToggle(w, n));
+    Session session(m_dirs->startup());
+    TfmMain &w = session.w;
+    TfmArrange &arrange = session.app.fmArrange();
+    QVERIFY(session.tick({"a.jpg", "b.jpg", "c.jpg"}));
     w.Splitter3->clb1->selectRow(test::row(w, "a.jpg"));
     QCOMPARE(w.pnPreview->heading(), QStringLiteral("Preview: Slide #1"));
     w.doc->saveFinished(true);
