@@ -150,8 +150,7 @@ void TestShowCommands::pausingUnchecksTheMainOption()
     Session session(m_dirs->startup());
     TfmMain &w = session.w;
     TfmShow &show = session.app.fmShow();
-    QVERIFY(test::userToggle(w, 0));
-    QVERIFY(test::userToggle(w, 1));
+    QVERIFY(session.tick({"a.jpg", "b.jpg"}));
     w.doc->setMusicEnabled(false); // no advisory
     w.doc->saveFinished(true); // as if just saved
     w.BeginSlideShow1->trigger();
@@ -173,8 +172,7 @@ void TestShowCommands::showSlideCaptionsIsShared()
     Session session(m_dirs->startup());
     TfmMain &w = session.w;
     TfmShow &show = session.app.fmShow();
-    QVERIFY(test::userToggle(w, 0));
-    QVERIFY(test::userToggle(w, 1));
+    QVERIFY(session.tick({"a.jpg", "b.jpg"}));
     w.doc->slideCaptions.put(0, QStringLiteral("First"));
     w.doc->slideCaptions.put(1, QStringLiteral("Second"));
     QVERIFY(w.ShowCaptions1->isChecked());
