@@ -1,5 +1,6 @@
 #include "platform/fluid/fluidmididevice.h"
 
+#include "platform/fluid/synthsetup.h"
 #include "show/midifile.h"
 
 #include <QFileInfo>
@@ -16,8 +17,6 @@
 #include <thread>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcMidi, "lumetra.midi", QtWarningMsg)
-
 namespace lumetra {
 
 namespace {
@@ -31,23 +30,6 @@ constexpr auto kOutputWait = 3s;
 constexpr auto kStopWait = 2s;
 // The rendering thread's pace while a track plays.
 constexpr auto kTick = 5ms;
-
-void logToQt(int level, const char *message, void *)
-{
-    if (level <= FLUID_ERR)
-        qCWarning(lcMidi, "FluidSynth: %s", message);
-    else
-        qCDebug(lcMidi, "FluidSynth: %s", message);
-}
-
-void routeFluidLogs()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, logToQt, nullptr);
-    });
-}
 
 int silence(void *, int, int, float *[], int, float *[])
 {
@@ -196,13 +178,7 @@ private:
     {
         routeFluidLogs();
         m_settings = new_fluid_settings();
-        fluid_settings_setnum(m_settings, "synth.sample-rate", FluidMidiDevice::SampleRate);
-        // The player's clock advances with the samples rendered, so its ticks
-        // follow what was really heard (or really rendered into the sink).
-        fluid_settings_setstr(m_settings, "player.timing-source", "sample");
-        fluid_settings_setint(m_settings, "synth.lock-memory", 0);
-        // The library default (0.2) is much quieter than other programs.
-        fluid_settings_setnum(m_settings, "synth.gain", 0.6);
+        applyMusicSettings(m_settings, FluidMidiDevice::SampleRate);
         m_synth = new_fluid_synth(m_settings);
         const bool loaded = m_synth && fluid_synth_sfload(m_synth, m_soundFont.constData(), 1) >= 0;
         {
@@ -402,10 +378,7 @@ private:
 
 QStringList FluidMidiDevice::standardSoundFonts()
 {
-    return {QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
-            QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-            QStringLiteral("/usr/share/soundfonts/FluidR3_GM.sf2"),
-            QStringLiteral("/usr/share/soundfonts/default.sf2")};
+    return lumetra::standardSoundFonts();
 }
 
 QString FluidMidiDevice::noSoundFontText()
@@ -422,12 +395,7 @@ FluidMidiDevice::FluidMidiDevice(QObject *parent)
 FluidMidiDevice::FluidMidiDevice(Options options, QObject *parent)
     : MidiDevice(parent)
 {
-    for (const QString &path : options.soundFonts) {
-        if (QFileInfo(path).isFile() && fluid_is_soundfont(QFile::encodeName(path).constData())) {
-            m_soundFont = path;
-            break;
-        }
-    }
+    m_soundFont = findSoundFont(options.soundFonts);
     if (m_soundFont.isEmpty())
         return; // open() explains
     m_engine = std::make_shared<FluidEngine>(this, options, m_soundFont);

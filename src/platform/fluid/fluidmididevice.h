@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/mididevice.h"
+#include "platform/musicrenderer.h"
 
 #include <QStringList>
 
@@ -33,7 +34,7 @@ public:
         QStringList soundFonts = standardSoundFonts();
         Output output = Output::Auto;
         // How long the last notes may ring after the last event.
-        int ringOutMs = 300;
+        int ringOutMs = TrackRingOutMs;
         AudioTap tap;
     };
 
