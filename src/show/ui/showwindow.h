@@ -2,6 +2,7 @@
 #include "show/showcaption.h"
 #include "show/showplayer.h"
 #include "show/showsettings.h"
+#include "show/ui/captionbar.h"
 #include "show/ui/slideloader.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class MidiDevice;
 class Prompter;
 class ScreenSaverInhibitor;
 class ShowDocument;
-class CaptionBar;
+
 class Crossfade;
 class ShowImage;
 
