@@ -3,7 +3,10 @@
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
+#include "export/videoplan.h"
+#include "platform/ffmpeg/ffmpegencoder.h"
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
 #include "platform/ui/qtprompter.h"
 
@@ -65,7 +68,11 @@ int main(int argc, char *argv[])
     // program starts; they outlive the windows.
     lumetra::FluidMidiDevice showMusic;
     lumetra::FluidMidiDevice previewMusic;
-    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic});
+    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
+    const lumetra::VideoExporter::Services video{
+        [] { return std::make_unique<lumetra::FfmpegEncoder>(); },
+        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
+    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, video);
     windows.fmMain().show();
     return app.exec();
 }

@@ -45,8 +45,10 @@ struct VideoExportResult {
 
     bool written() const { return outcome == Outcome::Written; }
     // What the user is told after a written video that is not all it should
-    // be (unreadable slides, silent tracks); empty when all went well.
+    // be (unreadable slides, silent tracks), in short; empty when all went
+    // well. warningDetails() lists the files.
     QString warningText() const;
+    QString warningDetails() const;
 };
 
 } // namespace lumetra

@@ -12,10 +12,12 @@
 // connects those to the other windows' entry points in wire(), and nowhere
 // else is a main-window command connected to another window.
 #include "app/startup.h"
+#include "export/ui/videoexporter.h"
 
 #include <memory>
 
 class QPrinter;
+class QSettings;
 
 namespace lumetra {
 
@@ -31,6 +33,7 @@ class TfmView;
 class TfmPreview;
 class TfmCaption;
 class TfmQueryMusicSelect;
+class VideoExportCommand;
 
 class AppWindows {
 public:
@@ -45,7 +48,10 @@ public:
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
     // fmView, fmPreview, fmCaption, fmQueryMusicSelect.
-    AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {});
+    // `video` writes and renders exported videos; without it File, "Export
+    // &Video..." says that this copy cannot.
+    AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {},
+               VideoExporter::Services video = {});
     // Destroys them in the reverse order, fmMain last (which removes the
     // working folder).
     ~AppWindows();
@@ -63,6 +69,9 @@ public:
     // The help system over the user's guide, and the program's printer.
     HelpSystem &help() const;
     QPrinter &printer() const { return *m_printer; }
+
+    // File, "Export &Video...".
+    VideoExportCommand &exportVideo() const { return *m_exportVideo; }
 
     // "&View Image": the viewer for the image selected in the check list
     // (the first one when none is); a message when the list is empty.
@@ -92,6 +101,8 @@ private:
     std::unique_ptr<TfmPreview> m_preview;
     std::unique_ptr<TfmCaption> m_caption;
     std::unique_ptr<TfmQueryMusicSelect> m_queryMusicSelect;
+    std::unique_ptr<QSettings> m_settings; // the user's settings
+    std::unique_ptr<VideoExportCommand> m_exportVideo;
 };
 
 } // namespace lumetra
