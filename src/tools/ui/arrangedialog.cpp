@@ -5,8 +5,8 @@
 #include "platform/ui/centre.h"
 #include "tools/arrangerules.h"
 
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>

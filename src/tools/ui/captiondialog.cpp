@@ -4,8 +4,8 @@
 #include "platform/ui/centre.h"
 #include "tools/captionrules.h"
 
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>

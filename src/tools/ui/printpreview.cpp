@@ -2,8 +2,8 @@
 
 #include "platform/exceptionguard.h"
 #include "platform/prompter.h"
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include "tools/ui/viewedimage.h"
 #include "tools/ui/zoomslider.h"
 #include "tools/viewertexts.h"

@@ -2,7 +2,7 @@
 // page the test sets, real prints to PDF checked by rendering them, the
 // printer set-up, a missing printer, and F1 help.
 #include "platform/exceptionguard.h"
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
 #include "testsupport.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewedimage.h"

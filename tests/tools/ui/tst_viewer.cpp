@@ -2,7 +2,7 @@
 // rotated photos, load failures, and F1 doing nothing.
 #include "platform/exceptionguard.h"
 #include "document/showdocument.h"
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
 #include "testsupport.h"
 #include "tools/ui/viewwindow.h"
 #include "tools/ui/zoomedimage.h"

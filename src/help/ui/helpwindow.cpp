@@ -1,4 +1,4 @@
-#include "platform/ui/helpwindow.h"
+#include "help/ui/helpwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The help system over the user's guide: the four requests and their
 // failures, one help window across requests, its navigation and search, and
 // F1 in windows and menus.
-#include "platform/ui/contexthelp.h"
-#include "platform/ui/guidehelp.h"
-#include "platform/ui/helpwindow.h"
+#include "help/ui/contexthelp.h"
+#include "help/ui/guidehelp.h"
+#include "help/ui/helpwindow.h"
 #include "testsupport.h"
-#include "tools/helpcontext.h"
+#include "help/helpcontext.h"
 
 #include <QApplication>
 #include <QFile>
