@@ -54,6 +54,8 @@ void TfmSelectSong::buildControls()
 {
     setObjectName(QStringLiteral("fmSelectSong"));
     setWindowTitle(QStringLiteral("Select Audio Tracks"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setModal(true);
     setFixedSize(391, 296);

@@ -33,6 +33,8 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmArrange"));
     setWindowTitle(QStringLiteral("Arrange Slides"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setFixedSize(224, 319);
 
     pnPreview = new PreviewPanel(this);
