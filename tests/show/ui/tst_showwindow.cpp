@@ -982,6 +982,8 @@ void TestShowWindow::settingsFromTheMenu()
         QCOMPARE(texts.mid(0, 8), (QStringList{"&Pause", "&Resume", "&Back", "&Next", "&Hide Caption",
                                                "&Music Off", "&Stop Show", "-"}));
         QVERIFY(!r.show.Shuffle1->isChecked());
+        // One screen: nothing to choose.
+        QVERIFY(!r.show.ShowOnScreen1->menuAction()->isVisible());
         QVERIFY(r.show.Transition1->actions().first()->isChecked()); // None
         r.show.Shuffle1->trigger();
         r.show.Transition1->actions().at(4)->trigger(); // Crossfade, 1 s
