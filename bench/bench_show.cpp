@@ -205,9 +205,11 @@ void BM_StepWithoutPrefetch(benchmark::State &state)
 }
 BENCHMARK(BM_StepWithoutPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
 
+// Next after the slide has been on screen for a while: the next slide is
+// held, so Next paints at once.
 void BM_StepWithPrefetch(benchmark::State &state)
 {
-    Show show(true);
+    Show show(true, QSize(int(state.range(0)), int(state.range(1))));
     for (auto _ : state) {
         state.PauseTiming();
         show.idle();
@@ -217,7 +219,7 @@ void BM_StepWithPrefetch(benchmark::State &state)
     }
     state.counters["prefetch_hits"] = show.window->loader().prefetchHits;
 }
-BENCHMARK(BM_StepWithPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
+BENCHMARK(BM_StepWithPrefetch)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(Photos);
 
 // Back after the slide has been on screen for a while: the previous slide is
 // held, so Back paints at once.
@@ -240,20 +242,6 @@ void BM_BackAfterASecond(benchmark::State &state)
     state.counters["budget_MB"] = double(show.window->loader().budget()) / (1 << 20);
 }
 BENCHMARK(BM_BackAfterASecond)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_NextAfterASecond(benchmark::State &state)
-{
-    Show show(true, QSize(int(state.range(0)), int(state.range(1))));
-    for (auto _ : state) {
-        state.PauseTiming();
-        show.idle();
-        state.ResumeTiming();
-        show.window->Next1Click();
-        show.settle();
-    }
-    state.counters["held_hits"] = show.window->loader().prefetchHits;
-}
-BENCHMARK(BM_NextAfterASecond)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A crossfade of the default length between two photos at 1920 x 1080: the
 // frames painted against the frames expected at the display's frame rate.

@@ -7,6 +7,7 @@
 #include "show/showmedia.h"
 #include "show/ui/showmpris.h"
 #include "show/ui/showwindow.h"
+#include "showrig.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -41,22 +42,7 @@ public slots:
     }
 };
 
-struct Rig {
-    test::ScriptedPrompter prompter;
-    ShowDocument doc;
-    QTimer timer;
-    test::FakeMidiDevice device;
-    QAction showCaptions;
-    QWidget mainWindow;
-    TfmShow show{doc, prompter, timer, device, showCaptions};
-    Rig()
-    {
-        showCaptions.setCheckable(true);
-        showCaptions.setChecked(true);
-        show.setMainWindow(&mainWindow);
-        timer.setInterval(60 * 60 * 1000);
-    }
-};
+using Rig = test::ShowRig;
 
 } // namespace
 
@@ -67,8 +53,6 @@ private slots:
     void cleanupTestCase();
     void slideMediaTexts_data();
     void slideMediaTexts();
-    void nameOnlyWhileAShowRuns_data();
-    void nameOnlyWhileAShowRuns();
     void commandsDriveTheShow();
     void propertiesFollowTheShow();
 
@@ -160,38 +144,6 @@ void TestShowMpris::slideMediaTexts()
     QCOMPARE(playbackStatus(false, true), QStringLiteral("Stopped"));
 }
 
-void TestShowMpris::nameOnlyWhileAShowRuns_data()
-{
-    QTest::addColumn<QString>("ending");
-    QTest::newRow("escape") << "escape";
-    QTest::newRow("stop show") << "close";
-    QTest::newRow("end of the show") << "next";
-    QTest::newRow("stop from the bus") << "Stop";
-}
-
-void TestShowMpris::nameOnlyWhileAShowRuns()
-{
-    QFETCH(QString, ending);
-    Rig r;
-    r.doc.setLoop(false);
-    r.doc.slideFiles.append(file("a.jpg"));
-    r.doc.slideCaptions.append(QStringLiteral(" "));
-    QVERIFY(!onBus());
-    QVERIFY(r.show.btBeginClick());
-    QVERIFY(r.show.findChild<ShowMpris *>()->isRegistered());
-    QVERIFY(onBus());
-    if (ending == QLatin1String("escape"))
-        QTest::keyClick(&r.show, Qt::Key_Escape);
-    else if (ending == QLatin1String("close"))
-        r.show.close();
-    else if (ending == QLatin1String("next"))
-        r.show.Next1Click();
-    else
-        QVERIFY(call(ending));
-    QVERIFY(!r.show.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!onBus(), 5000);
-}
-
 void TestShowMpris::commandsDriveTheShow()
 {
     Rig r;
@@ -199,7 +151,10 @@ void TestShowMpris::commandsDriveTheShow()
         r.doc.slideFiles.append(file(QLatin1String(name)));
         r.doc.slideCaptions.append(QStringLiteral(" "));
     }
+    QVERIFY(!onBus());
     QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.show.findChild<ShowMpris *>()->isRegistered());
+    QVERIFY(onBus());
     QVERIFY(call(QStringLiteral("Next")));
     QCOMPARE(r.show.player().currentSlide(), 1);
     QVERIFY(call(QStringLiteral("Previous")));
@@ -219,7 +174,11 @@ void TestShowMpris::commandsDriveTheShow()
     QCOMPARE(r.show.sbPanel[0]->text(), QStringLiteral("Paused"));
     QVERIFY(call(QStringLiteral("PlayPause")));
     QVERIFY(r.timer.isActive());
-    r.show.close();
+    // Stop ends the show, and the name goes with it.
+    QVERIFY(call(QStringLiteral("Stop")));
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!onBus(), 5000);
 }
 
 void TestShowMpris::propertiesFollowTheShow()

@@ -5,6 +5,7 @@
 #include "imagefiles.h"
 #include "show/showsettings.h"
 #include "show/ui/showwindow.h"
+#include "showrig.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -20,22 +21,8 @@ using namespace lumetra;
 
 namespace {
 
-struct Rig {
-    test::ScriptedPrompter prompter;
-    ShowDocument doc;
-    QTimer timer;
-    test::FakeMidiDevice device;
-    QAction showCaptions;
-    QWidget mainWindow;
-    TfmShow show{doc, prompter, timer, device, showCaptions};
-    Rig(const QString &slide)
-    {
-        showCaptions.setCheckable(true);
-        show.setMainWindow(&mainWindow);
-        timer.setInterval(60 * 60 * 1000);
-        doc.slideFiles.append(slide);
-        doc.slideCaptions.append(QStringLiteral(" "));
-    }
+struct Rig : test::ShowRig {
+    explicit Rig(const QString &slide) { add(slide); }
 };
 
 } // namespace
