@@ -611,8 +611,9 @@ void TestShowWindow::slideChangedOnDiskAfterPrefetch()
     f.close();
     r.show.Next1Click();
     QVERIFY(r.settled());
-    // The image read ahead was dropped, not shown.
-    QCOMPARE(r.show.loader().prefetchMisses, 1);
+    // The image read ahead was dropped, not shown (a refit of the first
+    // slide to a late resize may drop another).
+    QVERIFY(r.show.loader().prefetchMisses >= 1);
     QCOMPARE(r.show.jpgImage->picture().size(), QSize(80, 40));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::magenta));
     r.show.close();
