@@ -8,6 +8,7 @@
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
+#include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
 
 #include <cstdio>
@@ -63,6 +64,12 @@ int main(int argc, char *argv[])
         qWarning("lumetra: cannot copy the shipped track %s into %s", qPrintable(name),
                  qPrintable(folders.user));
 
+    // The largest picture decoded at once, decided here for the whole run:
+    // Qt's allocation limit holds it for every reader (the slides of a
+    // show), and the viewer plans its decodes within it.
+    const lumetra::DecodeBudget decodeBudget = lumetra::DecodeBudget::forThisMachine();
+    lumetra::JpegLoader::useDecodeBudget(decodeBudget);
+
     lumetra::QtPrompter prompter;
     // Created before the windows, so that the SoundFont loads while the
     // program starts; they outlive the windows.
@@ -72,7 +79,8 @@ int main(int argc, char *argv[])
     const lumetra::VideoExporter::Services video{
         [] { return std::make_unique<lumetra::FfmpegEncoder>(); },
         [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
-    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, video);
+    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
+                                video);
     windows.fmMain().show();
     return app.exec();
 }

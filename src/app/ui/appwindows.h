@@ -13,8 +13,10 @@
 // else is a main-window command connected to another window.
 #include "app/startup.h"
 #include "export/ui/videoexporter.h"
+#include "platform/decodebudget.h"
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QSettings;
@@ -47,10 +49,13 @@ public:
 
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
-    // fmView, fmPreview, fmCaption, fmQueryMusicSelect.
-    // `video` writes and renders exported videos; without it File, "Export
-    // &Video..." says that this copy cannot.
+    // fmView, fmPreview, fmCaption, fmQueryMusicSelect. The viewer decodes
+    // within `decodeBudget`, the program's one budget (main() decides it);
+    // by default, the budget Qt's allocation limit holds. `video` writes and
+    // renders exported videos; without it File, "Export &Video..." says that
+    // this copy cannot.
     AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {},
+               std::optional<DecodeBudget> decodeBudget = std::nullopt,
                VideoExporter::Services video = {});
     // Destroys them in the reverse order, fmMain last (which removes the
     // working folder).
