@@ -13,31 +13,13 @@ using namespace lumetra;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
+using test::midiBytes;
+using test::midiChunk;
+using test::midiHeader;
 
-QByteArray chunk(const char *id, const QByteArray &body)
-{
-    QByteArray c(id, 4);
-    const quint32 n = quint32(body.size());
-    c += bytes({int(n >> 24), int(n >> 16) & 0xff, int(n >> 8) & 0xff, int(n) & 0xff});
-    return c + body;
-}
-
-QByteArray header(int format, int tracks, int division)
-{
-    return chunk("MThd", bytes({format >> 8, format & 0xff, tracks >> 8, tracks & 0xff,
-                                (division >> 8) & 0xff, division & 0xff}));
-}
-
-const QByteArray kEnd = bytes({0x00, 0xff, 0x2f, 0x00});
+const QByteArray kEnd = midiBytes({0x00, 0xff, 0x2f, 0x00});
 // Middle C on and, one quarter (480 ticks) later, off by running status.
-const QByteArray kNote = bytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0});
+const QByteArray kNote = midiBytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0});
 
 } // namespace
 
@@ -101,11 +83,11 @@ void TestMidiFile::tempoChangesTimeTheLastEvent()
 {
     // Format 1: the tempo track halves the pace after one quarter; the note
     // track runs two quarters (off by running status).
-    const QByteArray tempoTrack = bytes({0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,   // 500000
+    const QByteArray tempoTrack = midiBytes({0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,   // 500000
                                          0x83, 0x60, 0xff, 0x51, 0x03, 0x0f, 0x42, 0x40, // 1000000 at 480
                                          0x00, 0xff, 0x2f, 0x00});
-    const QByteArray notes = bytes({0x00, 0x90, 60, 100, 0x87, 0x40, 60, 0}) + kEnd;
-    const QByteArray file = header(1, 2, 480) + chunk("MTrk", tempoTrack) + chunk("MTrk", notes);
+    const QByteArray notes = midiBytes({0x00, 0x90, 60, 100, 0x87, 0x40, 60, 0}) + kEnd;
+    const QByteArray file = midiHeader(1, 2, 480) + midiChunk("MTrk", tempoTrack) + midiChunk("MTrk", notes);
     const std::optional<MidiFileInfo> info = parseMidi(file);
     QVERIFY(info);
     QCOMPARE(info->lastTick, qint64(960));
@@ -116,8 +98,8 @@ void TestMidiFile::otherChunksAreSkipped()
 {
     // After the announced tracks; before or among them the player cannot
     // read the tracks (see the refusals below).
-    const QByteArray file = header(0, 1, 480) + chunk("MTrk", kNote + kEnd)
-        + chunk("XFIH", QByteArray(7, '\xff'));
+    const QByteArray file = midiHeader(0, 1, 480) + midiChunk("MTrk", kNote + kEnd)
+        + midiChunk("XFIH", QByteArray(7, '\xff'));
     const std::optional<MidiFileInfo> info = parseMidi(file);
     QVERIFY(info);
     QCOMPARE(info->tracks, 1);
@@ -127,30 +109,30 @@ void TestMidiFile::otherChunksAreSkipped()
 void TestMidiFile::brokenFilesAreRefused_data()
 {
     QTest::addColumn<QByteArray>("file");
-    const QByteArray good = header(0, 1, 480);
+    const QByteArray good = midiHeader(0, 1, 480);
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("This is not music at all, only words.\n");
     QTest::newRow("RIFF wrapper") << QByteArray("RIFF\0\0\0\0RMIDdata", 16);
     QTest::newRow("header only") << good;
     QTest::newRow("header cut") << good.left(10);
-    QTest::newRow("short header length") << chunk("MThd", bytes({0, 0, 0, 1})) + chunk("MTrk", kEnd);
-    QTest::newRow("format 3") << header(3, 1, 480) + chunk("MTrk", kEnd);
-    QTest::newRow("no tracks declared") << header(0, 0, 480) + chunk("MTrk", kEnd);
-    QTest::newRow("division 0") << header(0, 1, 0) + chunk("MTrk", kEnd);
-    QTest::newRow("SMPTE 23 fps") << header(0, 1, (0xe9 << 8) | 40) + chunk("MTrk", kEnd);
+    QTest::newRow("short header length") << midiChunk("MThd", midiBytes({0, 0, 0, 1})) + midiChunk("MTrk", kEnd);
+    QTest::newRow("format 3") << midiHeader(3, 1, 480) + midiChunk("MTrk", kEnd);
+    QTest::newRow("no tracks declared") << midiHeader(0, 0, 480) + midiChunk("MTrk", kEnd);
+    QTest::newRow("division 0") << midiHeader(0, 1, 0) + midiChunk("MTrk", kEnd);
+    QTest::newRow("SMPTE 23 fps") << midiHeader(0, 1, (0xe9 << 8) | 40) + midiChunk("MTrk", kEnd);
     // A meta or system exclusive event ends running status.
     QTest::newRow("running status after a meta event")
-        << good + chunk("MTrk", bytes({0x00, 0x90, 60, 100, 0x00, 0xff, 0x01, 0x01, 'a', 0x60, 60, 0}) + kEnd);
+        << good + midiChunk("MTrk", midiBytes({0x00, 0x90, 60, 100, 0x00, 0xff, 0x01, 0x01, 'a', 0x60, 60, 0}) + kEnd);
     QTest::newRow("running status after system exclusive")
-        << good + chunk("MTrk", bytes({0x00, 0x90, 60, 100, 0x00, 0xf0, 0x02, 0x7e, 0xf7, 0x60, 60, 0}) + kEnd);
-    QTest::newRow("track chunk cut") << good + chunk("MTrk", kNote + kEnd).chopped(3);
-    QTest::newRow("data byte without status") << good + chunk("MTrk", bytes({0x00, 60, 100}) + kEnd);
-    QTest::newRow("note cut in the middle") << good + chunk("MTrk", bytes({0x00, 0x90, 60}));
-    QTest::newRow("status byte as data") << good + chunk("MTrk", bytes({0x00, 0x90, 0x90, 100}) + kEnd);
-    QTest::newRow("meta longer than chunk") << good + chunk("MTrk", bytes({0x00, 0xff, 0x01, 0x20, 'a'}));
-    QTest::newRow("delta of five bytes") << good + chunk("MTrk", bytes({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}) + kEnd);
-    QTest::newRow("real-time byte") << good + chunk("MTrk", bytes({0x00, 0xf8}) + kEnd);
-    QTest::newRow("only other chunks") << good + chunk("XFIH", QByteArray(4, 'x'));
+        << good + midiChunk("MTrk", midiBytes({0x00, 0x90, 60, 100, 0x00, 0xf0, 0x02, 0x7e, 0xf7, 0x60, 60, 0}) + kEnd);
+    QTest::newRow("track chunk cut") << good + midiChunk("MTrk", kNote + kEnd).chopped(3);
+    QTest::newRow("data byte without status") << good + midiChunk("MTrk", midiBytes({0x00, 60, 100}) + kEnd);
+    QTest::newRow("note cut in the middle") << good + midiChunk("MTrk", midiBytes({0x00, 0x90, 60}));
+    QTest::newRow("status byte as data") << good + midiChunk("MTrk", midiBytes({0x00, 0x90, 0x90, 100}) + kEnd);
+    QTest::newRow("meta longer than chunk") << good + midiChunk("MTrk", midiBytes({0x00, 0xff, 0x01, 0x20, 'a'}));
+    QTest::newRow("delta of five bytes") << good + midiChunk("MTrk", midiBytes({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 1}) + kEnd);
+    QTest::newRow("real-time byte") << good + midiChunk("MTrk", midiBytes({0x00, 0xf8}) + kEnd);
+    QTest::newRow("only other chunks") << good + midiChunk("XFIH", QByteArray(4, 'x'));
     QTest::newRow("no chunk after the header") << good;
 }
 
@@ -165,37 +147,37 @@ void TestMidiFile::unplayableFilesAreRefusedWithAReason_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<MidiFileStatus>("status");
     QTest::addColumn<QString>("reason");
-    const QByteArray track = chunk("MTrk", kNote + kEnd);
+    const QByteArray track = midiChunk("MTrk", kNote + kEnd);
     QTest::newRow("text") << QByteArray("a list of songs\n") << MidiFileStatus::NotMidi
                           << "it is not a standard MIDI file";
     // 25 frames a second of 40 ticks: a well-formed file the player cannot time.
-    QTest::newRow("SMPTE timing") << header(0, 1, (0xe7 << 8) | 40) + track << MidiFileStatus::Smpte
+    QTest::newRow("SMPTE timing") << midiHeader(0, 1, (0xe7 << 8) | 40) + track << MidiFileStatus::Smpte
                                   << "it uses SMPTE timing, which Lumetra cannot play";
     QTest::newRow("another chunk before the track")
-        << header(0, 1, 480) + chunk("XFIH", QByteArray(7, 'x')) + track << MidiFileStatus::OtherChunk
+        << midiHeader(0, 1, 480) + midiChunk("XFIH", QByteArray(7, 'x')) + track << MidiFileStatus::OtherChunk
         << "it holds data of another kind among its tracks, which Lumetra cannot play";
     QTest::newRow("another chunk between the tracks")
-        << header(1, 2, 480) + track + chunk("XFIH", QByteArray(7, 'x')) + track << MidiFileStatus::OtherChunk
+        << midiHeader(1, 2, 480) + track + midiChunk("XFIH", QByteArray(7, 'x')) + track << MidiFileStatus::OtherChunk
         << "it holds data of another kind among its tracks, which Lumetra cannot play";
     QTest::newRow("fewer tracks than announced")
-        << header(1, 3, 480) + track + track << MidiFileStatus::WrongTrackCount
+        << midiHeader(1, 3, 480) + track + track << MidiFileStatus::WrongTrackCount
         << "it is damaged: its header announces 3 tracks, but it holds 2";
     QTest::newRow("more tracks than announced")
-        << header(1, 1, 480) + track + track << MidiFileStatus::WrongTrackCount
+        << midiHeader(1, 1, 480) + track + track << MidiFileStatus::WrongTrackCount
         << "it is damaged: its header announces 1 track, but it holds 2";
     // One tick a quarter at the slowest tempo (16.8 s a tick), three times the
     // longest delta: over 400 years in 40 bytes.
-    const QByteArray slowest = bytes({0x00, 0xff, 0x51, 0x03, 0xff, 0xff, 0xff});
-    const QByteArray farEvent = bytes({0xff, 0xff, 0xff, 0x7f, 0x90, 60, 0});
+    const QByteArray slowest = midiBytes({0x00, 0xff, 0x51, 0x03, 0xff, 0xff, 0xff});
+    const QByteArray farEvent = midiBytes({0xff, 0xff, 0xff, 0x7f, 0x90, 60, 0});
     QTest::newRow("centuries long")
-        << header(0, 1, 1) + chunk("MTrk", slowest + farEvent + farEvent + farEvent + kEnd)
+        << midiHeader(0, 1, 1) + midiChunk("MTrk", slowest + farEvent + farEvent + farEvent + kEnd)
         << MidiFileStatus::TooLong << "it lasts longer than 24 hours, more than a show can use";
     QTest::newRow("a day and a second")
-        << header(0, 1, 1) + chunk("MTrk", bytes({0x00, 0xff, 0x51, 0x03, 0x0f, 0x42, 0x40, // 1 s a tick
+        << midiHeader(0, 1, 1) + midiChunk("MTrk", midiBytes({0x00, 0xff, 0x51, 0x03, 0x0f, 0x42, 0x40, // 1 s a tick
                                                   0x85, 0xa3, 0x01, 0x90, 60, 0}) + kEnd) // 86401
         << MidiFileStatus::TooLong << "it lasts longer than 24 hours, more than a show can use";
     QTest::newRow("larger than 4 MB")
-        << header(0, 1, 480) + chunk("MTrk", QByteArray(4 * 1024 * 1024, 0)) << MidiFileStatus::TooLarge
+        << midiHeader(0, 1, 480) + midiChunk("MTrk", QByteArray(4 * 1024 * 1024, 0)) << MidiFileStatus::TooLarge
         << "it is larger than 4 MB, more than a music track can be";
 }
 
@@ -236,13 +218,13 @@ void TestMidiFile::notesPerSecondAreBounded()
     QFETCH(bool, playable);
     // Note-ons by running status, each 0 or ticksApart after the last (a
     // note-on of velocity 0 between them, which counts as a note-off).
-    QByteArray events = bytes({0x00, 0x90, 60, 100});
+    QByteArray events = midiBytes({0x00, 0x90, 60, 100});
     for (int i = 1; i < notes; ++i) {
-        events += bytes({0x00, 60, 0});
-        events += ticksApart ? bytes({0x80 | (ticksApart >> 7), ticksApart & 0x7f, 60, 100})
-                             : bytes({0x00, 60, 100});
+        events += midiBytes({0x00, 60, 0});
+        events += ticksApart ? midiBytes({0x80 | (ticksApart >> 7), ticksApart & 0x7f, 60, 100})
+                             : midiBytes({0x00, 60, 100});
     }
-    const MidiFileCheck check = checkMidi(header(0, 1, 480) + chunk("MTrk", events + kEnd));
+    const MidiFileCheck check = checkMidi(midiHeader(0, 1, 480) + midiChunk("MTrk", events + kEnd));
     QCOMPARE(check.info.notes, qint64(notes));
     QCOMPARE(check.info.busiestSecond, busiest);
     QCOMPARE(check.ok(), playable);

@@ -123,10 +123,12 @@ void AppWindows::wire()
     // A show with music (opened, or its tracks chosen): the synthesizer may
     // load in the background, so that Begin Show's first note is not late.
     MidiDevice *showMusic = &m_showMusic;
-    QObject::connect(&doc, &ShowDocument::statusBarUpdate, &main, [&doc, showMusic] {
+    const auto prepareMusic = [&doc, showMusic] {
         if (doc.musicEnabled() && !doc.trackFiles.isEmpty())
             showMusic->prepare();
-    });
+    };
+    QObject::connect(&doc, &ShowDocument::statusBarUpdate, &main, prepareMusic);
+    QObject::connect(&main, &TfmMain::showCaptionChanged, &main, prepareMusic); // a show opened
 }
 
 // "&Edit Slide Caption": the caption of the selected image's slide, the image

@@ -189,15 +189,17 @@ void TestMusicWindows::synthesizerOnlyWhenMusicIsWanted()
     QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
     const QString work = home.filePath("cache/Lumetra/~LumetraSlides1");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work).isDir(), 30000);
+    QByteArray err;
     if (showWithTrack) {
-        QTRY_VERIFY_WITH_TIMEOUT(program.readAllStandardError().contains("synthesizer made"), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((err += program.readAllStandardError()).contains("synthesizer made"),
+                                  err.constData(), 30000);
     } else {
         QTest::qWait(1500); // shown, at rest
     }
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    const QString log = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString log = QString::fromLocal8Bit(err + program.readAllStandardError());
     if (!showWithTrack) {
         for (const char *sign : {"synthesizer", "audio output", "ALSA", "FluidSynth", "sound output"})
             QVERIFY2(!log.contains(QLatin1String(sign)), qPrintable(log));
