@@ -2,7 +2,7 @@
 
 #include "document/paths.h"
 #include "platform/musicrenderer.h"
-#include "show/midifile.h"
+#include "platform/midifile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +139,11 @@ ExportTrack exportTrack(const QString &path)
     t.path = path;
     const MidiFileCheck check = readMidiFile(path);
     t.playable = check.status == MidiFileStatus::Ok;
-    t.seconds = t.playable ? check.info.seconds : 0;
+    // A track read far enough to know its length keeps that time, played or
+    // silent; one that is missing or not MIDI has none.
+    const bool timed = check.status != MidiFileStatus::Missing && check.status != MidiFileStatus::NotMidi
+                       && check.status != MidiFileStatus::TooLarge;
+    t.seconds = timed && std::isfinite(check.info.seconds) ? std::max(0.0, check.info.seconds) : 0;
     return t;
 }
 
@@ -207,12 +211,12 @@ void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
     for (int i = 0; i < tracks.size(); ++i) {
         const ExportTrack &t = tracks.at(i);
         qint64 length = 0;
-        if (t.playable && std::isfinite(t.seconds) && t.seconds >= 0) {
+        if ((t.playable || t.seconds > 0) && std::isfinite(t.seconds) && t.seconds >= 0) {
             const double seconds = std::min(t.seconds, 1e7) + TrackRingOutMs / 1000.0;
             length = std::llround(seconds * VideoSampleRate);
-        } else {
-            plan.unplayableTracks.append(i);
         }
+        if (!t.playable)
+            plan.unplayableTracks.append(i);
         lengths.append(length);
         cycle += length;
     }
@@ -224,7 +228,7 @@ void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
         if (lengths.at(i) <= 0)
             continue;
         const qint64 length = std::min(lengths.at(i), plan.samples - at);
-        plan.music.append({i, at, length});
+        plan.music.append({i, at, length, tracks.at(i).playable});
         at += length;
     }
 }

@@ -91,6 +91,7 @@ struct MusicPiece {
     int track = 0;       // index into the show's tracks
     qint64 start = 0;
     qint64 length = 0;   // cut at the video's end
+    bool audible = true; // false: silence for the track's time
     bool operator==(const MusicPiece &) const = default;
 };
 

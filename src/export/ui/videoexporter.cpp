@@ -52,8 +52,8 @@ public:
                 const MusicPiece &p = m_plan.music.at(m_piece);
                 if (!m_started) {
                     m_started = true;
-                    m_audible = m_music && m_music->start(m_tracks.value(p.track));
-                    if (!m_audible && !m_silent.contains(p.track))
+                    m_audible = p.audible && m_music && m_music->start(m_tracks.value(p.track));
+                    if (!m_audible && p.audible && !m_silent.contains(p.track))
                         m_silent.append(p.track);
                 }
                 audible = m_audible;

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcMidi, "lumetra.midi", QtWarningMsg)
+// lcMidi is the engine's category (fluidengine.cpp).
 
 namespace lumetra {
 
@@ -28,23 +28,6 @@ void routeFluidLogs()
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, logToQt, nullptr);
     });
-}
-
-QStringList standardSoundFonts()
-{
-    return {QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
-            QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-            QStringLiteral("/usr/share/soundfonts/FluidR3_GM.sf2"),
-            QStringLiteral("/usr/share/soundfonts/default.sf2")};
-}
-
-QString findSoundFont(const QStringList &candidates)
-{
-    for (const QString &path : candidates) {
-        if (QFileInfo(path).isFile() && fluid_is_soundfont(QFile::encodeName(path).constData()))
-            return path;
-    }
-    return QString();
 }
 
 void applyMusicSettings(fluid_settings_t *settings, double sampleRate)

@@ -1,10 +1,11 @@
 #pragma once
-// What every FluidSynth synthesizer of the program shares: the SoundFont it
-// plays with and the settings that shape its sound, so that the show's music
-// and a video's soundtrack sound alike.
+// What the offline renderer sets up as the show's engine does (fluidengine.cpp),
+// so that a video's soundtrack sounds as the show's music.
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+
+#include "platform/soundfont.h"
 
 #include <fluidsynth.h>
 
@@ -15,13 +16,6 @@ namespace lumetra {
 // Sends FluidSynth's messages to the program's log category instead of the
 // terminal. Once per process; any thread.
 void routeFluidLogs();
-
-// Where Debian's fluid-soundfont-gm (and other systems) put the General MIDI
-// SoundFont, in the order they are tried.
-QStringList standardSoundFonts();
-
-// The first of the candidates that is a SoundFont file; empty when none is.
-QString findSoundFont(const QStringList &candidates = standardSoundFonts());
 
 // The settings of a synthesizer that renders the show's music at the given
 // sample rate: the player's clock follows the samples rendered, no memory is

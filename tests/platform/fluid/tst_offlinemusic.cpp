@@ -2,7 +2,7 @@
 #include "platform/fluid/offlinemusic.h"
 
 #include "midifixtures.h"
-#include "show/midifile.h"
+#include "midiwriter.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
