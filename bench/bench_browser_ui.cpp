@@ -111,7 +111,7 @@ TfmMain &window()
     if (!w) {
         QDir::setCurrent(scratch().path());
         StartupOptions options;
-        options.programFolder = scratch().path();
+        options.folders = {scratch().path(), scratch().path()};
         w = std::make_unique<TfmMain>(prompter(), options);
         w->show();
     }

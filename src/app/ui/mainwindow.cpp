@@ -1,6 +1,5 @@
 #include "app/ui/mainwindow.h"
 
-#include "app/datafolders.h"
 #include "app/ui/commandbuttons.h"
 #include "app/ui/mainwindowfilehost.h"
 #include "browser/checklistmodel.h"
@@ -20,7 +19,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -220,15 +218,10 @@ void TfmMain::FormCreate()
     setExceptionHandler([this](const QString &m) { AppException(m); });
 
     m_workFolder = std::make_unique<WorkFolder>();
-    const DataFolders folders =
-        locateDataFolders(QCoreApplication::applicationDirPath(), startup.programFolder);
-    const QString exeDir = folders.user;
-    helpFile = folders.data + QLatin1Char('/') + userGuideFileName();
-
     m_fileHost = std::make_unique<MainWindowFileHost>(*this);
     m_fileCommands = std::make_unique<ShowFileCommands>(*doc, *m_fileHost, m_prompter);
     doc->workDir = m_workFolder->path();
-    doc->exeDir = exeDir;
+    doc->exeDir = startup.folders.user;
     doc->appTitle = QStringLiteral("Lumetra");
     doc->firstShow = true;
     doc->previewOn = true;
