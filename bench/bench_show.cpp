@@ -298,8 +298,9 @@ int takeShots(const QString &dir)
     }
     for (int i = 0; i < 2; ++i) {
         doc.slideFiles.append(paths.at(i));
+        // The second caption is as long as the caption editor takes, in wide letters.
         doc.slideCaptions.append(i == 0 ? QStringLiteral("Red with a white disc")
-                                        : QStringLiteral("Blue with a yellow band"));
+                                        : QString(75, QLatin1Char('W')));
     }
     doc.setAdvance(false);
     doc.setMusicEnabled(false);
@@ -337,6 +338,9 @@ int takeShots(const QString &dir)
     show.crossfade().resume();
     while (show.crossfade().isRunning())
         wait(20);
+    wait(300);
+    shot(QStringLiteral("long-caption.png"));
+    std::fprintf(stderr, "window %d x %d with a caption of 75 W\n", show.width(), show.height());
     show.toggleFullScreen(); // F11
     wait(1500);
     shot(QStringLiteral("full-screen.png"));

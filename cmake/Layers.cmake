@@ -21,12 +21,13 @@ set(LUMETRA_LAYERS
   "document:"
   "platform: document"
   "common: document platform"
-  "browser: document platform common"
-  "showfile: document platform common"
-  "show: document platform common"
-  "tools: document platform common"
+  "help: document platform"
+  "browser: document platform common help"
+  "showfile: document platform common help"
+  "show: document platform common help"
+  "tools: document platform common help"
   "platform/fluid: document platform"
-  "app: document platform common browser showfile show tools"
+  "app: document platform common help browser showfile show tools"
 )
 # The file that may include anything (relative to src/).
 set(LUMETRA_PROGRAM_ENTRY "app/main.cpp")

@@ -117,8 +117,8 @@ layer_case("a relative path" EXPECT fail FILES
   MESSAGE "browser/ui/icons.cpp: includes \"../../app/ui/appicons.h\": name headers from src/")
 
 layer_case("a new area without a rule" EXPECT fail FILES
-  help/ui/helpwindow.cpp -
-  MESSAGE "help/ui/helpwindow.cpp: the area \"help\" has no rule")
+  newarea/ui/window.cpp -
+  MESSAGE "newarea/ui/window.cpp: the area \"newarea\" has no rule")
 
 layer_case("every wrong include is named" EXPECT fail FILES
   browser/ui/icons.cpp "app/ui/appicons.h"

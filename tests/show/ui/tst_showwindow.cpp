@@ -611,8 +611,9 @@ void TestShowWindow::slideChangedOnDiskAfterPrefetch()
     f.close();
     r.show.Next1Click();
     QVERIFY(r.settled());
-    // The image read ahead was dropped, not shown.
-    QCOMPARE(r.show.loader().prefetchMisses, 1);
+    // The image read ahead was dropped, not shown (a refit of the first
+    // slide to a late resize may drop another).
+    QVERIFY(r.show.loader().prefetchMisses >= 1);
     QCOMPARE(r.show.jpgImage->picture().size(), QSize(80, 40));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::magenta));
     r.show.close();
@@ -780,10 +781,11 @@ void TestShowWindow::burstOfNextPresses()
     QCOMPARE(r.show.displayedSlide(), 10);
     QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 11 of 12|burst10.jpg"));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), colours[10 % 3]));
-    // The slides stepped past were never decoded: the slide shown at the
-    // start of the burst, the one asked for last, and the two read ahead
-    // around it at most.
-    QVERIFY2(r.show.loader().decodes - decodes <= 4,
+    // The slides stepped past were never decoded. At most: the read-ahead
+    // the first press started, the one decode under way when the later
+    // presses came (its result dropped), the slide asked for last, and the
+    // two read ahead around it.
+    QVERIFY2(r.show.loader().decodes - decodes <= 5,
              qPrintable(QString::number(r.show.loader().decodes - decodes)));
     // What is held stays within the budget.
     QVERIFY(r.show.loader().heldCount() <= SlideLoader::MaxHeld);

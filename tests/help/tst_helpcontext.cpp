@@ -1,8 +1,8 @@
 // Help context numbers, the walk out through parents, the guide's topics.
 #include "app/datafolders.h"
 #include "testsupport.h"
-#include "tools/helpcontext.h"
-#include "tools/userguide.h"
+#include "help/helpcontext.h"
+#include "help/userguide.h"
 
 #include <QDir>
 #include <QFile>
