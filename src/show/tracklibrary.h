@@ -17,6 +17,13 @@ QString trackLibraryDir(const QString &exeDir);
 // window exists: seedUserTracks in app/datafolders.h.)
 void createTrackLibrary(const QString &exeDir);
 
+// Whether the library lists a file of this name: it ends in ".mid", in any
+// letter case.
+bool isTrackName(const QString &name);
+// The name a file chosen for import is kept under: its own when the library
+// lists such names, else with its extension (if any) replaced by ".mid".
+QString libraryTrackName(const QString &name);
+
 // The names of the library's *.mid files (any letter case, hidden ones
 // too), sorted alphabetically without regard to case. Empty when the
 // folder cannot be read.
