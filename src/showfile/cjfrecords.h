@@ -2,6 +2,8 @@
 // The records of the combined JPEG file (.cjf): a 44-byte header, a directory
 // of 344-byte entries and then the stored files' contents, one after another.
 // All numbers are little-endian on every host.
+#include "document/captionbytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -42,22 +44,14 @@ struct TCjfHeader {
 struct TCjfEntry {
     static constexpr int Size = 344;
     static constexpr int MaxNameBytes = 255;
-    static constexpr int MaxCaptionBytes = 80;
+    static constexpr int MaxCaptionBytes = lumetra::MaxCaptionBytes; // see captionbytes.h
 
     QString fileName; // as stored (may hold folders or worse: see safeLocalName)
     QString caption;
     std::int32_t fileSize = 0;
 
-    // The bytes a caption takes in the file (UTF-8). A lone surrogate, as
-    // typing a character of two halves leaves for a moment, counts as the
-    // four bytes its whole character will take.
-    static int captionBytes(const QString &caption);
-    // Whether the file keeps a caption whole. Every caption the program or
-    // lumetra-cjf accepts from a person fits; the writer cuts one that does not
-    // (a caption read as Windows-1252 may need more room in UTF-8) at a
-    // character boundary.
-    static bool captionFits(const QString &caption) { return captionBytes(caption) <= MaxCaptionBytes; }
-
+    // A caption that does not fit (one read as Windows-1252 may need more room
+    // in UTF-8) is cut at a character boundary; captionFits() tells beforehand.
     QByteArray toBytes() const; // UTF-8, cut to 255 / 80 bytes at a character boundary
     static TCjfEntry fromBytes(const char *data); // UTF-8 when valid, else Windows-1252
 };

@@ -103,7 +103,7 @@ void ShowFileCommands::setCaptionsFromShowFile()
 void ShowFileCommands::resetShow()
 {
     m_doc.showFile.clear();
-    m_known = FileStamp();
+    m_knownPath.clear();
     m_host.blankPreview();
     setCaptionsFromShowFile();
     ClearWorkDir(m_doc.workDir);
@@ -178,11 +178,11 @@ bool ShowFileCommands::askSaveTarget(bool askName)
 
 bool ShowFileCommands::changedByAnotherProgram() const
 {
-    if (m_known.path.isEmpty() || m_known.path != m_doc.showFile)
+    if (m_knownPath.isEmpty() || m_knownPath != m_doc.showFile)
         return false; // not a file this copy opened or saved
     const FileStamp now = FileStamp::of(m_doc.showFile);
     // A file that has gone is not replaced: the save writes it anew.
-    return now.exists && !now.sameAs(m_known);
+    return now.exists && now != m_known;
 }
 
 ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
@@ -262,6 +262,7 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     }
 
     m_doc.saveFinished(true);
+    m_knownPath = m_doc.showFile;
     m_known = FileStamp::of(m_doc.showFile);
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
@@ -333,6 +334,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
 
     m_host.browseTo(m_doc.workDir);
     m_doc.showOpened(file);
+    m_knownPath = file;
     m_known = opened;
     setCaptionsFromShowFile();
     m_host.listImages();

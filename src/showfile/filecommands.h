@@ -3,9 +3,9 @@
 // they need of the main window (captions, the browser, the preview, the
 // hourglass, progress) goes through FileCommandsHost, and every box and file
 // dialog through the prompter they are given.
+#include "platform/filestamp.h"
 #include "platform/prompter.h"
 #include "showfile/cjfformat.h"
-#include "showfile/filestamp.h"
 
 #include <QString>
 
@@ -81,7 +81,9 @@ private:
     ShowDocument &m_doc;
     FileCommandsHost &m_host;
     Prompter &m_prompter;
-    FileStamp m_known; // the show file as this copy last opened or saved it
+    // The show file as this copy last opened or saved it.
+    QString m_knownPath;
+    FileStamp m_known;
 };
 
 // The question before a save replaces a show that another program changed:

@@ -2,7 +2,7 @@
 
 #include "document/slidelookup.h"
 #include "document/trim.h"
-#include "showfile/cjfrecords.h"
+#include "document/captionbytes.h"
 
 namespace lumetra::CaptionRules {
 
@@ -15,12 +15,12 @@ int findSlide(const TextList &slideFiles, const QString &itemText)
 Room roomFor(const QString &text)
 {
     return Room{qMax(MaxTyped, int(text.size())),
-                qMax(int(TCjfEntry::MaxCaptionBytes), TCjfEntry::captionBytes(text))};
+                qMax(MaxCaptionBytes, captionBytes(text))};
 }
 
 bool fits(const QString &text, const Room &room)
 {
-    return text.size() <= room.characters && TCjfEntry::captionBytes(text) <= room.bytes;
+    return text.size() <= room.characters && captionBytes(text) <= room.bytes;
 }
 
 QString label(int editIndex)

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "readfailure.h"
 
+#include "document/captionbytes.h"
 #include "document/textlist.h"
 #include "showfile/cjfformat.h"
 
@@ -50,13 +51,13 @@ int createCommand(const QStringList &args)
         return fail(Failed, captionsFile + QStringLiteral(": cannot read the captions"));
     // A caption the file cannot hold whole is refused, not cut: nothing is written.
     for (int i = 0; i < qMin(captions.count(), int(paths.size())); ++i) {
-        if (!TCjfEntry::captionFits(captions.at(i)))
+        if (!captionFits(captions.at(i)))
             return fail(Failed, captionsFile
                                     + QStringLiteral(": the caption on line %1 is too long: %2 bytes in UTF-8, "
                                                      "at most %3 fit")
                                           .arg(i + 1)
-                                          .arg(TCjfEntry::captionBytes(captions.at(i)))
-                                          .arg(TCjfEntry::MaxCaptionBytes));
+                                          .arg(captionBytes(captions.at(i)))
+                                          .arg(MaxCaptionBytes));
     }
     const TCjfHeader header = TCjfHeader::make(int(paths.size()), delay, !parser.isSet(noMusic), !parser.isSet(noFit),
                                                !parser.isSet(noAdvance), !parser.isSet(noLoop));

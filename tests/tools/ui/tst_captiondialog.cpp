@@ -36,6 +36,17 @@ struct Rig {
     }
 };
 
+// Types text into the box a character at a time, as a keyboard or an input
+// method delivers it (a character of two UTF-16 halves comes whole).
+void typeText(QLineEdit *edit, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
+
 } // namespace
 
 class TestCaptionDialog : public QObject {
@@ -163,7 +174,7 @@ private slots:
         QTest::newRow("emoji after 77 bytes is refused whole") << QString(77, QLatin1Char('a')) + smile
                                                                 << QString(75, QLatin1Char('a'));
         QTest::newRow("mixed: stops before the character that would not fit")
-            << QString(60, QLatin1Char('a')) + tokyo.repeated(5) << QString(60, QLatin1Char('a')) + tokyo.repeated(3) + QString::fromUtf8("東");
+            << QString(60, QLatin1Char('a')) + tokyo.repeated(5) << QString(60, QLatin1Char('a')) + tokyo.repeated(3);
     }
     void typingStopsWhereTheFileIsFull()
     {
@@ -171,11 +182,11 @@ private slots:
         QFETCH(QString, held);
         Rig r({" "});
         QVERIFY(r.open(0));
-        QTest::keyClicks(r.dialog.edCaption, typed);
+        typeText(r.dialog.edCaption, typed);
         QCOMPARE(r.dialog.edCaption->text(), held);
         r.dialog.close();
         QCOMPARE(r.doc.slideCaptions.at(0), held);
-        QVERIFY(TCjfEntry::captionFits(held));
+        QVERIFY(captionFits(held));
         // A save keeps every character the box took.
         TCjfEntry e;
         e.caption = held;

@@ -1,4 +1,4 @@
-#include "showfile/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QFile>
 
@@ -9,9 +9,8 @@ namespace lumetra {
 FileStamp FileStamp::of(const QString &path)
 {
     FileStamp s;
-    s.path = path;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return s;
     s.exists = true;
     s.device = st.st_dev;
@@ -20,12 +19,6 @@ FileStamp FileStamp::of(const QString &path)
     s.modifiedSeconds = st.st_mtim.tv_sec;
     s.modifiedNanoseconds = st.st_mtim.tv_nsec;
     return s;
-}
-
-bool FileStamp::sameAs(const FileStamp &o) const
-{
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size
-           && modifiedSeconds == o.modifiedSeconds && modifiedNanoseconds == o.modifiedNanoseconds;
 }
 
 } // namespace lumetra
