@@ -69,10 +69,11 @@ int main(int argc, char *argv[])
     lumetra::JpegLoader::useDecodeBudget(decodeBudget);
 
     lumetra::QtPrompter prompter;
-    // Created before the windows, so that the SoundFont loads while the
-    // program starts; they outlive the windows.
-    lumetra::FluidMidiDevice showMusic;
-    lumetra::FluidMidiDevice previewMusic;
+    // One synthesizer for the show's music and the track preview; it loads
+    // nothing until music is first wanted. The devices outlive the windows.
+    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
+    lumetra::FluidMidiDevice showMusic(music);
+    lumetra::FluidMidiDevice previewMusic(music);
     lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget);
     windows.fmMain().show();
     return app.exec();
