@@ -7,6 +7,7 @@
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
+#include "tools/aboutversion.h"
 
 #include <cstdio>
 
@@ -15,7 +16,7 @@ namespace {
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+    QCoreApplication::setApplicationVersion(lumetra::programVersion());
 }
 
 // --help and --version need no display: they are answered before the
