@@ -6,7 +6,7 @@
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
 #include "browser/ui/optionspanel.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "browser/ui/statuspanels.h"
 #include "showfile/ui/recentfilesmenu.h"
 #include "show/ui/querymusicselect.h"
@@ -128,8 +128,9 @@ void TestMainWindow::cleanup()
 void TestMainWindow::startUp()
 {
     const QString base = m_dirs->cache() + "/Lumetra/~LumetraSlides";
-    QVERIFY(QDir().mkpath(base + "1"));
-    QVERIFY(QDir().mkpath(base + "2"));
+    // Two copies running already hold the first two numbers.
+    const WorkFolder first(base), second(base);
+    QCOMPARE(second.path(), base + "2");
     ScriptedPrompter prompter;
     TfmMain w(prompter, m_dirs->startup());
     QCOMPARE(w.windowTitle(), QString("Lumetra - Untitled"));

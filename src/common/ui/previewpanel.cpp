@@ -1,7 +1,7 @@
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 
-#include "browser/previewfit.h"
-#include "browser/ui/icons.h"
+#include "common/previewfit.h"
+#include "common/ui/icons.h"
 #include "document/paths.h"
 
 #include <QApplication>
