@@ -75,31 +75,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// Lowers the largest file this process may write for as long as it lives:
-// writes beyond it fail as on a full disk (EFBIG instead of ENOSPC).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
 } // namespace
 
 class TestVideoExport : public QObject {
@@ -350,7 +325,7 @@ void TestVideoExport::fullDiskLeavesNothing()
 
     VideoExportResult r;
     {
-        FileSizeLimit limit(40 * 1024);
+        test::FileSizeLimit limit(40 * 1024);
         QVERIFY(limit.ok());
         r = exportJob(job);
     }
