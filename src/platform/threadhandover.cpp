@@ -12,12 +12,11 @@ ThreadHandOver::~ThreadHandOver()
 
 void ThreadHandOver::post(std::function<void()> work)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_posted.push_back(std::move(work));
-    }
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(std::move(work));
     // By name, so that the queued call is Qt's own and carries nothing of
-    // ours: the work itself passes through the mutex above.
+    // ours: the work itself passes through the mutex. Queued under the lock,
+    // so that the destructor's lock comes after the whole post.
     QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
 }
 
