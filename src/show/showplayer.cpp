@@ -50,15 +50,14 @@ bool ShowPlayer::timerOn() const
     return m_timer.isActive();
 }
 
-int ShowPlayer::upcomingSlide() const
+int ShowPlayer::upcomingSlide()
 {
-    const int n = m_doc.slideFiles.count();
-    if (!isShown() || n <= 0)
-        return -1;
-    const int i = m_stepper.slideIndex();
-    if (i >= n)
-        return m_doc.loop() ? 0 : -1;
-    return std::max(i, 0);
+    return m_stepper.upcoming(m_doc.slideFiles.count(), m_doc.loop());
+}
+
+int ShowPlayer::previousSlide() const
+{
+    return m_stepper.previous(m_doc.slideFiles.count());
 }
 
 void ShowPlayer::applyTimer(TimerAction action)
@@ -86,15 +85,23 @@ void ShowPlayer::applyTimer(TimerAction action)
 void ShowPlayer::carryOut(const ShowCommand &c)
 {
     applyTimer(c.timer);
-    if (c.showsSlide())
+    if (c.showsSlide()) {
+        m_current = c.slide;
         m_view.showSlide(c.slide, m_timer.isActive());
+    }
     if (c.advance >= 0)
         m_doc.setAdvance(c.advance == 1);
     if (c.end != ShowEnd::None) {
         m_timer.stop();
+        m_current = -1;
+        if (m_blanked) {
+            m_blanked = false;
+            m_view.setBlanked(false);
+        }
         m_view.endShow(c.end);
         m_music.stop(c.end);
     }
+    emit changed();
 }
 
 bool ShowPlayer::begin()
@@ -167,15 +174,58 @@ void ShowPlayer::close()
     carryOut(m_stepper.close(m_doc.slideFiles.count()));
 }
 
-void ShowPlayer::keyPress(QChar typed)
+void ShowPlayer::first()
 {
-    switch (ShowStepper::keyFor(typed)) {
-    case ShowStepper::Key::Escape: escape(); break;
-    case ShowStepper::Key::PauseResume: m_stepper.timerOn() ? pause() : resume(); break;
-    case ShowStepper::Key::Next: next(); break;
-    case ShowStepper::Key::Back: back(); break;
-    case ShowStepper::Key::None: break;
+    carryOut(m_stepper.first(m_doc.slideFiles.count()));
+}
+
+void ShowPlayer::last()
+{
+    carryOut(m_stepper.last(m_doc.slideFiles.count()));
+}
+
+void ShowPlayer::play()
+{
+    if (isShown() && !m_stepper.timerOn())
+        resume();
+}
+
+void ShowPlayer::halt()
+{
+    if (m_stepper.timerOn())
+        pause();
+}
+
+void ShowPlayer::playPause()
+{
+    m_stepper.timerOn() ? pause() : resume();
+}
+
+void ShowPlayer::toggleBlank()
+{
+    if (!isShown())
+        return;
+    m_blanked = !m_blanked;
+    m_view.setBlanked(m_blanked);
+    emit changed();
+}
+
+bool ShowPlayer::keyPress(int key, QChar typed)
+{
+    switch (showKeyFor(key, typed)) {
+    case ShowKey::Escape: escape(); return true;
+    case ShowKey::PauseResume: playPause(); return true;
+    case ShowKey::Play: play(); return true;
+    case ShowKey::Pause: halt(); return true;
+    case ShowKey::Next: next(); return true;
+    case ShowKey::Back: back(); return true;
+    case ShowKey::First: first(); return true;
+    case ShowKey::Last: last(); return true;
+    case ShowKey::Blank: toggleBlank(); return true;
+    case ShowKey::Stop: close(); return true;
+    case ShowKey::None: return false;
     }
+    return false;
 }
 
 void ShowPlayer::musicItemClick(bool itemSaysOff)

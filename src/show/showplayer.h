@@ -1,4 +1,5 @@
 #pragma once
+#include "show/showkeys.h"
 #include "show/showmusic.h"
 #include "show/showstepper.h"
 
@@ -33,6 +34,8 @@ public:
     // window hides; the picture stays. Closed: the window is closing (Stop
     // Show or its close box); the main window shows.
     virtual void endShow(ShowEnd how) = 0;
+    // "." blanked the screen to black, or brought the show back.
+    virtual void setBlanked(bool on) = 0;
 };
 
 // The pop-up menu's captions and enabled states, renewed at each opening.
@@ -71,9 +74,17 @@ public:
     int trackIndex() const { return m_music.trackIndex(); }
     bool isShown() const { return m_stepper.isShown(); }
     bool timerOn() const;
+    // The slide on screen (the last one a command showed), or -1.
+    int currentSlide() const { return m_current; }
     // The slide the next tick or Next would show (honouring loop), or -1 when
-    // that step ends the show.
-    int upcomingSlide() const;
+    // that step ends the show; the slide Back would show, or -1.
+    int upcomingSlide();
+    int previousSlide() const;
+    // The screen is blanked to black ("."); the show and its music go on.
+    bool isBlanked() const { return m_blanked; }
+    // Shuffle: each pass through the show a new random order.
+    void setShuffle(bool on) { m_stepper.setShuffle(on); }
+    bool shuffle() const { return m_stepper.shuffle(); }
 
     // btBeginClick: "No Images Selected!" and false when there is nothing to
     // show; otherwise the advisory, the timer, the window, the first slide and
@@ -86,10 +97,22 @@ public:
     void back();        // Back1Click
     void escape();      // Escape
     void close();       // FormClose: Stop Show or the close box
-    // FormKeyPress: Escape, P/p, Space/N/n, B/b; other characters do nothing.
-    void keyPress(QChar typed);
+    void first();       // Home
+    void last();        // End
+    void play();        // resume a halted show; a running one goes on
+    void halt();        // pause a running show; a halted one stays
+    void playPause();   // P: pause a running show, resume a halted one
+    void toggleBlank(); // "."
+    // The keys of a running show (showKeyFor): the show's own characters,
+    // presenter keys and media keys. Returns false for a key the show does
+    // not use.
+    bool keyPress(int key, QChar typed);
     // MusicOn1Click; `itemSaysOff` is the item's caption "&Music Off".
     void musicItemClick(bool itemSaysOff);
+
+signals:
+    // After every command that changed what shows or the run state.
+    void changed();
 
 private:
     void carryOut(const ShowCommand &c);
@@ -101,6 +124,8 @@ private:
     ShowView &m_view;
     ShowStepper m_stepper;
     ShowMusic m_music;
+    int m_current = -1;
+    bool m_blanked = false;
 };
 
 } // namespace lumetra

@@ -33,15 +33,23 @@ ShowCommand ShowStepper::step(int slideCount, bool loop)
     // An empty show has nothing to read: it ends whatever the loop option.
     if (slideCount <= 0)
         return finish(c, ShowEnd::Finished);
+    matchOrder(slideCount);
     if (m_slideIndex >= slideCount) {
         if (!loop)
             return finish(c, ShowEnd::Finished);
         m_slideIndex = 0;
+        m_order.nextPass();
     }
     m_slideIndex = std::max(m_slideIndex, 0);
-    c.slide = m_slideIndex;
+    c.slide = m_order.slideAt(m_slideIndex);
     ++m_slideIndex;
     return c;
+}
+
+void ShowStepper::matchOrder(int slideCount)
+{
+    if (m_order.count() != slideCount)
+        m_order.reset(slideCount, m_order.shuffle());
 }
 
 ShowCommand ShowStepper::begin(int slideCount, bool loop, bool advance)
@@ -52,6 +60,7 @@ ShowCommand ShowStepper::begin(int slideCount, bool loop, bool advance)
         return c; // "No Images Selected!" is the caller's; nothing starts
     m_state = advance ? State::Running : State::Halted;
     m_slideIndex = 0;
+    m_order.reset(slideCount, m_order.shuffle());
     c = step(slideCount, loop);
     if (c.end == ShowEnd::None)
         c.timer = advance ? TimerAction::Start : TimerAction::Stop;
@@ -90,13 +99,16 @@ ShowCommand ShowStepper::back(int slideCount)
         return c;
     // slideIndex points one past the displayed slide: two steps back land on
     // the slide before it, wrapping from the first slide to the last.
+    matchOrder(slideCount);
     m_slideIndex = std::min(m_slideIndex, slideCount);
     for (int i = 0; i < 2; ++i) {
         --m_slideIndex;
-        if (m_slideIndex < 0)
+        if (m_slideIndex < 0) {
             m_slideIndex = slideCount - 1;
+            m_order.previousPass();
+        }
     }
-    c.slide = m_slideIndex;
+    c.slide = m_order.slideAt(m_slideIndex);
     ++m_slideIndex;
     if (timerOn())
         c.timer = TimerAction::Restart;
@@ -130,9 +142,56 @@ ShowCommand ShowStepper::resume(int slideCount, bool loop)
     return c;
 }
 
-ShowCommand ShowStepper::togglePause(int slideCount, bool loop)
+ShowCommand ShowStepper::goTo(int position, int slideCount)
 {
-    return timerOn() ? pause(slideCount) : resume(slideCount, loop);
+    ShowCommand c;
+    c.slideCount = slideCount;
+    c.timerOn = timerOn();
+    if (!isShown() || slideCount <= 0)
+        return c;
+    matchOrder(slideCount);
+    m_slideIndex = position;
+    c.slide = m_order.slideAt(m_slideIndex);
+    ++m_slideIndex;
+    if (timerOn())
+        c.timer = TimerAction::Restart;
+    return c;
+}
+
+ShowCommand ShowStepper::first(int slideCount)
+{
+    return goTo(0, slideCount);
+}
+
+ShowCommand ShowStepper::last(int slideCount)
+{
+    return goTo(slideCount - 1, slideCount);
+}
+
+int ShowStepper::upcoming(int slideCount, bool loop)
+{
+    if (!isShown() || slideCount <= 0)
+        return -1;
+    matchOrder(slideCount);
+    if (m_slideIndex >= slideCount)
+        return loop ? m_order.firstOfNextPass() : -1;
+    return m_order.slideAt(std::max(m_slideIndex, 0));
+}
+
+int ShowStepper::previous(int slideCount) const
+{
+    if (!isShown() || slideCount <= 0 || m_order.count() != slideCount)
+        return -1;
+    int position = std::min(m_slideIndex, slideCount);
+    bool wrapped = false;
+    for (int i = 0; i < 2; ++i) {
+        --position;
+        if (position < 0) {
+            position = slideCount - 1;
+            wrapped = true;
+        }
+    }
+    return wrapped ? m_order.slideOfPreviousPass(position) : m_order.slideAt(position);
 }
 
 ShowCommand ShowStepper::escape(int slideCount)
@@ -147,32 +206,6 @@ ShowCommand ShowStepper::close(int slideCount)
     ShowCommand c;
     c.slideCount = slideCount;
     return finish(c, ShowEnd::Closed);
-}
-
-ShowStepper::Key ShowStepper::keyFor(QChar typed)
-{
-    switch (typed.unicode()) {
-    case 27: return Key::Escape;
-    case 'P': case 'p': return Key::PauseResume;
-    case ' ': case 'N': case 'n': return Key::Next;
-    case 'B': case 'b': return Key::Back;
-    default: return Key::None;
-    }
-}
-
-ShowCommand ShowStepper::keyPress(QChar typed, int slideCount, bool loop)
-{
-    switch (keyFor(typed)) {
-    case Key::Escape: return escape(slideCount);
-    case Key::PauseResume: return togglePause(slideCount, loop);
-    case Key::Next: return next(slideCount, loop);
-    case Key::Back: return back(slideCount);
-    case Key::None: break;
-    }
-    ShowCommand c;
-    c.slideCount = slideCount;
-    c.timerOn = timerOn();
-    return c;
 }
 
 } // namespace lumetra

@@ -1,4 +1,6 @@
 #pragma once
+#include "show/showorder.h"
+
 #include <QString>
 
 namespace lumetra {
@@ -55,6 +57,13 @@ class ShowStepper {
 public:
     enum class State { Closed, Running, Halted };
 
+    explicit ShowStepper(quint32 seed = QRandomGenerator::global()->generate())
+        : m_order(seed)
+    {
+    }
+
+    // slideIndex counts positions in the show's order (one past the displayed
+    // one); with shuffle off, position i is slide i.
     int slideIndex() const { return m_slideIndex; }
     State state() const { return m_state; }
     bool timerOn() const { return m_state == State::Running; }
@@ -74,26 +83,35 @@ public:
     ShowCommand pause(int slideCount);
     // Resume1Click: one step at once, then timer on, automatic advance checked.
     ShowCommand resume(int slideCount, bool loop);
-    // P or p: pause a running show, resume a halted one.
-    ShowCommand togglePause(int slideCount, bool loop);
+    // Home and End: the first or last position of the pass; never ends a show.
+    ShowCommand first(int slideCount);
+    ShowCommand last(int slideCount);
     // Escape: ends at once and resets slideIndex.
     ShowCommand escape(int slideCount);
     // Stop Show or the close box: slideIndex stays.
     ShowCommand close(int slideCount);
 
-    // FormKeyPress: Escape ends the show, P/p pauses or resumes, Space/N/n is
-    // Next, B/b is Back; any other character does nothing.
-    enum class Key { None, Escape, PauseResume, Next, Back };
-    static Key keyFor(QChar typed);
-    ShowCommand keyPress(QChar typed, int slideCount, bool loop);
+    // Shuffle: each pass a new random order (from the next pass on when a
+    // show runs).
+    void setShuffle(bool on) { m_order.setShuffle(on); }
+    bool shuffle() const { return m_order.shuffle(); }
+
+    // The slide the next step would show (honouring loop), or -1 when that
+    // step ends the show; and the slide Back would show, or -1.
+    int upcoming(int slideCount, bool loop);
+    int previous(int slideCount) const;
 
 private:
+    // The order follows the slide count when slides came or went.
+    void matchOrder(int slideCount);
+    ShowCommand goTo(int position, int slideCount);
     // ShowTimerTimer's step with the timer in its current state.
     ShowCommand step(int slideCount, bool loop);
     ShowCommand finish(ShowCommand c, ShowEnd how);
 
     int m_slideIndex = 0;
     State m_state = State::Closed;
+    ShowOrder m_order;
 };
 
 } // namespace lumetra

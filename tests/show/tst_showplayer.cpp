@@ -36,6 +36,7 @@ public:
         const char *names[] = {"none", "finished", "escaped", "closed"};
         log << QStringLiteral("end %1").arg(QLatin1String(names[int(how)]));
     }
+    void setBlanked(bool on) override { log << (on ? QStringLiteral("blank on") : QStringLiteral("blank off")); }
     QString take()
     {
         const QString s = log.join(QStringLiteral("; "));
@@ -169,18 +170,99 @@ private slots:
         r.player.begin();
         r.doc.discardChanges();
         r.view.take();
-        r.player.keyPress(QLatin1Char('p'));
+        r.player.keyPress(Qt::Key_P, QLatin1Char('p'));
         QVERIFY(!r.timer.isActive());
         QVERIFY(!r.doc.advance());
         QVERIFY(r.doc.modified());
         QCOMPARE(r.view.take(), QStringLiteral("run paused"));
         r.doc.discardChanges();
-        r.player.keyPress(QLatin1Char('P'));
+        r.player.keyPress(Qt::Key_P, QLatin1Char('P'));
         // Resume steps at once, then runs.
         QCOMPARE(r.view.take(), QStringLiteral("slide 1 playing; run playing"));
         QVERIFY(r.timer.isActive());
         QVERIFY(r.doc.advance());
         QVERIFY(r.doc.modified());
+    }
+
+    // The keys the show window hands to the player, on a show of five slides
+    // showing its third (index 2), running or halted.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("halted");
+        QTest::addColumn<bool>("used");
+        QTest::addColumn<QString>("effect");
+        const QString next = QStringLiteral("slide 3 playing");
+        const QString back = QStringLiteral("slide 1 playing");
+        const QString paused = QStringLiteral("run paused");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << false << true << "end escaped";
+        QTest::newRow("P") << int(Qt::Key_P) << "P" << false << true << paused;
+        QTest::newRow("p, halted") << int(Qt::Key_P) << "p" << true << true << "slide 3 playing; run playing";
+        QTest::newRow("Space") << int(Qt::Key_Space) << " " << false << true << next;
+        QTest::newRow("N") << int(Qt::Key_N) << "N" << false << true << next;
+        QTest::newRow("n") << int(Qt::Key_N) << "n" << false << true << next;
+        QTest::newRow("B") << int(Qt::Key_B) << "B" << false << true << back;
+        QTest::newRow("b") << int(Qt::Key_B) << "b" << false << true << back;
+        QTest::newRow("Right") << int(Qt::Key_Right) << "" << false << true << next;
+        QTest::newRow("Down") << int(Qt::Key_Down) << "" << false << true << next;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << "" << false << true << next;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << false << true << back;
+        QTest::newRow("Up") << int(Qt::Key_Up) << "" << false << true << back;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << "" << false << true << back;
+        QTest::newRow("Home") << int(Qt::Key_Home) << "" << false << true << "slide 0 playing";
+        QTest::newRow("End") << int(Qt::Key_End) << "" << false << true << "slide 4 playing";
+        QTest::newRow("End, halted") << int(Qt::Key_End) << "" << true << true << "slide 4 paused";
+        QTest::newRow(".") << int(Qt::Key_Period) << "." << false << true << "blank on";
+        QTest::newRow("media Play/Pause") << int(Qt::Key_MediaTogglePlayPause) << "" << false << true << paused;
+        QTest::newRow("media Play, running") << int(Qt::Key_MediaPlay) << "" << false << true << "";
+        QTest::newRow("media Play, halted") << int(Qt::Key_MediaPlay) << "" << true << true << "slide 3 playing; run playing";
+        QTest::newRow("media Pause") << int(Qt::Key_MediaPause) << "" << false << true << paused;
+        QTest::newRow("media Pause, halted") << int(Qt::Key_MediaPause) << "" << true << true << "";
+        QTest::newRow("media Next") << int(Qt::Key_MediaNext) << "" << false << true << next;
+        QTest::newRow("media Previous") << int(Qt::Key_MediaPrevious) << "" << false << true << back;
+        QTest::newRow("media Stop") << int(Qt::Key_MediaStop) << "" << false << true << "end closed";
+        QTest::newRow("q") << int(Qt::Key_Q) << "q" << false << false << "";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << false << false << "";
+        QTest::newRow("accented") << int(Qt::Key_THORN) << QString(QChar(0x00DE)) << false << false << "";
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, halted);
+        Rig r(5, 0);
+        r.doc.setMusicEnabled(false);
+        r.player.begin();
+        r.player.tick();
+        r.player.tick();
+        if (halted)
+            r.player.pause();
+        r.view.take();
+        QTEST(r.player.keyPress(key, text.isEmpty() ? QChar() : text.at(0)), "used");
+        QTEST(r.view.take(), "effect");
+    }
+
+    // "." blanks and brings the show back; the show and its music go on, and
+    // the end of the show never leaves the screen black.
+    void blankKeepsTheShowGoing()
+    {
+        Rig r(3, 1);
+        r.player.begin();
+        r.device.takeCalls();
+        r.view.take();
+        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
+        QVERIFY(r.player.isBlanked());
+        r.player.tick();
+        QVERIFY(r.timer.isActive());
+        QCOMPARE(r.view.take(), QStringLiteral("blank on; slide 1 playing"));
+        QCOMPARE(r.device.takeCalls(), QString());
+        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
+        QCOMPARE(r.view.take(), QStringLiteral("blank off"));
+        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
+        r.player.escape();
+        QVERIFY(!r.player.isBlanked());
+        QCOMPARE(r.view.take(), QStringLiteral("blank on; blank off; end escaped"));
     }
 
     void pausingLeavesTheMusicPlaying()
@@ -226,15 +308,15 @@ private slots:
         r.device.takeCalls();
         r.view.take();
         if (how == QLatin1String("escape"))
-            r.player.keyPress(QChar(27));
+            r.player.keyPress(Qt::Key_Escape, QChar(27));
         else if (how == QLatin1String("close"))
             r.player.close();
         else if (how == QLatin1String("ticks")) {
             r.player.tick();
             r.player.tick();
         } else {
-            r.player.keyPress(QLatin1Char(' '));
-            r.player.keyPress(QLatin1Char('n'));
+            r.player.keyPress(Qt::Key_Space, QLatin1Char(' '));
+            r.player.keyPress(Qt::Key_N, QLatin1Char('n'));
         }
         QCOMPARE(r.view.take(), view);
         QCOMPARE(r.player.slideIndex(), slideIndex);
@@ -290,7 +372,7 @@ private slots:
         Rig r(2, 2);
         r.player.begin();
         r.player.musicItemClick(true);
-        r.player.keyPress(QChar(27));
+        r.player.keyPress(Qt::Key_Escape, QChar(27));
         QCoreApplication::sendPostedEvents();
         r.device.takeCalls();
         bool asked = false;

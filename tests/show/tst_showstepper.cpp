@@ -1,14 +1,16 @@
 #include "show/showstepper.h"
 
+#include <QSet>
 #include <QtTest>
+#include <numeric>
 
 using namespace lumetra;
 
 namespace {
 
 // Runs a script of show events and writes down what each one asked for:
-//   events: B begin, T tick, N next, K back, P pause, R resume, X P-key,
-//           E escape, C close; "L" / "l" turns the loop option on / off
+//   events: B begin, T tick, N next, K back, P pause, R resume, F first,
+//           Z last, E escape, C close; "L" / "l" turns the loop option on / off
 //           between events (it is read afresh at every step).
 //   outcome per event: the slide index shown, "end" (finished), "esc",
 //           "closed", or "-" (nothing shown).
@@ -26,7 +28,8 @@ QString run(ShowStepper &s, int n, bool loop, bool advance, const QString &scrip
         case 'K': c = s.back(n); break;
         case 'P': c = s.pause(n); break;
         case 'R': c = s.resume(n, loop); break;
-        case 'X': c = s.togglePause(n, loop); break;
+        case 'F': c = s.first(n); break;
+        case 'Z': c = s.last(n); break;
         case 'E': c = s.escape(n); break;
         case 'C': c = s.close(n); break;
         default: qFatal("bad event");
@@ -71,7 +74,12 @@ private slots:
         QTest::newRow("back with one slide") << 1 << false << true << "B K K" << "0 0 0" << 1;
         QTest::newRow("back never ends, whatever the loop") << 2 << false << false << "B K K K" << "0 1 0 1" << 2;
         QTest::newRow("pause stops the timer, resume steps at once") << 4 << false << true << "B P T R T" << "0 - - 1 2" << 3;
-        QTest::newRow("P key toggles") << 4 << false << true << "B X X X T" << "0 - 1 - -" << 2;
+        QTest::newRow("pause, resume, pause") << 4 << false << true << "B P R P T" << "0 - 1 - -" << 2;
+        QTest::newRow("last, then the step ends (no loop)") << 4 << false << true << "B Z T" << "0 3 end" << 0;
+        QTest::newRow("last, then the step wraps (loop)") << 4 << true << true << "B Z T" << "0 3 0" << 1;
+        QTest::newRow("first, then on from there") << 4 << false << true << "B T T F T" << "0 1 2 0 1" << 2;
+        QTest::newRow("first and last never end a show") << 3 << false << false << "B Z Z F F" << "0 2 2 0 0" << 1;
+        QTest::newRow("first and last when closed") << 3 << false << true << "B E F Z" << "0 esc - -" << 0;
         QTest::newRow("resume past the end ends the show") << 2 << false << false << "B N R" << "0 1 end" << 0;
         QTest::newRow("escape resets the index") << 5 << false << true << "B T E" << "0 1 esc" << 0;
         QTest::newRow("close keeps the index") << 5 << false << true << "B T C" << "0 1 closed" << 2;
@@ -136,14 +144,14 @@ private slots:
     {
         ShowStepper s;
         s.begin(5, false, true);
-        ShowCommand c = s.togglePause(5, false);
+        ShowCommand c = s.pause(5);
         QCOMPARE(c.timer, TimerAction::Stop);
         QCOMPARE(c.advance, 0);
         QCOMPARE(c.runText(), QStringLiteral("Paused"));
         QVERIFY(!c.showsSlide());
         QCOMPARE(s.state(), ShowStepper::State::Halted);
 
-        c = s.togglePause(5, false);
+        c = s.resume(5, false);
         QCOMPARE(c.slide, 1);
         QCOMPARE(c.timer, TimerAction::Start);
         QCOMPARE(c.advance, 1);
@@ -202,40 +210,73 @@ private slots:
         QCOMPARE(s.slideIndex(), 3);
     }
 
-    void keys_data()
+    // Shuffle: each pass holds every slide once, a pass never begins with
+    // the slide the one before ended with, and Back goes back along the order
+    // that was shown, across pass boundaries too.
+    void shufflePasses_data()
     {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("key");
-        using K = ShowStepper::Key;
-        QTest::newRow("escape") << QString(QChar(27)) << int(K::Escape);
-        QTest::newRow("P") << "P" << int(K::PauseResume);
-        QTest::newRow("p") << "p" << int(K::PauseResume);
-        QTest::newRow("space") << " " << int(K::Next);
-        QTest::newRow("N") << "N" << int(K::Next);
-        QTest::newRow("n") << "n" << int(K::Next);
-        QTest::newRow("B") << "B" << int(K::Back);
-        QTest::newRow("b") << "b" << int(K::Back);
-        QTest::newRow("enter") << "\r" << int(K::None);
-        QTest::newRow("q") << "q" << int(K::None);
-        QTest::newRow("accented") << QString(QChar(0x00DE)) << int(K::None);
+        QTest::addColumn<int>("n");
+        QTest::newRow("two slides") << 2;
+        QTest::newRow("three slides") << 3;
+        QTest::newRow("twelve slides") << 12;
     }
-    void keys()
+    void shufflePasses()
     {
-        QFETCH(QString, typed);
-        QTEST(int(ShowStepper::keyFor(typed.at(0))), "key");
+        QFETCH(int, n);
+        QSet<QList<int>> orders;
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            ShowStepper s(seed);
+            s.setShuffle(true);
+            QList<int> shown{s.begin(n, true, true).slide};
+            for (int i = 1; i < 5 * n; ++i)
+                shown << s.tick(n, true).slide;
+            for (int pass = 0; pass < 5; ++pass) {
+                QList<int> one = shown.mid(pass * n, n);
+                orders.insert(one);
+                std::sort(one.begin(), one.end());
+                QList<int> all(n);
+                std::iota(all.begin(), all.end(), 0);
+                QCOMPARE(one, all);
+            }
+            for (int i = 1; i < shown.size(); ++i)
+                QVERIFY2(shown.at(i) != shown.at(i - 1), qPrintable(QStringLiteral("seed %1").arg(seed)));
+            // Back, one slide at a time, retraces what was shown.
+            for (int i = shown.size() - 2; i >= shown.size() - 1 - 2 * n && i >= 0; --i)
+                QCOMPARE(s.back(n).slide, shown.at(i));
+            // And forward again repeats it.
+            const int from = std::max(0, int(shown.size()) - 1 - 2 * n);
+            for (int i = from + 1; i < shown.size(); ++i)
+                QCOMPARE(s.tick(n, true).slide, shown.at(i));
+        }
+        // The passes are random orders, not one order over and over.
+        if (n > 2)
+            QVERIFY(orders.size() > 2);
     }
 
-    void keysDriveTheShow()
+    // The peeks name the slide that a step or Back then shows.
+    void upcomingAndPreviousMatchTheStep()
     {
-        ShowStepper s;
-        s.begin(3, false, true);
-        QCOMPARE(s.keyPress(QLatin1Char('n'), 3, false).slide, 1);
-        QCOMPARE(s.keyPress(QLatin1Char('b'), 3, false).slide, 0);
-        QCOMPARE(s.keyPress(QLatin1Char('p'), 3, false).timer, TimerAction::Stop);
-        QVERIFY(!s.keyPress(QLatin1Char('x'), 3, false).showsSlide());
-        QCOMPARE(s.slideIndex(), 1);
-        QCOMPARE(s.keyPress(QChar(27), 3, false).end, ShowEnd::Escaped);
-        QCOMPARE(s.slideIndex(), 0);
+        ShowStepper s(7);
+        s.setShuffle(true);
+        s.begin(5, true, true);
+        for (int i = 0; i < 12; ++i) {
+            const int up = s.upcoming(5, true);
+            const int before = s.previous(5);
+            ShowStepper copy = s;
+            QCOMPARE(copy.back(5).slide, before);
+            QCOMPARE(s.tick(5, true).slide, up);
+        }
+        QCOMPARE(s.upcoming(5, false) >= 0, s.slideIndex() < 5);
+    }
+
+    void shuffleOffIsTheShowsOrder()
+    {
+        ShowStepper s(3);
+        s.setShuffle(false);
+        QList<int> shown{s.begin(4, true, true).slide};
+        for (int i = 0; i < 7; ++i)
+            shown << s.tick(4, true).slide;
+        QCOMPARE(shown, (QList<int>{0, 1, 2, 3, 0, 1, 2, 3}));
     }
 
     void escapeAndCloseEnds()

@@ -174,6 +174,7 @@ void TfmMain::buildMenus()
     item(File1, Exit1, "Exit1", QStringLiteral("E&xit"));
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
     // The keys every desktop program answers, beside the menus' own letters.
+    BeginSlideShow1->setShortcut(QKeySequence(Qt::Key_F5)); // as presentation programs do
     NewSlideShow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveSildeShow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));

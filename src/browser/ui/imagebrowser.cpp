@@ -119,7 +119,12 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { guarded([&] { folderChangedOnDisk(); }); });
     Refresh1 = new QAction(QStringLiteral("Refresh"), this);
     Refresh1->setObjectName(QStringLiteral("Refresh1"));
-    Refresh1->setShortcut(QKeySequence::Refresh);
+    // The desktop's refresh keys but F5, which begins the show.
+    QList<QKeySequence> refreshKeys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    refreshKeys.removeAll(QKeySequence(Qt::Key_F5));
+    if (refreshKeys.isEmpty())
+        refreshKeys << QKeySequence(Qt::CTRL | Qt::Key_R);
+    Refresh1->setShortcuts(refreshKeys);
     Refresh1->setShortcutContext(Qt::WindowShortcut);
     addAction(Refresh1);
     connect(Refresh1, &QAction::triggered, this, [this] { guarded([&] { refreshListing(); }); });

@@ -5,9 +5,13 @@
 #include "platform/ui/centre.h"
 #include "platform/ui/screensaverinhibitor.h"
 #include "show/showcaption.h"
+#include "show/ui/captionbar.h"
+#include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -19,12 +23,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QSettings>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace lumetra {
 
 namespace {
-constexpr int CaptionHeight = 23;
 const QString HideCaptionText = QStringLiteral("&Hide Caption");
 const QString MusicOffText = QStringLiteral("&Music Off");
 } // namespace
@@ -43,6 +48,8 @@ TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiD
     setFocusPolicy(Qt::StrongFocus);
     resize(620, 475);
     m_screenSaver = new ScreenSaverInhibitor(this);
+    m_settings = ShowSettings::load(*userSettings());
+    m_player->setShuffle(m_settings.shuffle);
     buildControls();
     buildMenu();
     setStretch(doc.autoSize());
@@ -52,6 +59,10 @@ TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiD
     m_refitTimer->setSingleShot(true);
     m_refitTimer->setInterval(0);
     connect(m_refitTimer, &QTimer::timeout, this, &TfmShow::refit);
+    m_chromeTimer = new QTimer(this);
+    m_chromeTimer->setSingleShot(true);
+    m_chromeTimer->setInterval(FullScreenPointerHideMs);
+    connect(m_chromeTimer, &QTimer::timeout, this, [this] { showChrome(false); });
 }
 
 TfmShow::~TfmShow()
@@ -76,10 +87,13 @@ void TfmShow::buildControls()
         sbPanel[i]->setObjectName(QStringLiteral("sbShowStatusPanel%1").arg(i + 1));
         sbPanel[i]->setTextFormat(Qt::PlainText);
         sbPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i < 2)
+        if (i < 2) {
             sbPanel[i]->setFixedWidth(widths[i]);
-        else
+        } else {
+            // A long file name is cut at the window's edge; it never widens the window.
             sbPanel[i]->setMinimumWidth(widths[i]);
+            sbPanel[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         sbShowStatus->addWidget(sbPanel[i], i == 2 ? 1 : 0);
     }
     column->addWidget(sbShowStatus);
@@ -112,20 +126,15 @@ void TfmShow::buildControls()
     };
     pnNoPicFound = panel("pnNoPicFound", QFrame::Raised);
     pnNoPicFound->setWordWrap(true);
+    pnNoPicFound->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     pnNoPicFound->setAutoFillBackground(true);
     pnNoPicFound->hide();
     area->addWidget(pnNoPicFound, 0, 0);
     column->addLayout(area, 1);
 
-    // The caption bar under the image: bold sans-serif text 13 pixels high.
-    pnCaption = panel("pnCaption", QFrame::Sunken);
-    pnCaption->setFixedHeight(CaptionHeight);
-    pnCaption->setLineWidth(2);
-    QFont bold(QStringLiteral("Sans Serif"));
-    bold.setStyleHint(QFont::SansSerif);
-    bold.setPixelSize(13);
-    bold.setBold(true);
-    pnCaption->setFont(bold);
+    // The caption bar under the image: bold sans-serif text 13 pixels high,
+    // elided to the window's width.
+    pnCaption = new CaptionBar(this);
     pnCaption->hide();
     column->addWidget(pnCaption);
 
@@ -138,6 +147,18 @@ void TfmShow::buildControls()
     connect(jpgImage, &ShowImage::doubleClicked, this, &TfmShow::toggleFullScreen);
     pnNoPicFound->installEventFilter(this);
     m_canvas->installEventFilter(this);
+
+    m_crossfade = new Crossfade(this);
+    m_blank = new QWidget(this);
+    m_blank->setObjectName(QStringLiteral("Blank"));
+    QPalette black = m_blank->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_blank->setPalette(black);
+    m_blank->setAutoFillBackground(true);
+    m_blank->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_blank, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { popupAt(m_blank, pos); });
+    m_blank->hide();
 }
 
 void TfmShow::buildMenu()
@@ -158,7 +179,71 @@ void TfmShow::buildMenu()
     item(MusicOn1, "MusicOn1", MusicOffText, &TfmShow::MusicOn1Click);
     item(StopShow1, "StopShow1", QStringLiteral("&Stop Show"), &TfmShow::StopShow1Click);
     Resume1->setEnabled(false);
+    buildSettingsMenu();
     connect(popSlideMenu, &QMenu::aboutToShow, this, &TfmShow::popSlideMenuPopup);
+}
+
+void TfmShow::buildSettingsMenu()
+{
+    popSlideMenu->addSeparator();
+    Shuffle1 = popSlideMenu->addAction(QStringLiteral("Shu&ffle"));
+    Shuffle1->setObjectName(QStringLiteral("Shuffle1"));
+    Shuffle1->setCheckable(true);
+    connect(Shuffle1, &QAction::triggered, this, [this](bool on) {
+        m_settings.shuffle = on;
+        m_player->setShuffle(on);
+        saveSettings();
+    });
+
+    Transition1 = popSlideMenu->addMenu(QStringLiteral("&Transition"));
+    Transition1->setObjectName(QStringLiteral("Transition1"));
+    m_transitions = new QActionGroup(this);
+    auto choice = [this](const QString &text, Transition kind, double seconds) {
+        QAction *a = Transition1->addAction(text);
+        a->setCheckable(true);
+        a->setData(QVariant::fromValue(seconds));
+        m_transitions->addAction(a);
+        connect(a, &QAction::triggered, this, [this, kind, seconds] {
+            m_settings.transition = kind;
+            if (kind == Transition::Crossfade)
+                m_settings.crossfadeSeconds = seconds;
+            saveSettings();
+        });
+    };
+    choice(QStringLiteral("&None"), Transition::None, 0);
+    for (double seconds : {0.3, 0.5, 0.7, 1.0, 1.5, 2.0})
+        choice(QStringLiteral("Crossfade, %1 s").arg(QLocale().toString(seconds, 'g', 2)),
+               Transition::Crossfade, seconds);
+
+    ShowOnScreen1 = popSlideMenu->addMenu(QStringLiteral("Show on &Screen"));
+    ShowOnScreen1->setObjectName(QStringLiteral("ShowOnScreen1"));
+}
+
+void TfmShow::fillScreenMenu()
+{
+    ShowOnScreen1->clear();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    // Offered only where there is a choice.
+    ShowOnScreen1->menuAction()->setVisible(screens.size() > 1);
+    for (QScreen *screen : screens) {
+        const QSize size = screen->size();
+        QAction *a = ShowOnScreen1->addAction(
+            QStringLiteral("%1 (%2 x %3)").arg(screen->name()).arg(size.width()).arg(size.height()));
+        a->setCheckable(true);
+        a->setChecked(isFullScreen() && this->screen() == screen);
+        connect(a, &QAction::triggered, this, [this, screen] { showOnScreen(screen); });
+    }
+}
+
+void TfmShow::setSettings(const ShowSettings &settings)
+{
+    m_settings = settings;
+    m_player->setShuffle(settings.shuffle);
+}
+
+void TfmShow::saveSettings()
+{
+    m_settings.save(*userSettings());
 }
 
 void TfmShow::setQueryMusicSelect(std::function<void()> query)
@@ -189,6 +274,10 @@ void TfmShow::openShow()
         m_placed = true;
     }
     m_displayed = -1;
+    m_wanted = -1;
+    // Held slides were fitted to the last show's area and captions.
+    m_loader.reset();
+    m_loader.setBudget(SlideLoader::budgetFor(screen() ? screen()->size() : QSize(1920, 1080)));
     show();
     raise();
     activateWindow();
@@ -196,12 +285,21 @@ void TfmShow::openShow()
     if (m_mainWindow)
         m_mainWindow->hide();
     m_screenSaver->inhibit(QStringLiteral("Playing a slide show"));
+    // The screen the user chose for shows, while it is there.
+    if (!m_settings.screen.isEmpty() && QGuiApplication::screens().size() > 1) {
+        for (QScreen *s : QGuiApplication::screens()) {
+            if (s->name() == m_settings.screen) {
+                setFullScreen(true, s);
+                break;
+            }
+        }
+    }
 }
 
 void TfmShow::showSlide(int index, bool playing)
 {
+    Q_UNUSED(playing); // the status follows when the slide is on screen
     ShowSlide(index);
-    UpdateShowStatus(index, playing);
 }
 
 void TfmShow::runStateChanged(bool playing)
@@ -211,11 +309,26 @@ void TfmShow::runStateChanged(bool playing)
     Resume1->setEnabled(!playing);
 }
 
+void TfmShow::setBlanked(bool on)
+{
+    m_blank->setGeometry(rect());
+    m_blank->setVisible(on);
+    if (on)
+        m_blank->raise();
+}
+
+bool TfmShow::isBlanked() const
+{
+    return m_blank->isVisible();
+}
+
 void TfmShow::endShow(ShowEnd how)
 {
     m_loader.reset();
+    m_crossfade->finish();
     m_loading = false;
     m_displayed = -1;
+    m_wanted = -1;
     m_screenSaver->release();
     // The next show starts in a window again.
     setFullScreen(false);
@@ -232,9 +345,10 @@ void TfmShow::endShow(ShowEnd how)
         hide();
         break;
     case ShowEnd::Closed:
-        // closeEvent hides the window once this returns.
+        // Stop Show, the close box or the Stop key.
         if (m_mainWindow)
             m_mainWindow->show();
+        hide();
         break;
     case ShowEnd::None:
         break;
@@ -246,39 +360,30 @@ void TfmShow::endShow(ShowEnd how)
 
 void TfmShow::ShowSlide(int index)
 {
-    m_displayed = index;
+    m_wanted = index;
     heightMargin = ShowHeightMargin;
-    const SlideCaption caption = slideCaption(m_doc.slideCaptions, index, m_showCaptions.isChecked());
-    if (caption.found) {
-        pnCaption->setText(caption.text);
-        pnCaption->setVisible(caption.visible);
-    } else {
-        // A slide without a caption entry shows no other slide's caption.
-        pnCaption->clear();
-        pnCaption->hide();
-    }
-    jpgImage->hide();
-    pnNoPicFound->hide();
+    m_wantedCaption = slideCaption(m_doc.slideCaptions, index, m_showCaptions.isChecked());
     const QString path = index >= 0 && index < m_doc.slideFiles.count() ? m_doc.slideFiles.at(index)
                                                                          : QString();
-    if (!caption.found || path.isEmpty()) {
+    if (!m_wantedCaption.found || path.isEmpty()) {
         SlideImage failed;
         failed.request.path = path;
         m_ticket = 0;
-        slideLoaded(0, failed);
+        present(failed);
         return;
     }
-    // The caption bar is settled before the image area is measured.
+    // The slide on screen stays until this one is ready; it is fitted to the
+    // image area as it will be with this slide's caption bar.
     if (layout())
         layout()->activate();
-    requestDisplayed(requestFor(index, ImageScroll->size()));
+    requestDisplayed(requestFor(index, areaWith(m_wantedCaption.visible)));
 }
 
 void TfmShow::requestDisplayed(const SlideRequest &request)
 {
     m_lastArea = request.area;
     m_loading = true;
-    m_ticket = 0; // a prefetched slide may come before load() returns
+    m_ticket = 0; // a held slide may come before load() returns
     const quint64 ticket = m_loader.load(request);
     if (m_loading)
         m_ticket = ticket;
@@ -308,31 +413,82 @@ void TfmShow::slideLoaded(quint64 ticket, const SlideImage &slide)
 {
     if (ticket != m_ticket && m_ticket != 0)
         return; // a slide the user has already stepped past
+    present(slide);
+}
+
+QRect TfmShow::fadeRegion() const
+{
+    QRect r = ImageScroll->geometry();
+    if (pnCaption->isVisible())
+        r = r.united(pnCaption->geometry());
+    return r;
+}
+
+void TfmShow::present(const SlideImage &slide)
+{
     m_loading = false;
+    const bool firstOfShow = m_displayed < 0;
+    const int fadeMs = m_settings.transitionMilliseconds();
+    const bool fade = fadeMs > 0 && !firstOfShow && isVisible() && !isBlanked()
+        && m_wanted != m_displayed;
+    // The picture as it is, for the fade; a fade under way ends first.
+    m_crossfade->finish();
+    QPixmap from;
+    QRect region;
+    if (fade) {
+        region = fadeRegion();
+        from = grab(region);
+    }
+
+    m_displayed = m_wanted;
+    if (m_wantedCaption.found) {
+        pnCaption->setText(m_wantedCaption.text);
+        pnCaption->setVisible(m_wantedCaption.visible);
+    } else {
+        // A slide without a caption entry shows no other slide's caption.
+        pnCaption->clear();
+        pnCaption->hide();
+    }
+    if (layout())
+        layout()->activate();
+    UpdateShowStatus(m_displayed, m_player->timerOn());
+
     if (!slide.ok) {
+        jpgImage->hide();
         jpgImage->setPicture(QImage());
         pnNoPicFound->setText(QStringLiteral("Cannot read: ") + slide.request.path);
         pnNoPicFound->show();
         pnNoPicFound->raise();
-        emit slideShown(m_displayed, false);
-        prefetchUpcoming();
-        return;
+    } else {
+        pnNoPicFound->hide();
+        const SlidePlacement &p = slide.place;
+        const QSize area = slide.request.area;
+        jpgImage->setPicture(slide.image);
+        jpgImage->setGeometry(p.left, p.top, p.width, p.height);
+        m_canvas->resize(qMax(1, p.left + p.width), qMax(1, p.top + p.height));
+        // The area scrolls along an axis the picture overflows.
+        ImageScroll->setHorizontalScrollBarPolicy(p.left + p.width > area.width() ? Qt::ScrollBarAlwaysOn
+                                                                                   : Qt::ScrollBarAlwaysOff);
+        ImageScroll->setVerticalScrollBarPolicy(p.top + p.height > area.height() ? Qt::ScrollBarAlwaysOn
+                                                                                  : Qt::ScrollBarAlwaysOff);
+        ImageScroll->horizontalScrollBar()->setValue(0);
+        ImageScroll->verticalScrollBar()->setValue(0);
+        jpgImage->show();
     }
-    const SlidePlacement &p = slide.place;
-    const QSize area = slide.request.area;
-    jpgImage->setPicture(slide.image);
-    jpgImage->setGeometry(p.left, p.top, p.width, p.height);
-    m_canvas->resize(qMax(1, p.left + p.width), qMax(1, p.top + p.height));
-    // The area scrolls along an axis the picture overflows.
-    ImageScroll->setHorizontalScrollBarPolicy(p.left + p.width > area.width() ? Qt::ScrollBarAlwaysOn
-                                                                               : Qt::ScrollBarAlwaysOff);
-    ImageScroll->setVerticalScrollBarPolicy(p.top + p.height > area.height() ? Qt::ScrollBarAlwaysOn
-                                                                              : Qt::ScrollBarAlwaysOff);
-    ImageScroll->horizontalScrollBar()->setValue(0);
-    ImageScroll->verticalScrollBar()->setValue(0);
-    jpgImage->show();
-    emit slideShown(m_displayed, true);
-    prefetchUpcoming();
+    if (fade) {
+        // The image area and the caption bar together keep their place
+        // whether the bar shows or not.
+        m_crossfade->setGeometry(region);
+        const QPixmap to = grab(region);
+        const double rate = screen() ? screen()->refreshRate() : 60.0;
+        m_crossfade->start(from, to, fadeMs, rate);
+        if (sbShowStatus->parentWidget() == this && !sbShowStatus->isHidden() && isFullScreen())
+            sbShowStatus->raise();
+        if (isBlanked())
+            m_blank->raise();
+    }
+    emit slideShown(m_displayed, slide.ok);
+    prefetchNeighbours();
 }
 
 QSize TfmShow::areaWith(bool captionVisible) const
@@ -345,15 +501,17 @@ QSize TfmShow::areaWith(bool captionVisible) const
     return area;
 }
 
-void TfmShow::prefetchUpcoming()
+void TfmShow::prefetchNeighbours()
 {
-    const int next = m_player->upcomingSlide();
-    if (next < 0 || next >= m_doc.slideFiles.count())
-        return;
-    const SlideCaption caption = slideCaption(m_doc.slideCaptions, next, m_showCaptions.isChecked());
-    if (!caption.found)
-        return;
-    m_loader.prefetch(requestFor(next, areaWith(caption.visible)));
+    QList<SlideRequest> wanted;
+    for (int index : {m_player->upcomingSlide(), m_player->previousSlide()}) {
+        if (index < 0 || index >= m_doc.slideFiles.count())
+            continue;
+        const SlideCaption caption = slideCaption(m_doc.slideCaptions, index, m_showCaptions.isChecked());
+        if (caption.found)
+            wanted << requestFor(index, areaWith(caption.visible));
+    }
+    m_loader.prefetch(wanted);
 }
 
 // ---------------------------------------------------------------------------
@@ -403,6 +561,14 @@ void TfmShow::popSlideMenuPopup()
     Pause1->setEnabled(s.pauseEnabled);
     Resume1->setEnabled(s.resumeEnabled);
     HideCaption1->setText(s.captionCaption);
+    Shuffle1->setChecked(m_settings.shuffle);
+    for (QAction *a : m_transitions->actions()) {
+        const double seconds = a->data().toDouble();
+        a->setChecked(m_settings.transition == Transition::None
+                          ? seconds == 0
+                          : qFuzzyCompare(seconds + 1, clampCrossfade(m_settings.crossfadeSeconds) + 1));
+    }
+    fillScreenMenu();
 }
 
 void TfmShow::popupAt(QWidget *widget, const QPoint &pos)
@@ -421,17 +587,33 @@ void TfmShow::toggleFullScreen()
     m_refitTimer->start();
 }
 
-void TfmShow::setFullScreen(bool on)
+void TfmShow::showOnScreen(QScreen *target)
 {
-    if (on == isFullScreen())
+    if (!target || !isVisible())
+        return;
+    m_settings.screen = target->name();
+    saveSettings();
+    if (isFullScreen() && screen() != target)
+        setFullScreen(false);
+    setFullScreen(true, target);
+    m_refitTimer->start();
+}
+
+void TfmShow::setFullScreen(bool on, QScreen *target)
+{
+    if (on == isFullScreen() && (!on || !target || target == screen()))
         return;
     if (on) {
-        m_normalGeometry = geometry();
+        if (!isFullScreen())
+            m_normalGeometry = geometry();
+        QScreen *where = target ? target : screen();
+        if (target && windowHandle())
+            windowHandle()->setScreen(target);
         // The screen's geometry first (an X server without a window manager
         // that handles the full-screen state would leave the window as it
         // was), then the state: setting a geometry clears it.
-        if (QScreen *screenNow = screen())
-            setGeometry(screenNow->geometry());
+        if (where)
+            setGeometry(where->geometry());
         setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -451,18 +633,66 @@ void TfmShow::setFullScreenLook(bool on)
     ImageScroll->setPalette(p);
     ImageScroll->viewport()->setAutoFillBackground(true);
     m_canvas->setPalette(p);
+
+    // Full screen shows only the picture (and the caption bar, as the show's
+    // option says): the status bar floats over the top edge and, with the
+    // pointer, shows only while the pointer moves.
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    const bool inLayout = column->indexOf(sbShowStatus) >= 0;
+    if (on && inLayout) {
+        column->removeWidget(sbShowStatus);
+        qApp->installEventFilter(this);
+        showChrome(false);
+    } else if (!on && !inLayout) {
+        qApp->removeEventFilter(this);
+        m_chromeTimer->stop();
+        column->insertWidget(0, sbShowStatus);
+        sbShowStatus->show();
+        unsetCursor();
+    }
+    column->activate();
+}
+
+void TfmShow::showChrome(bool on)
+{
+    if (!isFullScreen() && layout()->indexOf(sbShowStatus) >= 0)
+        return;
+    if (on) {
+        sbShowStatus->setGeometry(0, 0, width(), sbShowStatus->sizeHint().height());
+        sbShowStatus->show();
+        sbShowStatus->raise();
+        if (isBlanked())
+            m_blank->raise();
+        unsetCursor();
+        m_chromeTimer->start();
+    } else {
+        sbShowStatus->hide();
+        setCursor(Qt::BlankCursor);
+    }
 }
 
 void TfmShow::refit()
 {
-    // The slide on screen is fitted again to the area as it now is: a full
-    // screen, or a window the user resized.
-    if (m_displayed < 0 || !isVisible() || m_displayed >= m_doc.slideFiles.count())
+    // The slide on screen, or the one under way, is fitted again to the area
+    // as it now is: a full screen, or a window the user resized.
+    const int index = m_loading ? m_wanted : m_displayed;
+    if (index < 0 || !isVisible() || index >= m_doc.slideFiles.count())
         return;
     if (layout())
         layout()->activate();
-    if (ImageScroll->size() == m_lastArea || !(jpgImage->isVisible() || m_loading))
+    if (m_loading) {
+        const QSize area = areaWith(m_wantedCaption.visible);
+        if (area != m_lastArea)
+            requestDisplayed(requestFor(m_wanted, area));
         return;
+    }
+    if (ImageScroll->size() == m_lastArea || !jpgImage->isVisible())
+        return;
+    m_wanted = m_displayed;
+    m_wantedCaption = slideCaption(m_doc.slideCaptions, m_displayed, m_showCaptions.isChecked());
+    // The bar stays as it is (Hide Caption does not refit).
+    m_wantedCaption.visible = pnCaption->isVisible();
+    m_wantedCaption.text = pnCaption->text();
     requestDisplayed(requestFor(m_displayed, ImageScroll->size()));
 }
 
@@ -476,12 +706,23 @@ void TfmShow::changeEvent(QEvent *event)
 void TfmShow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_displayed >= 0)
+    m_blank->setGeometry(rect());
+    if (sbShowStatus->isVisible() && layout()->indexOf(sbShowStatus) < 0)
+        sbShowStatus->setGeometry(0, 0, width(), sbShowStatus->sizeHint().height());
+    if (m_displayed >= 0 || m_loading)
         m_refitTimer->start();
 }
 
 bool TfmShow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove && layout()->indexOf(sbShowStatus) < 0) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w)))
+            showChrome(true);
+        return false;
+    }
+    if (watched == qApp)
+        return false;
     if (event->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         toggleFullScreen();
@@ -501,15 +742,12 @@ void TfmShow::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
-    QChar typed = text.isEmpty() ? QChar() : text.at(0);
-    if (event->key() == Qt::Key_Escape)
-        typed = QChar(27);
-    if (ShowStepper::keyFor(typed) == ShowStepper::Key::None) {
+    const QChar typed = text.isEmpty() ? QChar() : text.at(0);
+    if (!m_player->keyPress(event->key(), typed)) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    m_player->keyPress(typed);
 }
 
 void TfmShow::closeEvent(QCloseEvent *event)

@@ -1,5 +1,8 @@
 #pragma once
+#include "show/showcaption.h"
 #include "show/showplayer.h"
+#include "show/showsettings.h"
+#include "show/ui/captionbar.h"
 #include "show/ui/slideloader.h"
 
 #include <QWidget>
@@ -9,6 +12,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QActionGroup;
+class QScreen;
 class QStatusBar;
 class QTimer;
 
@@ -18,6 +23,8 @@ class MidiDevice;
 class Prompter;
 class ScreenSaverInhibitor;
 class ShowDocument;
+
+class Crossfade;
 class ShowImage;
 
 // The show window (fmShow): modeless, it takes the main window's place while
@@ -27,8 +34,10 @@ class ShowImage;
 // displays what it decides and turns keys and menu picks into its commands.
 //
 // Slides are decoded off the user-interface thread at the size they are
-// shown, and the next one is read ahead, so neither a large photo nor a step
-// ever blocks the keys or the pop-up menu.
+// shown, and the next and previous ones are read ahead, so neither a large
+// photo nor a step ever blocks the keys or the pop-up menu. The slide on
+// screen stays, with its caption and status, until the next one is ready to
+// paint; then it changes at once or crossfades, as the user's settings say.
 class TfmShow : public QWidget, private ShowView {
     Q_OBJECT
 public:
@@ -74,6 +83,18 @@ public:
     void popSlideMenuPopup();
     // F11 or a double click on the image: full screen on the window's screen.
     void toggleFullScreen();
+    // "Show on Screen": the show goes full screen on `screen`, which the
+    // next show uses again while it is present.
+    void showOnScreen(QScreen *screen);
+
+    // The user's settings for shows (shuffle, transition, screen): read at
+    // construction, written when the user changes them from the menu.
+    const ShowSettings &settings() const { return m_settings; }
+    void setSettings(const ShowSettings &settings);
+
+    // The screen is blanked to black (".").
+    bool isBlanked() const;
+    Crossfade &crossfade() { return *m_crossfade; }
 
     // The slide on screen (-1 before the first) and whether its decode is
     // still under way.
@@ -86,7 +107,7 @@ public:
     QScrollArea *ImageScroll = nullptr;
     ShowImage *jpgImage = nullptr;
     QLabel *pnNoPicFound = nullptr;
-    QLabel *pnCaption = nullptr;
+    CaptionBar *pnCaption = nullptr;
     QMenu *popSlideMenu = nullptr;
     QAction *Pause1 = nullptr;
     QAction *Resume1 = nullptr;
@@ -95,6 +116,10 @@ public:
     QAction *HideCaption1 = nullptr;
     QAction *MusicOn1 = nullptr;
     QAction *StopShow1 = nullptr;
+    // Beyond the design's items, after a separator: the user's settings.
+    QAction *Shuffle1 = nullptr;
+    QMenu *Transition1 = nullptr;
+    QMenu *ShowOnScreen1 = nullptr;
 
     // The margin of the fit test; ShowSlide sets it to 6 for every slide.
     int heightMargin = ShowHeightMargin;
@@ -116,8 +141,12 @@ private:
     void showSlide(int index, bool playing) override;
     void runStateChanged(bool playing) override;
     void endShow(ShowEnd how) override;
+    void setBlanked(bool on) override;
 
     void buildControls();
+    void buildSettingsMenu();
+    void fillScreenMenu();
+    void saveSettings();
     void buildMenu();
     // ShowSlide: the caption, then the decode of slide `index`.
     void ShowSlide(int index);
@@ -125,13 +154,20 @@ private:
     // Asks the loader for the slide on screen; its answer may come at once.
     void requestDisplayed(const SlideRequest &request);
     void slideLoaded(quint64 ticket, const SlideImage &slide);
-    void prefetchUpcoming();
+    // The slide asked for is ready: caption, picture and status change together.
+    void present(const SlideImage &slide);
+    void prefetchNeighbours();
     // The image area as it will be with the caption bar shown or hidden.
     QSize areaWith(bool captionVisible) const;
     SlideRequest requestFor(int index, const QSize &area) const;
     void refit();
-    void setFullScreen(bool on);
+    void setFullScreen(bool on, QScreen *target = nullptr);
     void setFullScreenLook(bool on);
+    // In full screen the status bar and pointer show while the pointer
+    // moves and hide once it rests.
+    void showChrome(bool on);
+    // The region a crossfade covers: the image area and the caption bar.
+    QRect fadeRegion() const;
     void popupAt(QWidget *widget, const QPoint &pos);
 
     ShowDocument &m_doc;
@@ -141,8 +177,15 @@ private:
     ScreenSaverInhibitor *m_screenSaver = nullptr;
     QWidget *m_canvas = nullptr;
     QTimer *m_refitTimer = nullptr;
+    QTimer *m_chromeTimer = nullptr;
+    Crossfade *m_crossfade = nullptr;
+    QWidget *m_blank = nullptr;
+    ShowSettings m_settings;
+    QActionGroup *m_transitions = nullptr;
     quint64 m_ticket = 0;
     int m_displayed = -1;
+    int m_wanted = -1; // the slide asked for, shown once it is ready
+    SlideCaption m_wantedCaption;
     QSize m_lastArea; // the area the slide on screen was fitted into
     QRect m_normalGeometry; // where the window was before full screen
     bool m_loading = false;

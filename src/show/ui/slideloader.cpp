@@ -58,12 +58,41 @@ void SlideLoader::waitForIdle()
     m_pool.waitForDone();
 }
 
+qint64 SlideLoader::budgetFor(const QSize &screenArea)
+{
+    return qint64(MaxHeld) * qMax(1, screenArea.width()) * qMax(1, screenArea.height()) * 4;
+}
+
+qint64 SlideLoader::heldBytes() const
+{
+    qint64 bytes = 0;
+    for (const SlideImage &s : m_held)
+        bytes += s.image.sizeInBytes();
+    return bytes;
+}
+
+void SlideLoader::hold(const SlideImage &slide)
+{
+    if (!slide.ok || !slide.stamp.exists || slide.image.sizeInBytes() > m_budget)
+        return;
+    m_held.removeIf([&](const SlideImage &h) { return h.request.path == slide.request.path; });
+    m_held.append(slide);
+    trim();
+}
+
+void SlideLoader::trim()
+{
+    while (!m_held.isEmpty() && (m_held.size() > MaxHeld || heldBytes() > m_budget))
+        m_held.removeFirst();
+}
+
 void SlideLoader::reset()
 {
     ++m_ticket; // results under way are stale
     ++m_prefetchGeneration;
     m_pending.reset();
-    m_held.reset();
+    m_held.clear();
+    m_wanted.clear();
     m_awaitingPrefetch = 0;
     m_prefetchBusy = false;
     m_prefetchPath.clear();
@@ -87,20 +116,34 @@ std::optional<SlideImage> SlideLoader::usable(const SlideImage &held,
     return s;
 }
 
+std::optional<SlideImage> SlideLoader::takeHeld(const SlideRequest &request, bool count)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).request.path != request.path)
+            continue;
+        std::optional<SlideImage> s = usable(m_held.at(i), request);
+        if (!s) {
+            m_held.removeAt(i);
+            if (count)
+                ++prefetchMisses;
+            return std::nullopt;
+        }
+        if (count)
+            ++prefetchHits;
+        m_held.move(i, m_held.size() - 1); // used last
+        return s;
+    }
+    return std::nullopt;
+}
+
 quint64 SlideLoader::load(const SlideRequest &request)
 {
     const quint64 ticket = ++m_ticket;
     m_pending.reset();
     m_awaitingPrefetch = 0;
-    if (m_held && m_held->request.path == request.path) {
-        std::optional<SlideImage> s = usable(*m_held, request);
-        m_held.reset();
-        if (s) {
-            ++prefetchHits;
-            emit loaded(ticket, *s);
-            return ticket;
-        }
-        ++prefetchMisses;
+    if (std::optional<SlideImage> s = takeHeld(request, true)) {
+        emit loaded(ticket, *s);
+        return ticket;
     }
     if (m_prefetchBusy && m_prefetchPath == request.path) {
         // The slide is being read ahead already: wait for it rather than
@@ -116,11 +159,13 @@ quint64 SlideLoader::load(const SlideRequest &request)
 void SlideLoader::startCurrent(const SlideRequest &request, quint64 ticket)
 {
     if (m_currentBusy) {
-        // Only the latest request is worth decoding once the one under way ends.
+        // Only the latest request is worth decoding once the one under way
+        // ends; the one under way is stale and its result is dropped.
         m_pending = std::make_pair(request, ticket);
         return;
     }
     m_currentBusy = true;
+    ++decodes;
     m_pool.start([request, ticket, this] {
         const SlideImage s = decodeSlide(request);
         // The destructor waits for every decode, so `this` outlives the call.
@@ -132,28 +177,44 @@ void SlideLoader::startCurrent(const SlideRequest &request, quint64 ticket)
 void SlideLoader::currentDone(quint64 ticket, const SlideImage &slide)
 {
     m_currentBusy = false;
-    if (ticket == m_ticket)
+    if (ticket == m_ticket) {
+        hold(slide);
         emit loaded(ticket, slide);
+    }
     if (m_pending) {
         const auto [request, pendingTicket] = *m_pending;
         m_pending.reset();
         if (pendingTicket == m_ticket)
             startCurrent(request, pendingTicket);
     }
+    startPrefetch();
 }
 
-void SlideLoader::prefetch(const SlideRequest &request)
+void SlideLoader::prefetch(const QList<SlideRequest> &requests)
 {
     if (!prefetchEnabled)
         return;
-    if (m_held && usable(*m_held, request))
-        return; // already held and still good
-    if (m_prefetchBusy && m_prefetchPath == request.path)
+    m_wanted.clear();
+    for (const SlideRequest &r : requests) {
+        bool held = false;
+        for (const SlideImage &h : m_held)
+            held = held || usable(h, r).has_value();
+        if (!held)
+            m_wanted.append(r);
+    }
+    startPrefetch();
+}
+
+void SlideLoader::startPrefetch()
+{
+    // One read-ahead at a time, and none while the slide to show decodes.
+    if (m_prefetchBusy || m_currentBusy || m_wanted.isEmpty())
         return;
-    m_held.reset();
+    const SlideRequest request = m_wanted.takeFirst();
     const quint64 generation = ++m_prefetchGeneration;
     m_prefetchBusy = true;
     m_prefetchPath = request.path;
+    ++decodes;
     m_pool.start([request, generation, this] {
         const SlideImage s = decodeSlide(request, MaxPrefetchPixels);
         QMetaObject::invokeMethod(this, [this, generation, s] { prefetchDone(generation, s); },
@@ -164,25 +225,22 @@ void SlideLoader::prefetch(const SlideRequest &request)
 void SlideLoader::prefetchDone(quint64 generation, const SlideImage &slide)
 {
     if (generation != m_prefetchGeneration)
-        return; // a newer prefetch or a reset replaced it; its own end follows
+        return; // a reset replaced it
     m_prefetchBusy = false;
     m_prefetchPath.clear();
+    hold(slide);
     if (m_awaitingPrefetch != 0) {
         const quint64 ticket = m_awaitingPrefetch;
         const SlideRequest request = m_awaitingRequest;
         m_awaitingPrefetch = 0;
-        if (ticket != m_ticket)
-            return;
-        if (std::optional<SlideImage> s = usable(slide, request)) {
-            ++prefetchHits;
-            emit loaded(ticket, *s);
-        } else {
-            ++prefetchMisses;
-            startCurrent(request, ticket);
+        if (ticket == m_ticket) {
+            if (std::optional<SlideImage> s = takeHeld(request, true))
+                emit loaded(ticket, *s);
+            else
+                startCurrent(request, ticket);
         }
-        return;
     }
-    m_held = slide;
+    startPrefetch();
 }
 
 } // namespace lumetra

@@ -37,33 +37,49 @@ struct SlideImage {
 SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0);
 
 // Decodes the show's slides off the user-interface thread, one "current"
-// slide at a time (a newer request makes an older one's result stale), and
-// the next slide ahead of time. A prefetched image is used only when its file
-// is unchanged (path, size and modification time) and the display size it was
-// decoded for still holds; otherwise the slide is read as usual.
+// slide at a time (a newer request makes an older one's result stale, and
+// only the newest waiting request is decoded next), and reads the slides
+// around it ahead of time. Decoded slides are held within a memory budget
+// (a few screen-sized images: the previous, the current and the next), so
+// stepping either way is served from memory. A held image is used only when
+// its file is unchanged (path, size and modification time) and the display
+// size it was decoded for still holds; otherwise the slide is read as usual.
 class SlideLoader : public QObject {
     Q_OBJECT
 public:
     explicit SlideLoader(QObject *parent = nullptr);
     ~SlideLoader() override;
 
-    // Asks for a slide; `loaded` brings it with the returned ticket. A
-    // prefetched slide that still holds comes before this call returns.
+    // Asks for a slide; `loaded` brings it with the returned ticket. A held
+    // slide that still holds comes before this call returns.
     quint64 load(const SlideRequest &request);
-    // Decodes a slide ahead, replacing any earlier prefetch.
-    void prefetch(const SlideRequest &request);
+    // The slides to read ahead, most wanted first; replaces the earlier list.
+    void prefetch(const QList<SlideRequest> &requests);
+    void prefetch(const SlideRequest &request) { prefetch(QList<SlideRequest>{request}); }
     // Forgets what is pending and held (the show ended).
     void reset();
 
+    // Images held at most, and the bytes they may take together. An image
+    // larger than the budget is shown but not held.
+    static constexpr int MaxHeld = 3;
+    void setBudget(qint64 bytes) { m_budget = bytes; trim(); }
+    qint64 budget() const { return m_budget; }
+    qint64 heldBytes() const;
+    int heldCount() const { return int(m_held.size()); }
+    // The budget for images of `screenArea`: MaxHeld screen-sized images.
+    static qint64 budgetFor(const QSize &screenArea);
+
     bool prefetchEnabled = true;
-    // Prefetched slides that were shown / that no longer held.
+    // Held slides that were shown / that no longer held.
     int prefetchHits = 0;
     int prefetchMisses = 0;
+    // Decodes started, shown or read ahead.
+    int decodes = 0;
     // Waits for the decodes under way (benchmarks, shutdown).
     void waitForIdle();
 
-    // The prefetch holds only images up to this many pixels (a 100-megapixel
-    // photo shown at its natural size is read when it is shown).
+    // Read ahead only images up to this many pixels (a 100-megapixel photo
+    // shown at its natural size is read when it is shown).
     static constexpr qint64 MaxPrefetchPixels = 64LL * 1000 * 1000;
 
 signals:
@@ -72,9 +88,15 @@ signals:
 private:
     void startCurrent(const SlideRequest &request, quint64 ticket);
     void currentDone(quint64 ticket, const SlideImage &slide);
+    void startPrefetch();
     void prefetchDone(quint64 generation, const SlideImage &slide);
-    // The prefetched slide fits the request now: same file, unchanged, and the
-    // same display size. Gives it placed for the request's area.
+    void hold(const SlideImage &slide);
+    void trim();
+    // A held slide for the request, placed for its area, if one still holds;
+    // one that no longer holds is dropped.
+    std::optional<SlideImage> takeHeld(const SlideRequest &request, bool count);
+    // The slide fits the request now: same file, unchanged, and the same
+    // display size. Gives it placed for the request's area.
     std::optional<SlideImage> usable(const SlideImage &held, const SlideRequest &request) const;
 
     QThreadPool m_pool;
@@ -83,10 +105,12 @@ private:
     std::optional<std::pair<SlideRequest, quint64>> m_pending;
     quint64 m_prefetchGeneration = 0;
     bool m_prefetchBusy = false;
-    QString m_prefetchPath;         // the slide being prefetched
-    quint64 m_awaitingPrefetch = 0; // a load waiting for the prefetch under way
+    QString m_prefetchPath;         // the slide being read ahead
+    QList<SlideRequest> m_wanted;   // still to read ahead
+    quint64 m_awaitingPrefetch = 0; // a load waiting for the read-ahead under way
     SlideRequest m_awaitingRequest;
-    std::optional<SlideImage> m_held;
+    QList<SlideImage> m_held;       // least recently used first
+    qint64 m_budget = 3LL * 1920 * 1080 * 4;
 };
 
 } // namespace lumetra

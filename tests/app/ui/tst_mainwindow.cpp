@@ -560,8 +560,17 @@ void TestMainWindow::buttonsAreViewsOfCommands()
     w.pnOptions->btSelectAudio->click();
     QCOMPARE(begin.size(), 1);
     QCOMPARE(audio.size(), 1);
+    // F5 begins the show, as in presentation programs.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.BeginSlideShow1->setEnabled(true); // showing the window renewed it from the empty show
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(begin.size(), 2);
     w.BeginSlideShow1->setEnabled(false);
     QVERIFY(!w.btBegin->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(begin.size(), 2);
     w.SelectAudio1->setEnabled(false);
     QVERIFY(!w.pnOptions->btSelectAudio->isEnabled());
 }

@@ -552,7 +552,8 @@ void TestBrowser::refreshKeepsTicksSelectionAndScroll()
     // Elsewhere: a new image sorts in before the selection, one goes away.
     QVERIFY(jpeg(pics() + "/img00a.jpg"));
     QVERIFY(QFile::remove(pics() + "/img10.jpg"));
-    QTest::keyClick(&w, Qt::Key_F5);
+    // Ctrl+R refreshes (F5 begins the show).
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
 
     const QStringList names = w.Splitter3->clb1Items->names();
     QVERIFY(names.contains("img00a.jpg"));

@@ -5,6 +5,9 @@
 #include "fakemididevice.h"
 #include "imagefiles.h"
 #include "show/slidefit.h"
+#include "show/showsettings.h"
+#include "show/ui/captionbar.h"
+#include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
 #include "testsupport.h"
@@ -17,6 +20,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,6 +102,8 @@ private slots:
     void exifRotatedStandsUpright();
     void captions();
     void hideCaptionSharesTheMainSwitch();
+    void longTextsNeverWidenTheWindow_data();
+    void longTextsNeverWidenTheWindow();
     void pKeyTogglesTheMainOption();
     void escapeVersusStopShow_data();
     void escapeVersusStopShow();
@@ -106,6 +113,16 @@ private slots:
     void slideChangedOnDiskAfterPrefetch();
     void fullScreen();
     void keysDuringALongDecode();
+    void slideStaysUntilTheNextIsReady();
+    void backIsServedFromMemory();
+    void burstOfNextPresses();
+    void presenterKeys_data();
+    void presenterKeys();
+    void blankScreen();
+    void fullScreenHidesStatusBarAndPointer();
+    void crossfade();
+    void settingsFromTheMenu();
+    void shuffledShowNamesTheSlidesOwnNumber();
 
 private:
     QTemporaryDir m_dir;
@@ -115,6 +132,8 @@ private:
 void TestShowWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The user's settings go to a folder of the test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     // No session bus here: the screen-saver inhibition does nothing, silently.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QVERIFY(writeJpeg(file("a.jpg"), 64, 48, Qt::red));
@@ -387,6 +406,42 @@ void TestShowWindow::hideCaptionSharesTheMainSwitch()
     r.show.close();
 }
 
+void TestShowWindow::longTextsNeverWidenTheWindow_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("75 W in the caption") << QString(75, QLatin1Char('W')) << "a.jpg";
+    QTest::newRow("80 W in the caption, as a file may hold")
+        << QString(80, QLatin1Char('W')) << "a.jpg";
+    QTest::newRow("a long file name, unreadable")
+        << "Short" << QString(120, QLatin1Char('W')) + QStringLiteral(".jpg");
+}
+
+void TestShowWindow::longTextsNeverWidenTheWindow()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, fileName);
+    Rig r;
+    r.add(file(fileName), caption);
+    r.add(file("b.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QCoreApplication::processEvents();
+    QCOMPARE(r.show.width(), 620);
+    QVERIFY(r.show.minimumSizeHint().width() <= 620);
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.pnCaption->text(), caption);
+    QVERIFY(r.show.pnCaption->width() <= 620);
+    // What the bar draws fits it: a caption too long for it ends in "…".
+    const QString shown = r.show.pnCaption->shownText();
+    QVERIFY(QFontMetrics(r.show.pnCaption->font()).horizontalAdvance(shown) < r.show.pnCaption->width());
+    if (caption.size() > 40)
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < caption.size(), qPrintable(shown));
+    else
+        QCOMPARE(shown, caption);
+    r.show.close();
+}
+
 void TestShowWindow::pKeyTogglesTheMainOption()
 {
     Rig r;
@@ -582,7 +637,7 @@ void TestShowWindow::slideChangedOnDiskAfterPrefetch()
     f.close();
     r.show.Next1Click();
     QVERIFY(r.settled());
-    QCOMPARE(r.show.loader().prefetchHits, 0);
+    // The image read ahead was dropped, not shown.
     QCOMPARE(r.show.loader().prefetchMisses, 1);
     QCOMPARE(r.show.jpgImage->picture().size(), QSize(80, 40));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::magenta));
@@ -655,6 +710,323 @@ void TestShowWindow::keysDuringALongDecode()
     QCOMPARE(r.show.displayedSlide(), 1);
     QCOMPARE(r.show.jpgImage->picture().size(), QSize(64, 48));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::green));
+    r.show.close();
+}
+
+namespace {
+// A photo that takes a while to decode at its natural size.
+bool writeSlowJpeg(const QString &path, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (y * 3) & 255);
+    }
+    return img.save(path, "JPEG", 92);
+}
+} // namespace
+
+void TestShowWindow::slideStaysUntilTheNextIsReady()
+{
+    const QString big = file("slow-3000x2000.jpg");
+    QVERIFY(writeSlowJpeg(big, 3000, 2000));
+    Rig r;
+    r.doc.setAutoSize(false);
+    r.show.loader().prefetchEnabled = false; // the next slide is decoded when asked for
+    r.add(file("a.jpg"), QStringLiteral("Red"));
+    r.add(big, QStringLiteral("   "));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QSignalSpy shown(&r.show, &TfmShow::slideShown);
+    r.show.Next1Click();
+    // While the next slide decodes, the one on screen stays as it was: its
+    // picture, its caption and its status.
+    QVERIFY(r.show.isLoading());
+    QVERIFY(r.show.jpgImage->isVisible());
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::red));
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.pnCaption->text(), QStringLiteral("Red"));
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 1 of 2|a.jpg"));
+    QCOMPARE(r.show.displayedSlide(), 0);
+    QVERIFY(r.settled());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(r.show.displayedSlide(), 1);
+    QCOMPARE(r.show.jpgImage->picture().size(), QSize(3000, 2000));
+    QVERIFY(!r.show.pnCaption->isVisible());
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 2 of 2|slow-3000x2000.jpg"));
+    r.show.close();
+}
+
+void TestShowWindow::backIsServedFromMemory()
+{
+    Rig r;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        r.add(file(QLatin1String(name)));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    // The slides either side are read ahead once the slide is on screen.
+    r.show.loader().waitForIdle();
+    QCoreApplication::sendPostedEvents();
+    const int decodes = r.show.loader().decodes;
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy shown(&r.show, &TfmShow::slideShown);
+        i == 0 ? r.show.Back1Click() : r.show.Next1Click();
+        // On screen before the command returned: nothing was decoded.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(r.show.displayedSlide(), i == 0 ? 0 : 1);
+    }
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::green));
+    QCOMPARE(r.show.loader().decodes, decodes);
+    r.show.close();
+}
+
+void TestShowWindow::burstOfNextPresses()
+{
+    Rig r;
+    r.doc.setLoop(false);
+    const QColor colours[3] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 12; ++i) {
+        const QString path = file(QStringLiteral("burst%1.jpg").arg(i));
+        QVERIFY(writeJpeg(path, 640, 480, colours[i % 3]));
+        r.add(path);
+    }
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    r.show.loader().waitForIdle();
+    QCoreApplication::sendPostedEvents();
+    const int decodes = r.show.loader().decodes;
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&r.show, Qt::Key_N);
+    QVERIFY(r.settled());
+    r.show.loader().waitForIdle();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(r.show.displayedSlide(), 10);
+    QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 11 of 12|burst10.jpg"));
+    QVERIFY(test::near(r.pixelAt(0.5, 0.5), colours[10 % 3]));
+    // The slides stepped past were never decoded: the slide shown at the
+    // start of the burst, the one asked for last, and the two read ahead
+    // around it at most.
+    QVERIFY2(r.show.loader().decodes - decodes <= 4,
+             qPrintable(QString::number(r.show.loader().decodes - decodes)));
+    // What is held stays within the budget.
+    QVERIFY(r.show.loader().heldCount() <= SlideLoader::MaxHeld);
+    QVERIFY(r.show.loader().heldBytes() <= r.show.loader().budget());
+    r.show.close();
+}
+
+void TestShowWindow::presenterKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("slide");
+    // From the third of five slides.
+    QTest::newRow("Right") << int(Qt::Key_Right) << 3;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 3;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 3;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 1;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 1;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 4;
+    QTest::newRow("media Next") << int(Qt::Key_MediaNext) << 3;
+    QTest::newRow("media Previous") << int(Qt::Key_MediaPrevious) << 1;
+    QTest::newRow("B keeps its meaning") << int(Qt::Key_B) << 1;
+}
+
+void TestShowWindow::presenterKeys()
+{
+    QFETCH(int, key);
+    Rig r;
+    for (int i = 0; i < 5; ++i)
+        r.add(file(QLatin1String(i % 2 ? "b.jpg" : "a.jpg")));
+    QVERIFY(r.show.btBeginClick());
+    r.show.Next1Click();
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QTest::keyClick(&r.show, Qt::Key(key));
+    QVERIFY(r.settled());
+    QTEST(r.show.displayedSlide(), "slide");
+    QVERIFY(r.show.isVisible());
+    QVERIFY(r.timer.isActive());
+    r.show.close();
+}
+
+void TestShowWindow::blankScreen()
+{
+    Rig r;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.doc.trackFiles.append(file("t1.mid"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    r.device.takeCalls();
+    QTest::keyClick(&r.show, '.');
+    QVERIFY(r.show.isBlanked());
+    // Black over the whole window; the show and the music go on.
+    const QImage shot = r.show.grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(5, 5), QColor(Qt::black));
+    QVERIFY(r.timer.isActive());
+    QCOMPARE(r.device.takeCalls(), QString());
+    QTest::keyClick(&r.show, '.');
+    QVERIFY(!r.show.isBlanked());
+    QVERIFY(test::near(r.show.grab().toImage().pixelColor(r.show.jpgImage->mapTo(&r.show, r.show.jpgImage->rect().center())), Qt::red));
+    // The show never ends blank.
+    QTest::keyClick(&r.show, '.');
+    QTest::keyClick(&r.show, Qt::Key_Escape);
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(!r.show.isBlanked());
+    r.show.close();
+}
+
+void TestShowWindow::fullScreenHidesStatusBarAndPointer()
+{
+    Rig r;
+    r.add(file("a.jpg"), QStringLiteral("Caption"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    QTest::keyClick(&r.show, Qt::Key_F11);
+    QVERIFY(r.show.isFullScreen());
+    // Only the picture and its caption bar.
+    QVERIFY(!r.show.sbShowStatus->isVisible());
+    QCOMPARE(r.show.cursor().shape(), Qt::BlankCursor);
+    QVERIFY(r.show.pnCaption->isVisible());
+    QCOMPARE(r.show.ImageScroll->y(), 0);
+    // The pointer moves: both come back, over the picture, and go again
+    // once it rests.
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), r.show.jpgImage->mapToGlobal(QPointF(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(r.show.jpgImage, &move);
+    QVERIFY(r.show.sbShowStatus->isVisible());
+    QCOMPARE(r.show.sbShowStatus->y(), 0);
+    QCOMPARE(r.show.ImageScroll->y(), 0);
+    QVERIFY(r.show.cursor().shape() != Qt::BlankCursor);
+    QCOMPARE(r.show.sbPanel[1]->text(), QStringLiteral("Slide: 1 of 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!r.show.sbShowStatus->isVisible(), 10000);
+    QCOMPARE(r.show.cursor().shape(), Qt::BlankCursor);
+    // Leaving full screen brings both back, the status bar in its place.
+    QTest::keyClick(&r.show, Qt::Key_F11);
+    QVERIFY(!r.show.isFullScreen());
+    QVERIFY(r.show.sbShowStatus->isVisible());
+    QCOMPARE(r.show.cursor().shape(), Qt::ArrowCursor);
+    r.show.layout()->activate();
+    QCOMPARE(r.show.sbShowStatus->y(), 0);
+    QCOMPARE(r.show.ImageScroll->y(), r.show.sbShowStatus->height());
+    r.show.close();
+}
+
+void TestShowWindow::crossfade()
+{
+    Rig r;
+    ShowSettings s;
+    s.transition = Transition::Crossfade;
+    s.crossfadeSeconds = 2.0;
+    r.show.setSettings(s);
+    r.show.loader().prefetchEnabled = false;
+    r.add(file("a.jpg"));
+    r.add(file("b.jpg"));
+    r.add(file("c.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    // The first slide of a show comes without a fade.
+    QVERIFY(!r.show.crossfade().isRunning());
+    r.timer.setInterval(600000);
+    r.timer.start();
+    r.show.Next1Click();
+    const int remaining = r.timer.remainingTime();
+    // Not before the next slide is ready.
+    QVERIFY(r.show.isLoading());
+    QVERIFY(!r.show.crossfade().isRunning());
+    QVERIFY(r.settled());
+    QVERIFY(r.show.crossfade().isRunning());
+    QCOMPARE(r.show.crossfade().geometry(), r.show.ImageScroll->geometry());
+    // Half way: both pictures show, the new one over the old.
+    QTRY_VERIFY_WITH_TIMEOUT(r.show.crossfade().progress() > 0.3, 10000);
+    r.show.crossfade().hold();
+    const double t = r.show.crossfade().progress();
+    const QImage shot = r.show.grab(r.show.crossfade().geometry()).toImage();
+    const QColor mid = shot.pixelColor(r.show.jpgImage->geometry().center());
+    QVERIFY2(mid.red() > 40 && mid.green() > 40, qPrintable(mid.name()));
+    QVERIFY(qAbs(mid.green() / 255.0 - t) < 0.2);
+    r.show.crossfade().resume();
+    // The fade never moves the show's timing.
+    QVERIFY(qAbs(r.timer.remainingTime() - remaining) < 5000);
+    QVERIFY(r.timer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.show.crossfade().isRunning(), 10000);
+    QVERIFY(r.show.crossfade().framesPainted() > 0);
+    // A step during a fade ends it at once and fades on to the newer slide.
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QVERIFY(r.show.crossfade().isRunning());
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.displayedSlide(), 1);
+    QVERIFY(r.show.crossfade().isRunning());
+    r.show.close();
+    QVERIFY(!r.show.crossfade().isRunning());
+}
+
+void TestShowWindow::settingsFromTheMenu()
+{
+    {
+        Rig r;
+        r.add(file("a.jpg"));
+        QVERIFY(r.show.btBeginClick());
+        r.show.popSlideMenuPopup();
+        // The design's items come first, in order; the user's settings after.
+        const QList<QAction *> items = r.show.popSlideMenu->actions();
+        QStringList texts;
+        for (QAction *a : items)
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts.mid(0, 8), (QStringList{"&Pause", "&Resume", "&Back", "&Next", "&Hide Caption",
+                                               "&Music Off", "&Stop Show", "-"}));
+        QVERIFY(!r.show.Shuffle1->isChecked());
+        QVERIFY(r.show.Transition1->actions().first()->isChecked()); // None
+        r.show.Shuffle1->trigger();
+        r.show.Transition1->actions().at(4)->trigger(); // Crossfade, 1 s
+        r.show.close();
+    }
+    // A new show window (the next run) reads them back.
+    Rig again;
+    QCOMPARE(again.show.settings().shuffle, true);
+    QCOMPARE(again.show.settings().transition, Transition::Crossfade);
+    QCOMPARE(again.show.settings().crossfadeSeconds, 1.0);
+    QVERIFY(again.show.player().shuffle());
+    again.show.popSlideMenuPopup();
+    QVERIFY(again.show.Shuffle1->isChecked());
+    QVERIFY(again.show.Transition1->actions().at(4)->isChecked());
+    // Shuffle goes off again for the other tests.
+    again.show.Shuffle1->trigger();
+    again.show.Transition1->actions().first()->trigger();
+    const ShowSettings off = ShowSettings::load(*userSettings());
+    QVERIFY(!off.shuffle);
+    QCOMPARE(off.transition, Transition::None);
+}
+
+void TestShowWindow::shuffledShowNamesTheSlidesOwnNumber()
+{
+    Rig r;
+    ShowSettings s;
+    s.shuffle = true;
+    r.show.setSettings(s);
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        names << QStringLiteral("s%1.jpg").arg(i);
+        QVERIFY(writeJpeg(file(names.last()), 32, 24, Qt::red));
+        r.add(file(names.last()));
+    }
+    QVERIFY(r.show.btBeginClick());
+    QSet<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            r.show.Next1Click();
+        QVERIFY(r.settled());
+        const int shown = r.show.displayedSlide();
+        seen.insert(shown);
+        QCOMPARE(r.status(), QStringLiteral("Playing|Slide: %1 of 6|%2").arg(shown + 1).arg(names.at(shown)));
+    }
+    QCOMPARE(seen.size(), 6);
     r.show.close();
 }
 

@@ -1,0 +1,60 @@
+#include "show/showsettings.h"
+
+#include <QSettings>
+#include <algorithm>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+const QString ShuffleKey = QStringLiteral("Show/Shuffle");
+const QString TransitionKey = QStringLiteral("Show/Transition");
+const QString CrossfadeKey = QStringLiteral("Show/CrossfadeSeconds");
+const QString ScreenKey = QStringLiteral("Show/Screen");
+} // namespace
+
+double clampCrossfade(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return ShowSettings::DefaultCrossfade;
+    return std::clamp(seconds, ShowSettings::MinCrossfade, ShowSettings::MaxCrossfade);
+}
+
+int ShowSettings::transitionMilliseconds() const
+{
+    if (transition != Transition::Crossfade)
+        return 0;
+    return int(std::lround(clampCrossfade(crossfadeSeconds) * 1000));
+}
+
+ShowSettings ShowSettings::load(const QSettings &settings)
+{
+    ShowSettings s;
+    s.shuffle = settings.value(ShuffleKey, false).toBool();
+    s.transition = settings.value(TransitionKey).toString() == QLatin1String("crossfade")
+        ? Transition::Crossfade
+        : Transition::None;
+    bool ok = false;
+    const double seconds = settings.value(CrossfadeKey, DefaultCrossfade).toDouble(&ok);
+    s.crossfadeSeconds = ok ? clampCrossfade(seconds) : DefaultCrossfade;
+    s.screen = settings.value(ScreenKey).toString();
+    return s;
+}
+
+void ShowSettings::save(QSettings &settings) const
+{
+    settings.setValue(ShuffleKey, shuffle);
+    settings.setValue(TransitionKey, transition == Transition::Crossfade ? QStringLiteral("crossfade")
+                                                                         : QStringLiteral("none"));
+    settings.setValue(CrossfadeKey, clampCrossfade(crossfadeSeconds));
+    settings.setValue(ScreenKey, screen);
+    settings.sync();
+}
+
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Lumetra"), QStringLiteral("Lumetra"));
+}
+
+} // namespace lumetra
