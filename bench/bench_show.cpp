@@ -2,13 +2,21 @@
 // image area of the show window, with and without the read-ahead of the next
 // slide, beside one full decode and one reduced-scale decode of such a photo.
 // A step is measured from the command (Next) to the slide painted on screen.
+// Back and Next after the slide has been on screen for a while (the slides
+// either side are read ahead meanwhile) are measured at 612 x 429 and at
+// 1920 x 1080, and a crossfade at 1920 x 1080 counts the frames it painted
+// against the frames its length called for at the display's frame rate.
+// LUMETRA_BENCH_SHOTS=DIR (run under an X server) writes instead pictures of
+// a crossfade half way and of a full-screen show to DIR.
 // With the read-ahead the show's delay between steps is not timed: the next
 // slide is decoded in the background meanwhile, as it is in a running show.
 #include "document/showdocument.h"
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
 #include "platform/ui/jpegloader.h"
+#include "show/showsettings.h"
 #include "show/slidefit.h"
+#include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
 
@@ -21,7 +29,11 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -112,7 +124,7 @@ struct Show {
     QAction captions;
     std::unique_ptr<TfmShow> window;
 
-    explicit Show(bool prefetch)
+    explicit Show(bool prefetch, QSize area = Area, Transition transition = Transition::None)
     {
         for (const QString &p : photos()) {
             doc.slideFiles.append(p);
@@ -123,16 +135,20 @@ struct Show {
         captions.setCheckable(true);
         window = std::make_unique<TfmShow>(doc, prompter, timer, device, captions);
         window->loader().prefetchEnabled = prefetch;
+        ShowSettings settings;
+        settings.transition = transition;
+        window->setSettings(settings);
         window->btBeginClick();
+        window->loader().setBudget(SlideLoader::budgetFor(area));
         window->layout()->activate();
-        window->resize(window->size() + Area - window->ImageScroll->size());
+        window->resize(window->size() + area - window->ImageScroll->size());
         window->layout()->activate();
         // The resize refits the slide on screen once the event loop runs.
         QCoreApplication::processEvents();
         settle();
         idle();
-        if (window->ImageScroll->size() != Area)
-            qFatal("image area is not 612 x 429");
+        if (window->ImageScroll->size() != area)
+            qFatal("image area is not %d x %d", area.width(), area.height());
     }
     ~Show() { window->close(); }
 
@@ -189,9 +205,11 @@ void BM_StepWithoutPrefetch(benchmark::State &state)
 }
 BENCHMARK(BM_StepWithoutPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
 
+// Next after the slide has been on screen for a while: the next slide is
+// held, so Next paints at once.
 void BM_StepWithPrefetch(benchmark::State &state)
 {
-    Show show(true);
+    Show show(true, QSize(int(state.range(0)), int(state.range(1))));
     for (auto _ : state) {
         state.PauseTiming();
         show.idle();
@@ -201,12 +219,146 @@ void BM_StepWithPrefetch(benchmark::State &state)
     }
     state.counters["prefetch_hits"] = show.window->loader().prefetchHits;
 }
-BENCHMARK(BM_StepWithPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
+BENCHMARK(BM_StepWithPrefetch)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(Photos);
+
+// Back after the slide has been on screen for a while: the previous slide is
+// held, so Back paints at once.
+void BM_BackAfterASecond(benchmark::State &state)
+{
+    Show show(true, QSize(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        show.window->Next1Click();
+        show.settle();
+        show.window->Next1Click();
+        show.settle();
+        show.idle();
+        state.ResumeTiming();
+        show.window->Back1Click();
+        show.settle();
+    }
+    state.counters["held_hits"] = show.window->loader().prefetchHits;
+    state.counters["held_MB"] = double(show.window->loader().heldBytes()) / (1 << 20);
+    state.counters["budget_MB"] = double(show.window->loader().budget()) / (1 << 20);
+}
+BENCHMARK(BM_BackAfterASecond)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A crossfade of the default length between two photos at 1920 x 1080: the
+// frames painted against the frames expected at the display's frame rate.
+void BM_Crossfade1080p(benchmark::State &state)
+{
+    Show show(true, QSize(1920, 1080), Transition::Crossfade);
+    int painted = 0;
+    int expected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        show.idle();
+        state.ResumeTiming();
+        show.window->Next1Click();
+        show.settle();
+        while (show.window->crossfade().isRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        painted += show.window->crossfade().framesPainted();
+        expected += show.window->crossfade().framesExpected();
+    }
+    state.counters["frames_painted"] = painted;
+    state.counters["frames_expected"] = expected;
+    state.counters["frames_dropped"] = std::max(0, expected - painted);
+}
+BENCHMARK(BM_Crossfade1080p)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Pictures of the show for a person to look at: a crossfade half way and a
+// full-screen show without its status bar.
+int takeShots(const QString &dir)
+{
+    QDir().mkpath(dir);
+    SilentPrompter prompter;
+    ShowDocument doc;
+    QTimer timer;
+    NullMidiDevice device;
+    QAction captions;
+    captions.setCheckable(true);
+    captions.setChecked(true);
+    // Two pictures that tell apart at a glance: a white disc on red, and a
+    // yellow band on blue.
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        QImage img(2400, 1600, QImage::Format_RGB32);
+        img.fill(i == 0 ? QColor(200, 30, 30) : QColor(20, 40, 200));
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == 0 ? QColor(Qt::white) : QColor(250, 220, 0));
+        if (i == 0)
+            p.drawEllipse(QPoint(800, 800), 500, 500);
+        else
+            p.drawPolygon(QPolygon({QPoint(1000, 0), QPoint(1600, 0), QPoint(2000, 1600), QPoint(1400, 1600)}));
+        p.end();
+        paths << QStringLiteral("%1/slide%2.jpg").arg(dir).arg(i + 1);
+        img.save(paths.last(), "JPEG", 90);
+    }
+    for (int i = 0; i < 2; ++i) {
+        doc.slideFiles.append(paths.at(i));
+        // The second caption is as long as the caption editor takes, in wide letters.
+        doc.slideCaptions.append(i == 0 ? QStringLiteral("Red with a white disc")
+                                        : QString(75, QLatin1Char('W')));
+    }
+    doc.setAdvance(false);
+    doc.setMusicEnabled(false);
+    TfmShow show(doc, prompter, timer, device, captions);
+    ShowSettings settings;
+    settings.transition = Transition::Crossfade;
+    settings.crossfadeSeconds = 2.0;
+    show.setSettings(settings);
+    show.btBeginClick();
+    auto wait = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    auto shot = [&](const QString &name) {
+        QScreen *screen = show.screen();
+        screen->grabWindow(0).save(dir + QLatin1Char('/') + name);
+        std::fprintf(stderr, "wrote %s/%s\n", qPrintable(dir), qPrintable(name));
+    };
+    while (show.isLoading())
+        wait(20);
+    show.loader().waitForIdle();
+    wait(1000);
+    show.Next1Click();
+    while (show.isLoading())
+        wait(5);
+    while (show.crossfade().progress() < 0.5 && show.crossfade().isRunning())
+        QCoreApplication::processEvents();
+    show.crossfade().hold();
+    show.crossfade().repaint();
+    wait(300);
+    std::fprintf(stderr, "crossfade held at %.2f\n", show.crossfade().progress());
+    shot(QStringLiteral("crossfade-half-way.png"));
+    show.crossfade().resume();
+    while (show.crossfade().isRunning())
+        wait(20);
+    wait(300);
+    shot(QStringLiteral("long-caption.png"));
+    std::fprintf(stderr, "window %d x %d with a caption of 75 W\n", show.width(), show.height());
+    show.toggleFullScreen(); // F11
+    wait(1500);
+    shot(QStringLiteral("full-screen.png"));
+    std::fprintf(stderr, "full screen %d, status bar visible %d\n", int(show.isFullScreen()),
+                 int(show.sbShowStatus->isVisible()));
+    show.close();
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsEmpty("LUMETRA_BENCH_SHOTS")) {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QApplication app(argc, argv);
+        return takeShots(qEnvironmentVariable("LUMETRA_BENCH_SHOTS"));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -5,6 +5,7 @@
 #include "app/ui/mainwindow.h"
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/termination.h"
+#include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
 
 #include <cstdio>
@@ -60,12 +61,18 @@ int main(int argc, char *argv[])
         qWarning("lumetra: cannot copy the shipped track %s into %s", qPrintable(name),
                  qPrintable(folders.user));
 
+    // The largest picture decoded at once, decided here for the whole run:
+    // Qt's allocation limit holds it for every reader (the slides of a
+    // show), and the viewer plans its decodes within it.
+    const lumetra::DecodeBudget decodeBudget = lumetra::DecodeBudget::forThisMachine();
+    lumetra::JpegLoader::useDecodeBudget(decodeBudget);
+
     lumetra::QtPrompter prompter;
     // Created before the windows, so that the SoundFont loads while the
     // program starts; they outlive the windows.
     lumetra::FluidMidiDevice showMusic;
     lumetra::FluidMidiDevice previewMusic;
-    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic});
+    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget);
     windows.fmMain().show();
     return app.exec();
 }

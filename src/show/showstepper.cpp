@@ -92,27 +92,21 @@ ShowCommand ShowStepper::next(int slideCount, bool loop)
 
 ShowCommand ShowStepper::back(int slideCount)
 {
-    ShowCommand c;
-    c.slideCount = slideCount;
-    c.timerOn = timerOn();
     if (!isShown() || slideCount <= 0)
-        return c;
+        return goTo(0, slideCount); // nothing to show
     // slideIndex points one past the displayed slide: two steps back land on
-    // the slide before it, wrapping from the first slide to the last.
+    // the slide before it, wrapping from the first slide to the last (and to
+    // the pass shown before, when shuffled).
     matchOrder(slideCount);
-    m_slideIndex = std::min(m_slideIndex, slideCount);
+    int position = std::min(m_slideIndex, slideCount);
     for (int i = 0; i < 2; ++i) {
-        --m_slideIndex;
-        if (m_slideIndex < 0) {
-            m_slideIndex = slideCount - 1;
+        --position;
+        if (position < 0) {
+            position = slideCount - 1;
             m_order.previousPass();
         }
     }
-    c.slide = m_order.slideAt(m_slideIndex);
-    ++m_slideIndex;
-    if (timerOn())
-        c.timer = TimerAction::Restart;
-    return c;
+    return goTo(position, slideCount);
 }
 
 ShowCommand ShowStepper::pause(int slideCount)

@@ -59,4 +59,25 @@ PageLayout LayoutPage(int pageWidth, int pageHeight, int imageWidth, int imageHe
     return l;
 }
 
+PrintPart printPart(const PageRect &printRect, int pageWidth, int pageHeight, QSize picture)
+{
+    PrintPart part;
+    const QRect printed(printRect.left, printRect.top, printRect.width(), printRect.height());
+    const QRect shown = printed & QRect(0, 0, pageWidth, pageHeight);
+    if (shown.isEmpty() || picture.isEmpty())
+        return part;
+    // Picture pixels per printer pixel.
+    const double sx = double(picture.width()) / printed.width();
+    const double sy = double(picture.height()) / printed.height();
+    const QRectF wanted((shown.left() - printed.left()) * sx, (shown.top() - printed.top()) * sy,
+                        shown.width() * sx, shown.height() * sy);
+    // Whole picture pixels: the part grows to them, and goes where they are.
+    part.source = wanted.toAlignedRect() & QRect(QPoint(0, 0), picture);
+    part.target = QRectF(printed.left() + part.source.left() / sx,
+                         printed.top() + part.source.top() / sy, part.source.width() / sx,
+                         part.source.height() / sy);
+    return part;
+}
+
 } // namespace lumetra
+

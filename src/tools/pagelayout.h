@@ -1,4 +1,7 @@
 #pragma once
+#include <QRect>
+#include <QRectF>
+#include <QSize>
 
 namespace lumetra {
 
@@ -41,5 +44,16 @@ float FitFactor(int pageWidth, int pageHeight, int imageWidth, int imageHeight);
 // gives an invalid layout instead of a division by zero.
 PageLayout LayoutPage(int pageWidth, int pageHeight, int imageWidth, int imageHeight,
                       int zoomPercent);
+
+// What a print sends to the printer: of the picture that stands for the
+// whole image (`picture` pixels, drawn stretched into printRect), the pixels
+// that land on the printable page, and where they go. A print never sends
+// what falls outside the printable area, nor more pixels than it prints.
+struct PrintPart {
+    QRect source;  // within the picture; empty when nothing lands on the page
+    QRectF target; // on the page; may pass the printable area's edges by
+                   // less than a picture pixel, which the clip cuts off
+};
+PrintPart printPart(const PageRect &printRect, int pageWidth, int pageHeight, QSize picture);
 
 } // namespace lumetra

@@ -3,6 +3,7 @@
 // the core). Each helper returns whether it worked, for the test to check.
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -39,6 +40,26 @@ inline bool near(QColor a, QColor b, int tolerance = 24)
 {
     return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
         && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Rewrites the frame header (SOF0) of a baseline JPEG to claim another size;
+// the data stays that of the small picture.
+inline bool claimJpegSize(const QString &path, int w, int h)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = f.readAll();
+    const qsizetype sof = data.indexOf(QByteArray("\xff\xc0", 2));
+    if (sof < 0)
+        return false;
+    // FF C0, length (2), precision (1), height (2), width (2)
+    data[sof + 5] = char(h >> 8);
+    data[sof + 6] = char(h & 0xff);
+    data[sof + 7] = char(w >> 8);
+    data[sof + 8] = char(w & 0xff);
+    f.seek(0);
+    return f.write(data) == data.size();
 }
 
 } // namespace lumetra::test

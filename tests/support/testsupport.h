@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the test programs.
-#include "platform/helpsystem.h"
+#include "help/helpsystem.h"
 #include "platform/prompter.h"
 
 #include <QByteArray>

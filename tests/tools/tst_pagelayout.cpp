@@ -150,6 +150,38 @@ private slots:
         QVERIFY(!l.valid);
         QCOMPARE(l.printRect, PageRect{});
     }
+
+    // What of the picture a print sends, and where it lands.
+    void printPart_data()
+    {
+        QTest::addColumn<QRect>("printRect"); // left, top, width, height
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("source");
+        QTest::addColumn<QRectF>("target");
+        // On a printable page of 4800 x 6600.
+        QTest::newRow("all on the page") << QRect(1200, 2400, 2400, 1800) << QSize(640, 480)
+                                         << QRect(0, 0, 640, 480) << QRectF(1200, 2400, 2400, 1800);
+        // 9.6 printer pixels a picture pixel: rows 156.25 to 843.75 show,
+        // whole rows 156 to 843 are sent, placed where they belong.
+        QTest::newRow("past top and bottom") << QRect(0, -1500, 4800, 9600) << QSize(500, 1000)
+                                             << QRect(0, 156, 500, 688) << QRectF(0, -2.4, 4800, 6604.8);
+        QTest::newRow("a picture at the printed size, past every edge")
+            << QRect(-100, -50, 5000, 6700) << QSize(5000, 6700) << QRect(100, 50, 4800, 6600)
+            << QRectF(0, 0, 4800, 6600);
+        QTest::newRow("nothing on the page") << QRect(4800, 0, 1000, 100) << QSize(100, 10) << QRect()
+                                             << QRectF();
+    }
+    void printPart()
+    {
+        QFETCH(QRect, printRect);
+        QFETCH(QSize, picture);
+        const PageRect r{printRect.left(), printRect.top(), printRect.left() + printRect.width(),
+                         printRect.top() + printRect.height()};
+        const PrintPart part = lumetra::printPart(r, 4800, 6600, picture);
+        QTEST(part.source, "source");
+        if (!part.source.isEmpty())
+            QTEST(part.target, "target");
+    }
 };
 
 Q_DECLARE_METATYPE(PageRect)

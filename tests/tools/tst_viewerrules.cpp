@@ -110,6 +110,13 @@ private slots:
             << QSize(10000, 10000) << QSize(20000, 20000) << qint64(100000000) << QSize(5000, 5000);
         QTest::newRow("over the limit keeps the proportions")
             << QSize(12000, 6000) << QSize(12000, 6000) << qint64(72000000) << QSize(6000, 3000);
+        // Shown at two thirds, 30000 x 20000 would be decoded whole (libjpeg
+        // scales only by 1/2, 1/4, 1/8): past 2 GB, so at half size instead.
+        QTest::newRow("a huge image at two thirds: a half-size decode")
+            << QSize(30000, 20000) << QSize(20000, 13333) << qint64(2048) * 1024 * 1024
+            << QSize(15000, 10000);
+        QTest::newRow("too large even at an eighth")
+            << QSize(60000, 60000) << QSize(60000, 60000) << qint64(100) * 1024 * 1024 << QSize();
         QTest::newRow("no pixels") << QSize(0, 0) << QSize(100, 100) << ample << QSize();
     }
     void decodeSize()
@@ -117,9 +124,12 @@ private slots:
         QFETCH(QSize, image);
         QFETCH(QSize, target);
         QFETCH(qint64, limit);
-        const QSize decode = decodeSizeFor(image, target, limit);
+        const QSize decode = decodeSizeFor(image, target, DecodeBudget(limit));
         QTEST(decode, "decode");
         QVERIFY(decodedBytes(decode) <= limit);
+        // What the viewer plans, the loader's budget allows.
+        if (!decode.isEmpty())
+            QVERIFY(DecodeBudget(limit).allows(image, decode));
     }
 
     void needsDecodeWhenTooSmall_data()
@@ -138,19 +148,6 @@ private slots:
         QFETCH(QSize, decoded);
         QFETCH(QSize, wanted);
         QTEST(needsDecode(decoded, wanted), "needs");
-    }
-
-    void decodeLimit()
-    {
-        const qint64 MB = 1024 * 1024;
-        // Half the memory, never below Qt's own 128 MB.
-        QCOMPARE(decodeLimitBytes(16 * 1024 * MB), 8 * 1024 * MB);
-        QCOMPARE(decodeLimitBytes(64 * MB), 128 * MB);
-        QCOMPARE(decodeLimitBytes(0), 128 * MB);
-        QCOMPARE(decodeLimitMegabytes(16 * 1024 * MB), 8 * 1024);
-        // A 100-megapixel photo fits within the limit of this machine.
-        QVERIFY(physicalMemoryBytes() > 0);
-        QVERIFY(decodedBytes(QSize(10000, 10000)) <= decodeLimitBytes(physicalMemoryBytes()));
     }
 };
 

@@ -9,21 +9,22 @@
 #include "platform/exceptionguard.h"
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
-#include "platform/ui/contexthelp.h"
-#include "platform/ui/guidehelp.h"
+#include "platform/ui/jpegloader.h"
+#include "help/ui/contexthelp.h"
+#include "help/ui/guidehelp.h"
 #include "show/midiimport.h"
 #include "tools/captionrules.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
 #include "showfile/ui/recentfilesmenu.h"
-#include "tools/helpcontext.h"
+#include "help/helpcontext.h"
 #include "tools/ui/arrangedialog.h"
 #include "tools/ui/captiondialog.h"
 #include "tools/ui/creditsbox.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
-#include "tools/userguide.h"
+#include "help/userguide.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -43,7 +44,8 @@ MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
 }
 } // namespace
 
-AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music)
+AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music,
+                       std::optional<DecodeBudget> decodeBudget)
     : m_prompter(prompter)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_showMusic(orSilent(music.show, m_ownShowMusic))
@@ -61,7 +63,8 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
                                        *m_main->ShowCaptions1);
     m_selectSong = std::make_unique<TfmSelectSong>(doc, doc.exeDir, m_previewMusic, parent);
     m_arrange = std::make_unique<TfmArrange>(doc, parent);
-    m_view = std::make_unique<TfmView>(doc, prompter, parent);
+    m_view = std::make_unique<TfmView>(doc, prompter, parent,
+                                       decodeBudget.value_or(JpegLoader::currentDecodeBudget()));
     m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
     m_caption = std::make_unique<TfmCaption>(doc, parent);
     m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);

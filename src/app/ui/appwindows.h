@@ -12,8 +12,10 @@
 // connects those to the other windows' entry points in wire(), and nowhere
 // else is a main-window command connected to another window.
 #include "app/startup.h"
+#include "platform/decodebudget.h"
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -44,8 +46,11 @@ public:
 
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
-    // fmView, fmPreview, fmCaption, fmQueryMusicSelect.
-    AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {});
+    // fmView, fmPreview, fmCaption, fmQueryMusicSelect. The viewer decodes
+    // within `decodeBudget`, the program's one budget (main() decides it);
+    // by default, the budget Qt's allocation limit holds.
+    AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {},
+               std::optional<DecodeBudget> decodeBudget = std::nullopt);
     // Destroys them in the reverse order, fmMain last (which removes the
     // working folder).
     ~AppWindows();

@@ -12,6 +12,8 @@
 #include "browser/ui/previewpanel.h"
 #include "browser/ui/statuspanels.h"
 #include "document/paths.h"
+#include "help/helpcontext.h"
+#include "help/ui/contexthelp.h"
 #include "platform/exceptionguard.h"
 #include "platform/ioerror.h"
 #include "platform/prompter.h"
@@ -42,7 +44,6 @@ namespace lumetra {
 namespace {
 
 constexpr int ControlWidth = 217;
-const char *const HelpContext = "helpContext";
 
 } // namespace
 
@@ -56,7 +57,7 @@ TfmMain::TfmMain(Prompter &prompter, const StartupOptions &startupOptions, QWidg
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(Icons::application());
-    setProperty(HelpContext, 200);
+    setHelpContext(this, HelpContext::MainWindow);
     doc = new ShowDocument(this);
     buildMenus();
     buildControls();
@@ -161,7 +162,7 @@ void TfmMain::buildMenus()
     auto item = [](QMenu *menu, QAction *&action, const char *name, const QString &caption) {
         action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        action->setProperty(HelpContext, 290);
+        setHelpContext(action, HelpContext::FileMenus);
     };
 
     File1 = bar->addMenu(QStringLiteral("&File"));
@@ -182,7 +183,7 @@ void TfmMain::buildMenus()
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     miRecent = new RecentFilesMenu(QStringLiteral("&Recent Files"), File1);
     File1->addMenu(miRecent);
-    miRecent->menuAction()->setProperty(HelpContext, 290);
+    setHelpContext(miRecent->menuAction(), HelpContext::FileMenus);
     connect(miRecent, &RecentFilesMenu::picked, this,
             [this](const QString &path) { guarded([&] { RecentFileClick(path); }); });
 

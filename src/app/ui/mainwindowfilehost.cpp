@@ -102,7 +102,8 @@ CjfProgressFn MainWindowFileHost::startProgress(const QString &title)
     delete m_progress;
     m_progress = new QProgressDialog(&m_window);
     m_progress->setWindowTitle(m_window.doc->appTitle);
-    m_progress->setWindowModality(Qt::ApplicationModal);
+    // Modal to the main window only: the help window stays usable.
+    m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(400);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);

@@ -8,6 +8,8 @@
 #include "browser/ui/previewpanel.h"
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "help/helpcontext.h"
+#include "help/ui/contexthelp.h"
 #include "platform/exceptionguard.h"
 #include "platform/ioerror.h"
 #include "platform/prompter.h"
@@ -32,7 +34,6 @@ namespace {
 
 constexpr int FilesWidth = 179;
 constexpr int FoldersWidth = 565 - 217 - FilesWidth - 3;
-const char *const HelpContext = "helpContext";
 
 const QString SelectAllCaption = QStringLiteral("&Select All >>");
 const QString UnselectAllCaption = QStringLiteral("&Unselect All >>");
@@ -66,7 +67,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     Label2->setObjectName(QStringLiteral("Label2"));
     files->addWidget(Label2);
     clb1 = new ImageCheckList(pn3);
-    clb1->setProperty(HelpContext, 220);
+    setHelpContext(clb1, HelpContext::Browser);
     clb1Items = clb1->checkModel();
     // However small the window, a few rows and a readable part of a name.
     clb1->setMinimumSize(120, 100);
@@ -82,7 +83,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     Label5->setObjectName(QStringLiteral("Label5"));
     drlb1 = new DriveBox(pn7);
     drlb1->setObjectName(QStringLiteral("drlb1"));
-    drlb1->setProperty(HelpContext, 220);
+    setHelpContext(drlb1, HelpContext::Browser);
     const int labelHeight = Label5->sizeHint().height();
     const int boxHeight = drlb1->sizeHint().height();
     Label5->move(0, 0);
@@ -95,7 +96,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     folders->addWidget(Label1);
     dlb1 = new FolderList(pn2);
     dlb1->setObjectName(QStringLiteral("dlb1"));
-    dlb1->setProperty(HelpContext, 220);
+    setHelpContext(dlb1, HelpContext::Browser);
     dlb1->setMinimumSize(100, 80);
     folders->addWidget(dlb1, 1);
     addWidget(pn2);

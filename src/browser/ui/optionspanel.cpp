@@ -2,6 +2,8 @@
 
 #include "browser/ui/icons.h"
 #include "document/showdocument.h"
+#include "help/helpcontext.h"
+#include "help/ui/contexthelp.h"
 #include "platform/exceptionguard.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@ namespace {
 
 constexpr int OptionsWidth = 167;
 constexpr int OptionsHeight = 163;
-const char *const HelpContext = "helpContext";
 
 // lbDelay2: a minus sign under the track bar's left end and a plus sign under
 // its right end. The text keeps the classic spacing; the signs are drawn at
@@ -78,16 +79,16 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
         box->setObjectName(QLatin1String(name));
         box->setChecked(true);
         if (help)
-            box->setProperty(HelpContext, help);
+            setHelpContext(box, help);
     };
-    check(chkAutoSize, "chkAutoSize", QStringLiteral("Fit Image to &Window"), 240);
+    check(chkAutoSize, "chkAutoSize", QStringLiteral("Fit Image to &Window"), HelpContext::ShowOptions);
     opts->addWidget(chkAutoSize);
-    check(chkLoop, "chkLoop", QStringLiteral("&Loop Slide Show"), 240);
+    check(chkLoop, "chkLoop", QStringLiteral("&Loop Slide Show"), HelpContext::ShowOptions);
     opts->addWidget(chkLoop);
 
     auto *advanceRow = new QHBoxLayout;
     advanceRow->setSpacing(0);
-    check(chkAdvance, "chkAdvance", QStringLiteral("&Automatic Advance"), 240);
+    check(chkAdvance, "chkAdvance", QStringLiteral("&Automatic Advance"), HelpContext::ShowOptions);
     advanceRow->addWidget(chkAdvance);
     LbDelay = new QLabel(QStringLiteral(": 10 Sec"), this);
     LbDelay->setObjectName(QStringLiteral("LbDelay"));
@@ -104,7 +105,7 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
     Delay->setPageStep(5);
     Delay->setTickInterval(5);
     Delay->setTickPosition(QSlider::TicksAbove);
-    Delay->setProperty(HelpContext, 240);
+    setHelpContext(Delay, HelpContext::ShowOptions);
     Delay->setToolTip(QStringLiteral("Seconds per slide"));
     keepSpaceWhenHidden(Delay);
     opts->addWidget(Delay);
@@ -119,12 +120,12 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
     keepSpaceWhenHidden(lbDelay2);
     opts->addWidget(lbDelay2);
 
-    check(chkSEnable, "chkSEnable", QStringLiteral("&Enable Music Tracks"), 0);
+    check(chkSEnable, "chkSEnable", QStringLiteral("&Enable Music Tracks"), HelpContext::None);
     opts->addWidget(chkSEnable);
 
     btSelectAudio = new QPushButton(Icons::audio(), QStringLiteral("Select Audio &Tracks"), this);
     btSelectAudio->setObjectName(QStringLiteral("btSelectAudio"));
-    btSelectAudio->setProperty(HelpContext, 230);
+    setHelpContext(btSelectAudio, HelpContext::SelectAudio);
     opts->addWidget(btSelectAudio);
     opts->addStretch(1);
 

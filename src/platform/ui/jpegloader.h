@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/decodebudget.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,45 +16,44 @@ namespace lumetra {
 // those of the upright picture.
 class JpegLoader {
 public:
-    JpegLoader();
+    // A loader that decodes within `budget`; by default the program's one
+    // budget, as set at start-up (currentDecodeBudget()).
+    explicit JpegLoader(DecodeBudget budget = currentDecodeBudget());
     ~JpegLoader();
     JpegLoader(const JpegLoader &) = delete;
     JpegLoader &operator=(const JpegLoader &) = delete;
 
     // Opens the file and reads its header only. False when it is missing,
-    // unreadable or not a JPEG image.
+    // unreadable or not a JPEG image; errorString() then names the cause.
     bool open(const QString &path);
     // The upright image's size, valid after a successful open.
     QSize size() const { return m_size; }
     // Decodes the image opened last at the given upright size; libjpeg scales
     // in the DCT domain on the way, so a large photo shown small is never
     // decoded whole. An empty size decodes at full size. A null image on
-    // failure.
+    // failure, also when the decode would take more than the budget.
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
-
-    // Qt refuses to decode more than its allocation limit, 128 MB by default
-    // (a photo of about 32 megapixels), and the limit holds for every reader
-    // of the program at once. Raises it to `megabytes` when it is lower;
-    // never lowers it, so no decode elsewhere loses room it had.
-    static void raiseAllocationLimit(int megabytes);
+    const DecodeBudget &budget() const { return m_budget; }
 
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
 
-    // Qt refuses by default to allocate more than 128 MB for one image (a
-    // photo of about 32 megapixels decoded whole). Every read raises the
-    // limit to what the decode needs, up to this bound, so a 100-megapixel photo
-    // shown at its natural size decodes while a file that claims to be a
-    // 60000 x 60000 picture is refused unless it is shown reduced.
-    static constexpr int MaxDecodeMB = 2048;
-    // The limit, in megabytes, of a read of an image of this upright size at
-    // the given size (empty: the full size). A reduced read allocates what
-    // libjpeg's 1/2, 1/4 or 1/8 scale gives before the last step to the exact
-    // size. Above MaxDecodeMB the read fails.
-    static int allocationLimitMB(const QSize &fullSize, const QSize &target = QSize());
+    // Qt refuses to allocate more than its allocation limit for one image,
+    // 128 MB by default (a photo of about 32 megapixels decoded whole), and
+    // the limit holds for every reader of the program at once. The program
+    // sets it once, at start-up, from its decode budget; nothing else
+    // changes it.
+    static void useDecodeBudget(const DecodeBudget &budget);
+    // The budget Qt's limit holds now: the program's, once set.
+    static DecodeBudget currentDecodeBudget();
 
 private:
+    // The cause of a failed open or read, from the file's bytes when they
+    // tell it, else the decoder's own words.
+    QString failure(const QString &decoderError) const;
+
+    DecodeBudget m_budget;
     QString m_path;
     // The reader that read the header goes on to decode: one open and one
     // header parse per image.

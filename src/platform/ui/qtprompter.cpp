@@ -34,9 +34,17 @@ QMessageBox::StandardButtons buttonsFor(Prompter::Buttons b)
     return QMessageBox::Ok;
 }
 
+// A box or dialog is modal to the window it belongs to, so that other
+// windows (the help window) stay usable; without one, to the program.
+void modalToParent(QDialog &dialog)
+{
+    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 QFileDialog *makeDialog(const Prompter::FileDialog &d)
 {
     auto *dlg = new QFileDialog(QApplication::activeWindow(), d.title, d.folder, d.filter);
+    modalToParent(*dlg);
     if (!d.fileName.isEmpty())
         dlg->selectFile(d.fileName);
     if (!d.defaultSuffix.isEmpty())
@@ -56,6 +64,7 @@ Prompter::Answer QtPrompter::detailedMessage(Kind kind, const QString &text, con
 {
     QMessageBox box(iconFor(kind), caption(kind), text, buttonsFor(buttons),
                     QApplication::activeWindow());
+    modalToParent(box);
     if (!details.isEmpty())
         box.setDetailedText(details);
     switch (box.exec()) {

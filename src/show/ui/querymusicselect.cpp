@@ -14,6 +14,8 @@ TfmQueryMusicSelect::TfmQueryMusicSelect(TfmSelectSong &selectSong, QWidget *par
 {
     setObjectName(QStringLiteral("fmQueryMusicSelect"));
     setWindowTitle(QStringLiteral("Advisory"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setModal(true);
 
     Label1 = new QLabel(QStringLiteral("Music tracks have been enabled, but no music tracks have"), this);

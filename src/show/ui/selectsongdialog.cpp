@@ -1,6 +1,8 @@
 #include "show/ui/selectsongdialog.h"
 
 #include "document/showdocument.h"
+#include "help/helpcontext.h"
+#include "help/ui/contexthelp.h"
 #include "platform/mididevice.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,6 @@
 namespace lumetra {
 
 namespace {
-const char *const HelpContext = "helpContext";
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidths[] = {35, 139, 106};
 } // namespace
@@ -53,6 +54,8 @@ void TfmSelectSong::buildControls()
 {
     setObjectName(QStringLiteral("fmSelectSong"));
     setWindowTitle(QStringLiteral("Select Audio Tracks"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setModal(true);
     setFixedSize(391, 296);
@@ -68,7 +71,7 @@ void TfmSelectSong::buildControls()
 
     lbxMusicFiles = new QListWidget(this);
     lbxMusicFiles->setObjectName(QStringLiteral("lbxMusicFiles"));
-    lbxMusicFiles->setProperty(HelpContext, 900);
+    setHelpContext(lbxMusicFiles, HelpContext::TrackLibrary);
     lbxMusicFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxMusicFiles->setDragEnabled(true);
     lbxMusicFiles->setDragDropMode(QAbstractItemView::DragOnly);
@@ -83,7 +86,7 @@ void TfmSelectSong::buildControls()
 
     stgTracks = new QTableWidget(TrackSelection::MinRows - 1, 3, this);
     stgTracks->setObjectName(QStringLiteral("stgTracks"));
-    stgTracks->setProperty(HelpContext, 920);
+    setHelpContext(stgTracks, HelpContext::TrackGrid);
     stgTracks->setFocusPolicy(Qt::NoFocus); // not a tab stop
     stgTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgTracks->setSelectionMode(QAbstractItemView::NoSelection);
@@ -112,10 +115,10 @@ void TfmSelectSong::buildControls()
     btReset->setObjectName(QStringLiteral("btReset"));
     btPreview = new QPushButton(QStringLiteral("&Preview"), this);
     btPreview->setObjectName(QStringLiteral("btPreview"));
-    btPreview->setProperty(HelpContext, 910);
+    setHelpContext(btPreview, HelpContext::TrackPreview);
     btClxPreview = new QPushButton(QStringLiteral("&Stop"), this);
     btClxPreview->setObjectName(QStringLiteral("btClxPreview"));
-    btClxPreview->setProperty(HelpContext, 910);
+    setHelpContext(btClxPreview, HelpContext::TrackPreview);
     btClxPreview->hide();
     btDone = new QPushButton(QStringLiteral("&Ok"), this);
     btDone->setObjectName(QStringLiteral("btDone"));

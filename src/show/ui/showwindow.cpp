@@ -7,6 +7,7 @@
 #include "show/showcaption.h"
 #include "show/ui/captionbar.h"
 #include "show/ui/crossfade.h"
+#include "show/ui/showmpris.h"
 #include "show/ui/showimage.h"
 
 #include <QAction>
@@ -48,6 +49,8 @@ TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiD
     setFocusPolicy(Qt::StrongFocus);
     resize(620, 475);
     m_screenSaver = new ScreenSaverInhibitor(this);
+    // The desktop's media controls drive the show while it runs.
+    new ShowMpris(*m_player, doc, *this, this);
     m_settings = ShowSettings::load(*userSettings());
     m_player->setShuffle(m_settings.shuffle);
     buildControls();

@@ -5,8 +5,8 @@
 #include "platform/ui/centre.h"
 #include "tools/arrangerules.h"
 
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -33,6 +33,8 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmArrange"));
     setWindowTitle(QStringLiteral("Arrange Slides"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setFixedSize(224, 319);
 
     pnPreview = new PreviewPanel(this);

@@ -4,8 +4,8 @@
 #include "platform/ui/centre.h"
 #include "tools/captionrules.h"
 
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -52,6 +52,8 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     setObjectName(QStringLiteral("fmCaption"));
     setHelpContext(this, HelpContext::Caption);
     setWindowTitle(QStringLiteral("Edit Caption"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setFixedSize(488, 60);
 
     edCaption = new QLineEdit(this);

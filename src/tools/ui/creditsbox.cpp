@@ -20,6 +20,8 @@ TfmCreditsR::TfmCreditsR(QWidget *owner)
 {
     setObjectName(QStringLiteral("fmCreditsR"));
     setWindowTitle(QStringLiteral("About Lumetra"));
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
     setFixedSize(274, 244);
 
     imgCredits = new QLabel(this);

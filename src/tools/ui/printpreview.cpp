@@ -2,8 +2,8 @@
 
 #include "platform/exceptionguard.h"
 #include "platform/prompter.h"
-#include "platform/ui/contexthelp.h"
-#include "tools/helpcontext.h"
+#include "help/ui/contexthelp.h"
+#include "help/helpcontext.h"
 #include "tools/ui/viewedimage.h"
 #include "tools/ui/zoomslider.h"
 #include "tools/viewertexts.h"
@@ -59,6 +59,8 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
     setObjectName(QStringLiteral("fmPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setFixedSize(246, 216);
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
 
     Panel2 = panel(this, "Panel2", QRect(4, 4, 125, 24));
     setHelpContext(Panel2, HelpContext::PageLayout);
@@ -210,21 +212,26 @@ bool TfmPreview::PrintImage()
             "No printer is installed. Choose \"Setup...\" to pick a printer or to print to a PDF file."));
         return false;
     }
-    const QRect target(layout.printRect.left, layout.printRect.top, layout.printRect.width(),
-                       layout.printRect.height());
-    const QImage copy = m_image.pictureFor(target.size());
-    if (copy.isNull()) {
+    // No more pixels than the print shows: a 100-megapixel photo printed
+    // small is sent at its printed size, and only what lands on the page.
+    const PageRect &r = layout.printRect;
+    const QImage picture = m_image.pictureFor(QSize(r.width(), r.height()));
+    if (picture.isNull()) {
         reportException(
             QStringLiteral("Cannot read the image to print: %1").arg(m_image.errorString()));
         return false;
     }
+    const PrintPart part = printPart(r, pageWidth, pageHeight, picture.size());
     QPainter painter;
     if (!painter.begin(&m_printer)) {
         reportException(QStringLiteral("The printer could not start the print job."));
         return false;
     }
+    // What falls outside the printable area is not printed.
+    painter.setClipRect(QRect(0, 0, pageWidth, pageHeight));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, copy);
+    if (!part.source.isEmpty())
+        painter.drawImage(part.target, picture.copy(part.source));
     if (!painter.end()) {
         reportException(QStringLiteral("The print job failed."));
         return false;
@@ -268,6 +275,7 @@ void TfmPreview::runPrinterSetup(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);

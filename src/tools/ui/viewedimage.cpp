@@ -1,24 +1,13 @@
 #include "tools/ui/viewedimage.h"
 
+#include "platform/jpegcheck.h"
 #include "tools/viewerdecode.h"
-
-#include <algorithm>
-#include <climits>
 
 namespace lumetra {
 
-ViewedImage::ViewedImage()
+ViewedImage::ViewedImage(DecodeBudget budget)
+    : m_loader(budget)
 {
-    setDecodeLimit(decodeLimitBytes(physicalMemoryBytes()));
-}
-
-void ViewedImage::setDecodeLimit(qint64 bytes)
-{
-    m_limit = bytes;
-    // The decodes planned here stay within `bytes`; Qt's limit must let
-    // them through, with room for the decoder's intermediate picture (at a
-    // power-of-two scale, larger than the size asked for).
-    JpegLoader::raiseAllocationLimit(int(std::min<qint64>(bytes / (1024 * 1024) * 2, INT_MAX)));
 }
 
 QImage ViewedImage::decode(QSize size)
@@ -36,11 +25,13 @@ bool ViewedImage::open(const QString &path)
     m_size = QSize();
     m_picture = QImage();
     m_error.clear();
+    m_incomplete = false;
     if (!m_loader.open(path)) {
         m_error = m_loader.errorString();
         return false;
     }
     m_size = m_loader.size();
+    m_incomplete = checkJpegFile(path).defect == JpegDefect::DataEndsEarly;
     return true;
 }
 
@@ -48,13 +39,14 @@ bool ViewedImage::prepare(QSize shown)
 {
     if (m_size.isEmpty())
         return false;
-    const QSize wanted = decodeSizeFor(m_size, shown, m_limit);
+    const QSize wanted = decodeSizeFor(m_size, shown, budget());
     if (!m_picture.isNull() && !needsDecode(m_picture.size(), wanted))
         return true;
     // The smaller picture goes first, so the two are never held at once.
     const QSize previous = m_picture.size();
     m_picture = QImage();
-    m_picture = decode(wanted);
+    // Nothing within the budget: the loader refuses the whole size and says why.
+    m_picture = decode(wanted.isEmpty() ? m_size : wanted);
     if (!m_picture.isNull())
         return true;
     if (previous.isEmpty()) {
@@ -71,9 +63,14 @@ QImage ViewedImage::pictureFor(QSize target)
 {
     if (isNull())
         return QImage();
-    const QSize wanted = decodeSizeFor(m_size, target, m_limit);
-    if (!needsDecode(m_picture.size(), wanted))
+    const QSize wanted = decodeSizeFor(m_size, target, budget());
+    if (wanted.isEmpty())
         return m_picture;
+    if (m_picture.size() == wanted)
+        return m_picture;
+    // More than the target needs: no more pixels than it shows.
+    if (!needsDecode(m_picture.size(), wanted))
+        return m_picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return decode(wanted);
 }
 

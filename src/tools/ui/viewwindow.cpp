@@ -32,15 +32,19 @@ QFrame *separator(QWidget *parent, const char *name, int x)
 
 } // namespace
 
-TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent)
+TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent,
+                 DecodeBudget budget)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , viewJpeg(budget)
     , m_doc(doc)
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("fmView"));
     setWindowTitle(QStringLiteral("fmView"));
     setSizeGripEnabled(true);
+    // Modal to the window that opened it: the help window stays usable.
+    setWindowModality(Qt::WindowModal);
 
     pnTools = new QFrame(this);
     pnTools->setObjectName(QStringLiteral("pnTools"));
@@ -124,6 +128,12 @@ void TfmView::FormShow(const QString &folder, const QString &fileName)
         return;
     }
     setWindowTitle(viewerWindowCaption(m_doc.appTitle, fileName));
+    if (viewJpeg.isIncomplete())
+        m_prompter.message(
+            Prompter::Kind::Warning,
+            QStringLiteral("The image %1 is incomplete: the image data ends early. Only the part "
+                           "the file holds is shown.")
+                .arg(fileName));
 }
 
 bool TfmView::LoadImage(const QString &path)

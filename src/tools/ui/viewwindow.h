@@ -23,12 +23,16 @@ class ZoomedImage;
 class TfmView : public QDialog {
     Q_OBJECT
 public:
-    TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent = nullptr);
+    // Decodes within `budget`: the program hands its one decode budget.
+    TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent = nullptr,
+            DecodeBudget budget = JpegLoader::currentDecodeBudget());
     ~TfmView() override;
 
     // Shows the image `fileName` of `folder` modally (FormShow, then the
-    // window). A file that cannot be read is reported through the
-    // application's error handler and the window still opens, empty.
+    // window), modal to its parent window only. A file that cannot be read
+    // is reported through the application's error handler, naming the cause,
+    // and the window still opens, empty; a file that ends inside its image
+    // data shows what it holds, with a warning that it is incomplete.
     void ViewImage(const QString &folder, const QString &fileName);
     // What a showing does before the window appears: the caption and file
     // lines, the image, the window caption.

@@ -6,19 +6,22 @@
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
 #include "browser/ui/optionspanel.h"
-#include "platform/ui/guidehelp.h"
-#include "platform/ui/helpwindow.h"
+#include "help/ui/guidehelp.h"
+#include "help/ui/helpwindow.h"
 #include "show/ui/showwindow.h"
 #include "testsupport.h"
-#include "tools/helpcontext.h"
+#include "help/helpcontext.h"
 #include "tools/ui/creditsbox.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
+#include "windowclick.h"
 #include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -76,6 +79,8 @@ private slots:
     void f1OnMainWindow_data();
     void f1OnMainWindow();
     void f1OnMenuItem();
+    void helpUsableBehindDialogs_data();
+    void helpUsableBehindDialogs();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -268,6 +273,78 @@ void TestToolWiring::f1OnMenuItem()
     auto &help = static_cast<GuideHelp &>(app.help());
     QVERIFY(help.window() && help.window()->isVisible());
     QCOMPARE(help.window()->browser->source().fragment(), QString("context-290"));
+}
+
+void TestToolWiring::helpUsableBehindDialogs_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog"); // the class of the dialog it opens
+    QTest::newRow("View Image") << "view" << "lumetra::TfmView";
+    QTest::newRow("the viewer's print button") << "print" << "lumetra::TfmPreview";
+    QTest::newRow("Edit Slide Caption") << "caption" << "lumetra::TfmCaption";
+    QTest::newRow("Arrange Slides") << "arrange" << "lumetra::TfmArrange";
+    QTest::newRow("Select Audio Tracks") << "tracks" << "lumetra::TfmSelectSong";
+    QTest::newRow("About") << "about" << "lumetra::TfmCreditsR";
+}
+
+// The help window stays usable while any dialog is open (its clicks arrive),
+// and each dialog is still modal to the main window (its clicks do not).
+void TestToolWiring::helpUsableBehindDialogs()
+{
+    QFETCH(QString, command);
+    QVERIFY(copyGuide(m_dirs->program()));
+    QVERIFY(test::jpeg(m_dirs->pics() + "/a.jpg"));
+    QVERIFY(test::jpeg(m_dirs->pics() + "/b.jpg"));
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    TfmMain &w = app.fmMain();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Splitter3->dlb1Change();
+    // Two slides: every command of the Options menu is enabled.
+    QVERIFY(test::userToggle(w, "a.jpg"));
+    QVERIFY(test::userToggle(w, "b.jpg"));
+    w.QuickStartGuide1->trigger();
+    HelpWindow *help = static_cast<GuideHelp &>(app.help()).window();
+    QVERIFY(help && QTest::qWaitForWindowExposed(help));
+    QCOMPARE(help->browser->source().fragment(), QString("INTRO"));
+    w.Splitter3->clb1->selectRow(0);
+    auto *loop = w.findChild<QCheckBox *>("chkLoop");
+    QVERIFY(loop);
+    const bool looping = loop->isChecked();
+
+    QString opened;
+    QString fragmentAfter = "not clicked";
+    bool loopAfter = looping;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        opened = dialog->metaObject()->className();
+        test::clickThroughWindow(help->btContents);
+        fragmentAfter = help->browser->source().fragment();
+        test::clickThroughWindow(loop);
+        loopAfter = loop->isChecked();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    if (command == "view") {
+        w.ViewImage1->trigger();
+    } else if (command == "print") {
+        app.fmView().FormShow(m_dirs->pics(), "a.jpg");
+        QTest::mouseClick(app.fmView().btPrint, Qt::LeftButton);
+    } else if (command == "caption") {
+        w.EditSlideCaption1->trigger();
+    } else if (command == "arrange") {
+        w.ArrangeSlides1->trigger();
+    } else if (command == "tracks") {
+        w.SelectAudio1->trigger();
+    } else {
+        w.About1->trigger();
+    }
+    QTEST(opened, "dialog");
+    QCOMPARE(fragmentAfter, QString()); // "Contents" took the help window to the top
+    QCOMPARE(loopAfter, looping);       // the main window waited
+    QVERIFY(prompter.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestToolWiring)

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -146,9 +147,15 @@ void TestScreenSaver::heldWhileAShowRuns()
     captions.setCheckable(true);
     TfmShow show(doc, prompter, timer, device, captions);
 
+    // While the show runs it is a media player on the bus too; the name
+    // goes with the inhibition, however the show ends.
+    const QString mpris = QStringLiteral("org.mpris.MediaPlayer2.lumetra");
+    auto named = [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(mpris).value(); };
+    QVERIFY(!named());
     QVERIFY(show.btBeginClick());
     QVERIFY(activeCount(1));
     QTRY_VERIFY(show.screenSaver().isHeld());
+    QVERIFY(named());
     if (ending == QLatin1String("escape")) {
         QTest::keyClick(&show, Qt::Key_Escape);
     } else if (ending == QLatin1String("stop")) {
@@ -163,6 +170,7 @@ void TestScreenSaver::heldWhileAShowRuns()
     }
     QTRY_VERIFY(!show.isVisible());
     QVERIFY(activeCount(0));
+    QTRY_VERIFY(!named());
     QVERIFY(!show.screenSaver().isWanted());
     QVERIFY(prompter.boxes.isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
+#include "showrig.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -34,34 +35,7 @@ using test::writeJpeg;
 
 namespace {
 
-// The show and what it works with: the document, the main window's timer and
-// caption switch, a stand-in main window and a scripted music device.
-struct Rig {
-    ScriptedPrompter prompter;
-    ShowDocument doc;
-    QTimer timer;
-    FakeMidiDevice device;
-    QAction showCaptions;
-    QWidget mainWindow;
-    TfmShow show{doc, prompter, timer, device, showCaptions};
-
-    Rig()
-    {
-        showCaptions.setCheckable(true);
-        showCaptions.setChecked(true);
-        show.setMainWindow(&mainWindow);
-        mainWindow.resize(300, 200);
-        mainWindow.show();
-        // Ticks come only when a test starts the timer on purpose.
-        timer.setInterval(60 * 60 * 1000);
-    }
-    void add(const QString &path, const QString &caption = QStringLiteral(" "))
-    {
-        doc.slideFiles.append(path);
-        doc.slideCaptions.append(caption);
-    }
-    // Waits for the slide on screen to finish decoding.
-    bool settled() { return QTest::qWaitFor([this] { return !show.isLoading(); }, 20000); }
+struct Rig : test::ShowRig {
     QString status() const
     {
         return show.sbPanel[0]->text() + QLatin1Char('|') + show.sbPanel[1]->text()
@@ -637,8 +611,9 @@ void TestShowWindow::slideChangedOnDiskAfterPrefetch()
     f.close();
     r.show.Next1Click();
     QVERIFY(r.settled());
-    // The image read ahead was dropped, not shown.
-    QCOMPARE(r.show.loader().prefetchMisses, 1);
+    // The image read ahead was dropped, not shown (a refit of the first
+    // slide to a late resize may drop another).
+    QVERIFY(r.show.loader().prefetchMisses >= 1);
     QCOMPARE(r.show.jpgImage->picture().size(), QSize(80, 40));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::magenta));
     r.show.close();
@@ -806,10 +781,11 @@ void TestShowWindow::burstOfNextPresses()
     QCOMPARE(r.show.displayedSlide(), 10);
     QCOMPARE(r.status(), QStringLiteral("Playing|Slide: 11 of 12|burst10.jpg"));
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), colours[10 % 3]));
-    // The slides stepped past were never decoded: the slide shown at the
-    // start of the burst, the one asked for last, and the two read ahead
-    // around it at most.
-    QVERIFY2(r.show.loader().decodes - decodes <= 4,
+    // The slides stepped past were never decoded. At most: the read-ahead
+    // the first press started, the one decode under way when the later
+    // presses came (its result dropped), the slide asked for last, and the
+    // two read ahead around it.
+    QVERIFY2(r.show.loader().decodes - decodes <= 5,
              qPrintable(QString::number(r.show.loader().decodes - decodes)));
     // What is held stays within the budget.
     QVERIFY(r.show.loader().heldCount() <= SlideLoader::MaxHeld);
@@ -982,6 +958,8 @@ void TestShowWindow::settingsFromTheMenu()
         QCOMPARE(texts.mid(0, 8), (QStringList{"&Pause", "&Resume", "&Back", "&Next", "&Hide Caption",
                                                "&Music Off", "&Stop Show", "-"}));
         QVERIFY(!r.show.Shuffle1->isChecked());
+        // One screen: nothing to choose.
+        QVERIFY(!r.show.ShowOnScreen1->menuAction()->isVisible());
         QVERIFY(r.show.Transition1->actions().first()->isChecked()); // None
         r.show.Shuffle1->trigger();
         r.show.Transition1->actions().at(4)->trigger(); // Crossfade, 1 s

@@ -1,7 +1,7 @@
 // The caption editor: what it shows, what every way of closing it stores,
 // and the 75 typed characters.
 #include "document/showdocument.h"
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
 #include "testsupport.h"
 #include "tools/ui/captiondialog.h"
 

@@ -2,7 +2,7 @@
 // page the test sets, real prints to PDF checked by rendering them, the
 // printer set-up, a missing printer, and F1 help.
 #include "platform/exceptionguard.h"
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
 #include "testsupport.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewedimage.h"
@@ -30,15 +30,16 @@ namespace {
 const QColor Ink(20, 40, 160);
 
 // A PDF printer with a printable page of 4800 x 6600 printer pixels
-// (8 x 11 inches at 600 dots per inch, no margins).
-std::unique_ptr<QPrinter> testPrinter(const QString &pdf)
+// (8 x 11 inches at 600 dots per inch, no margins), or smaller by margins
+// of `margins` inches all round.
+std::unique_ptr<QPrinter> testPrinter(const QString &pdf, double margins = 0)
 {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(pdf);
     p->setResolution(600);
     p->setPageSize(QPageSize(QSizeF(8, 11), QPageSize::Inch, QStringLiteral("Test page")));
-    p->setPageMargins(QMarginsF(0, 0, 0, 0));
+    p->setPageMargins(QMarginsF(margins, margins, margins, margins), QPageLayout::Inch);
     p->setPageOrientation(QPageLayout::Portrait);
     return p;
 }
@@ -59,6 +60,22 @@ QImage render(const QString &pdf, int dpi)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QImage();
     return QImage(out + QStringLiteral(".png"));
+}
+
+// The pixel sizes of the images embedded in a PDF.
+QList<QSize> pdfImages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QList<QSize> sizes;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return sizes;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 4 && f.at(2) == "image")
+            sizes << QSize(f.at(3).toInt(), f.at(4).toInt());
+    }
+    return sizes;
 }
 
 int pdfPages(const QString &pdf)
@@ -100,6 +117,8 @@ private slots:
     void realSetupDialogOpensAndCloses();
     void printToPdf_data();
     void printToPdf();
+    void printSendsOnlyThePixelsItShows_data();
+    void printSendsOnlyThePixelsItShows();
     void noPrinter();
     void printerFails();
     void nothingToPrint();
@@ -121,6 +140,7 @@ void TestPrintPreview::initTestCase()
     // The printing tests need poppler's tools; the project's setup installs them.
     QVERIFY2(!QStandardPaths::findExecutable("pdftoppm").isEmpty(), "pdftoppm is missing (poppler-utils)");
     QVERIFY2(!QStandardPaths::findExecutable("pdfinfo").isEmpty(), "pdfinfo is missing (poppler-utils)");
+    QVERIFY2(!QStandardPaths::findExecutable("pdfimages").isEmpty(), "pdfimages is missing (poppler-utils)");
 }
 
 void TestPrintPreview::init()
@@ -303,12 +323,17 @@ void TestPrintPreview::printToPdf_data()
     QTest::addColumn<int>("scale");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QRect>("printRect");
+    QTest::addColumn<double>("margins"); // inches all round
     QTest::newRow("640 x 480 at 100%") << QSize(640, 480) << 100 << false
-                                       << QRect(QPoint(1200, 2400), QPoint(3599, 4199));
+                                       << QRect(QPoint(1200, 2400), QPoint(3599, 4199)) << 0.0;
     QTest::newRow("landscape") << QSize(640, 480) << 100 << true
-                               << QRect(QPoint(1700, 1200), QPoint(4899, 3599));
+                               << QRect(QPoint(1700, 1200), QPoint(4899, 3599)) << 0.0;
     QTest::newRow("past the page: the middle part") << QSize(500, 1000) << 200 << false
-                                                    << QRect(QPoint(0, -1500), QPoint(4799, 8099));
+                                                    << QRect(QPoint(0, -1500), QPoint(4799, 8099)) << 0.0;
+    // A printable area of 6 x 9 inches: 3600 x 5400 printer pixels. The
+    // image runs past its top and bottom; the margins stay blank.
+    QTest::newRow("past the printable area: not into the margins")
+        << QSize(300, 800) << 200 << false << QRect(QPoint(0, -2100), QPoint(3599, 7499)) << 1.0;
 }
 
 // One print makes one job of one page, and the image lands where printRect
@@ -320,6 +345,12 @@ void TestPrintPreview::printToPdf()
     QFETCH(int, scale);
     QFETCH(bool, landscape);
     QFETCH(QRect, printRect);
+    QFETCH(double, margins);
+    if (margins > 0) {
+        m_preview.reset();
+        m_printer = testPrinter(m_dir->filePath("out.pdf"), margins);
+        m_preview = std::make_unique<TfmPreview>(*m_image, *m_printer, *m_prompter);
+    }
     QVERIFY(loadImage(image.width(), image.height()));
     m_preview->tbPrZoom->setValue(scale);
     m_preview->FormShow();
@@ -337,10 +368,13 @@ void TestPrintPreview::printToPdf()
     const QImage page = render(pdf, 30);
     QVERIFY(!page.isNull());
     const double k = 30.0 / 600.0;
+    const double m = margins * 30;
     QCOMPARE(page.size(), landscape ? QSize(330, 240) : QSize(240, 330));
-    const QRectF expected(printRect.left() * k, printRect.top() * k, printRect.width() * k,
+    const QRectF expected(m + printRect.left() * k, m + printRect.top() * k, printRect.width() * k,
                           printRect.height() * k);
-    const QRectF onPage = expected.intersected(QRectF(QPointF(0, 0), page.size()));
+    // Only the printable area takes ink.
+    const QRectF printable(m, m, m_preview->pageWidth * k, m_preview->pageHeight * k);
+    const QRectF onPage = expected.intersected(printable);
     const QRect ink = inkBox(page);
     QVERIFY(!ink.isEmpty());
     const QRectF found(ink.left(), ink.top(), ink.width(), ink.height());
@@ -351,6 +385,40 @@ void TestPrintPreview::printToPdf()
                             .arg(found.left()).arg(found.top()).arg(found.width()).arg(found.height())
                             .arg(onPage.left()).arg(onPage.top()).arg(onPage.width())
                             .arg(onPage.height())));
+}
+
+void TestPrintPreview::printSendsOnlyThePixelsItShows_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QSize>("sent"); // empty: the printed size
+    // 3000 x 2250 at 25 %: printed about 600 x 450 printer pixels.
+    QTest::newRow("a large photo printed small: its printed size") << QSize(3000, 2250) << 25 << QSize();
+    QTest::newRow("a small image enlarged: its own pixels") << QSize(640, 480) << 100 << QSize(640, 480);
+    // Printed 4800 x 9600 from y = -1500 on a page 6600 high: rows 156.25
+    // to 843.75 of the image's 1000 land on it, so 156 to 843 are sent.
+    QTest::newRow("cut by the page: only what lands on it") << QSize(500, 1000) << 200 << QSize(500, 688);
+}
+
+// The printer gets no more pixels than the print shows at its resolution.
+void TestPrintPreview::printSendsOnlyThePixelsItShows()
+{
+    QFETCH(QSize, image);
+    QFETCH(int, scale);
+    QFETCH(QSize, sent);
+    QVERIFY(loadImage(image.width(), image.height()));
+    QCOMPARE(m_image->picture().size(), image);
+    m_preview->tbPrZoom->setValue(scale);
+    m_preview->FormShow();
+    m_preview->show();
+    QTest::mouseClick(m_preview->btPrint, Qt::LeftButton);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    const PageRect &r = m_preview->layout.printRect;
+    if (sent.isEmpty()) {
+        sent = QSize(r.width(), r.height());
+        QVERIFY(qAbs(sent.width() - 600) <= 1 && qAbs(sent.height() - 450) <= 1);
+    }
+    QCOMPARE(pdfImages(m_dir->filePath("out.pdf")), QList<QSize>{sent});
 }
 
 // Without a print queue Qt would print to PDF and needs a file: a clear

@@ -2,7 +2,9 @@
 // rotated photos, load failures, and F1 doing nothing.
 #include "platform/exceptionguard.h"
 #include "document/showdocument.h"
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
+#include "imagefiles.h"
+#include "platform/ui/jpegloader.h"
 #include "testsupport.h"
 #include "tools/ui/viewwindow.h"
 #include "tools/ui/zoomedimage.h"
@@ -63,6 +65,10 @@ private slots:
     void captionsAndTitle_data();
     void captionsAndTitle();
     void loadFailure();
+    void loadFailureNamesTheCause_data();
+    void loadFailureNamesTheCause();
+    void incompleteFileShowsItsTopPart();
+    void hugeClaimDecodesWithinTheBudget();
     void printRequest();
     void exifRotatedStandsUpright();
     void largePhotoPastQtsLimit();
@@ -241,6 +247,89 @@ void TestViewer::loadFailure()
     QCOMPARE(m_errors.size(), 2);
 }
 
+void TestViewer::loadFailureNamesTheCause_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes"); // written when not empty; else the fixture
+    QTest::addColumn<QString>("message");
+    QFile f(test::fixturesDir() + "/baseline-160x120.jpg");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    const qsizetype scan = whole.indexOf(QByteArray("\xff\xda", 2));
+    QVERIFY(scan > 0);
+    QTest::newRow("empty") << "empty.jpg" << QByteArray() << "Cannot load the image empty.jpg: the file is empty";
+    QTest::newRow("text") << "text.jpg" << QByteArray() << "Cannot load the image text.jpg: not a JPEG image";
+    QTest::newRow("a PNG named .jpg") << "png-named.jpg" << QByteArray()
+                                      << "Cannot load the image png-named.jpg: not a JPEG image";
+    QTest::newRow("random bytes") << "noise.jpg" << QByteArray("\x13\x97\xfe\x01\x88\x42\x00\xc3", 8)
+                                  << "Cannot load the image noise.jpg: not a JPEG image";
+    QTest::newRow("cut inside the header") << "header.jpg" << whole.left(scan / 2)
+                                           << "Cannot load the image header.jpg: the image data ends early";
+    QTest::newRow("gone") << "gone.jpg" << QByteArray()
+                          << "Cannot load the image gone.jpg: the file does not exist";
+}
+
+// The error names the cause, in the message the viewer has always shown.
+void TestViewer::loadFailureNamesTheCause()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = m_dir->filePath(file);
+    if (!bytes.isEmpty())
+        QVERIFY(test::writeFile(path, bytes));
+    else if (file != "gone.jpg")
+        QVERIFY(QFile::copy(test::fixturesDir() + "/" + file, path));
+    m_view->FormShow(m_dir->path(), file);
+    QCOMPARE(m_errors, QStringList{message});
+    QVERIFY(m_view->viewJpeg.isNull());
+    QVERIFY(m_prompter->boxes.isEmpty());
+}
+
+// A file cut off inside its image data: its top part shows, and a warning
+// says the image is incomplete.
+void TestViewer::incompleteFileShowsItsTopPart()
+{
+    QVERIFY(QFile::copy(test::fixturesDir() + "/truncated.jpg", m_dir->filePath("cut.jpg")));
+    QVERIFY(QFile::copy(test::fixturesDir() + "/baseline-160x120.jpg", m_dir->filePath("whole.jpg")));
+    m_view->FormShow(m_dir->path(), "whole.jpg");
+    const QImage whole = m_view->viewJpeg.picture();
+    QVERIFY(m_prompter->boxes.isEmpty());
+    m_view->FormShow(m_dir->path(), "cut.jpg");
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(m_prompter->texts(),
+             QStringList{"The image cut.jpg is incomplete: the image data ends early. Only the "
+                         "part the file holds is shown."});
+    QCOMPARE(m_prompter->boxes.first().kind, Prompter::Kind::Warning);
+    QCOMPARE(m_view->windowTitle(), QString("Lumetra - cut.jpg"));
+    QVERIFY(m_view->imgPix->isVisibleTo(m_view.get()));
+    const QImage cut = m_view->viewJpeg.picture();
+    QCOMPARE(cut.size(), QSize(160, 120));
+    // The top rows are the picture's own.
+    for (int x = 0; x < 160; x += 20)
+        QVERIFY(test::near(cut.pixelColor(x, 2), whole.pixelColor(x, 2)));
+}
+
+// A file whose header claims 30000 x 20000 pixels (2.4 GB decoded whole):
+// the viewer plans its decode within the same budget the loader checks, so
+// it shows (at half size) instead of failing as "too large to decode".
+void TestViewer::hugeClaimDecodesWithinTheBudget()
+{
+    const QString path = m_dir->filePath("claims.jpg");
+    QVERIFY(test::writeJpeg(path, 64, 48));
+    QVERIFY(test::claimJpegSize(path, 30000, 20000));
+    // The limit the program sets at start-up on a machine of 4 GB or more.
+    QImageReader::setAllocationLimit(2048);
+    m_view = std::make_unique<TfmView>(*m_doc, *m_prompter);
+    m_view->tbZoom->setValue(100);
+    m_view->FormShow(m_dir->path(), "claims.jpg");
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    QCOMPARE(m_view->viewJpeg.size(), QSize(30000, 20000));
+    QCOMPARE(m_view->viewJpeg.picture().size(), QSize(15000, 10000));
+    QCOMPARE(m_view->imgPix->size(), QSize(30000, 20000));
+    m_view.reset();
+}
+
 void TestViewer::printRequest()
 {
     QSignalSpy spy(m_view.get(), &TfmView::printRequested);
@@ -281,15 +370,17 @@ void TestViewer::largePhotoPastQtsLimit()
     const QColor red(220, 30, 30), blue(30, 30, 220);
     QVERIFY(writeJpeg(path, 6400, 6000, red, blue));
     // What Qt's default limit does to such a photo.
-    const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(128);
     {
         QImageReader plain(path, "jpeg");
         QVERIFY(plain.read().isNull());
     }
-    m_view = std::make_unique<TfmView>(*m_doc, *m_prompter);
-    QVERIFY(QImageReader::allocationLimit() > 128);
-    QImageReader::setAllocationLimit(qMax(limit, QImageReader::allocationLimit()));
+    // The program decides its budget once and hands it to the viewer;
+    // the viewer leaves Qt's limit, the whole program's, alone.
+    const DecodeBudget budget = DecodeBudget::forThisMachine();
+    JpegLoader::useDecodeBudget(budget);
+    m_view = std::make_unique<TfmView>(*m_doc, *m_prompter, nullptr, budget);
+    QCOMPARE(QImageReader::allocationLimit(), budget.megabytes());
     m_view->tbZoom->setValue(25);
     m_view->FormShow(m_dir->path(), "large.jpg");
     QVERIFY(m_errors.isEmpty());

@@ -1,8 +1,8 @@
-#include "tools/userguide.h"
+#include "help/userguide.h"
 
-#include "platform/helpsystem.h"
+#include "help/helpcontext.h"
+#include "help/helpsystem.h"
 #include "platform/prompter.h"
-#include "tools/helpcontext.h"
 
 namespace lumetra {
 

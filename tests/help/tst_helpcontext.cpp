@@ -1,7 +1,7 @@
 // Help context numbers, the walk out through parents, the guide's topics.
 #include "testsupport.h"
-#include "tools/helpcontext.h"
-#include "tools/userguide.h"
+#include "help/helpcontext.h"
+#include "help/userguide.h"
 
 #include <QDir>
 #include <QFile>

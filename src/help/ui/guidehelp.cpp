@@ -1,8 +1,8 @@
-#include "platform/ui/guidehelp.h"
+#include "help/ui/guidehelp.h"
 
+#include "help/helpcontext.h"
+#include "help/ui/helpwindow.h"
 #include "platform/prompter.h"
-#include "platform/ui/helpwindow.h"
-#include "tools/helpcontext.h"
 
 #include <QFile>
 #include <QTextBrowser>

@@ -1,4 +1,4 @@
-#include "tools/helpcontext.h"
+#include "help/helpcontext.h"
 
 #include <QDir>
 #include <QFileInfo>

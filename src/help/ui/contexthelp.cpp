@@ -1,7 +1,7 @@
-#include "platform/ui/contexthelp.h"
+#include "help/ui/contexthelp.h"
 
-#include "platform/helpsystem.h"
-#include "tools/helpcontext.h"
+#include "help/helpcontext.h"
+#include "help/helpsystem.h"
 
 #include <QAction>
 #include <QApplication>

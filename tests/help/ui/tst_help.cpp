@@ -1,20 +1,29 @@
 // The help system over the user's guide: the four requests and their
 // failures, one help window across requests, its navigation and search, and
 // F1 in windows and menus.
-#include "platform/ui/contexthelp.h"
-#include "platform/ui/guidehelp.h"
-#include "platform/ui/helpwindow.h"
+#include "help/ui/contexthelp.h"
+#include "help/ui/guidehelp.h"
+#include "help/ui/helpwindow.h"
+#include "platform/ui/qtprompter.h"
 #include "testsupport.h"
-#include "tools/helpcontext.h"
+#include "windowclick.h"
+#include "help/helpcontext.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -33,7 +42,18 @@ QWidget *whatsThisPopup()
     return nullptr;
 }
 
+const char *const OpenerSchemes[] = {"http", "https", "mailto", "javascript", "data", "ftp"};
+
 } // namespace
+
+// Records the links handed to the desktop's opener.
+class Opener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class TestHelp : public QObject {
     Q_OBJECT
@@ -49,6 +69,10 @@ private slots:
     void popup();
     void f1InWindow();
     void f1OnMenuItem();
+    void linksInTheGuide_data();
+    void linksInTheGuide();
+    void usableBehindBoxes_data();
+    void usableBehindBoxes();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -279,6 +303,111 @@ void TestHelp::f1OnMenuItem()
     QTest::keyClick(&menu, Qt::Key_F1);
     QCOMPARE(help.requests.size(), 1);
     menu.close();
+}
+
+void TestHelp::linksInTheGuide_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("action"); // show, outside or nothing
+    QTest::addColumn<QString>("url");    // the topic shown, or the link opened outside
+    QTest::newRow("a topic of the guide") << "Go to the topic" << "show" << "topic";
+    QTest::newRow("a web page") << "Our web page" << "outside" << "https://example.org/lumetra";
+    QTest::newRow("an e-mail address") << "Write to us" << "outside" << "mailto:help@example.org";
+    QTest::newRow("a script") << "Run a script" << "nothing" << "";
+    QTest::newRow("a data page") << "A data page" << "nothing" << "";
+    QTest::newRow("a file of the machine") << "The password file" << "nothing" << "";
+    QTest::newRow("another page beside the guide") << "Another page" << "nothing" << "";
+}
+
+// A link the reader clicks: the guide's own topics show in the help window,
+// web pages and e-mail addresses go to the desktop's opener, and nothing else
+// goes anywhere.
+void TestHelp::linksInTheGuide()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, action);
+    QFETCH(QString, url);
+    QString filler;
+    for (int i = 0; i < 60; ++i)
+        filler += QStringLiteral("<p>Filler line %1.</p>").arg(i);
+    const QString html = QStringLiteral(
+        "<html><body><h1 id=\"contents\">Guide</h1>"
+        "<p><a href=\"#topic\">Go to the topic</a></p>"
+        "<p><a href=\"https://example.org/lumetra\">Our web page</a></p>"
+        "<p><a href=\"mailto:help@example.org\">Write to us</a></p>"
+        "<p><a href=\"javascript:alert(1)\">Run a script</a></p>"
+        "<p><a href=\"data:text/html,hello\">A data page</a></p>"
+        "<p><a href=\"file:///etc/passwd\">The password file</a></p>"
+        "<p><a href=\"other.html\">Another page</a></p>%1"
+        "<h2 id=\"topic\">The topic</h2><p>Here.</p></body></html>").arg(filler);
+    QVERIFY(test::writeFile(m_guide, html.toUtf8()));
+    QVERIFY(test::writeFile(m_dir->filePath("other.html"), "<html><body>Other</body></html>"));
+    Opener opener;
+    for (const char *scheme : OpenerSchemes)
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &opener, "open");
+    const auto unset = qScopeGuard([] {
+        for (const char *scheme : OpenerSchemes)
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    });
+
+    QVERIFY(m_help->showContents());
+    HelpWindow *w = m_help->window();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTextCursor link = w->browser->document()->find(text);
+    QVERIFY(!link.isNull());
+    link.setPosition(link.selectionStart() + 2);
+    const QPoint at = w->browser->cursorRect(link).center();
+    QTest::mouseClick(w->browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+
+    const QUrl source = w->browser->source();
+    QCOMPARE(source.toLocalFile(), m_guide);
+    QCOMPARE(source.fragment(), action == "show" ? url : QString());
+    QCOMPARE(opener.opened, action == "outside" ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+}
+
+void TestHelp::usableBehindBoxes_data()
+{
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("a message box") << false;
+    QTest::newRow("a file dialog") << true;
+}
+
+// While a box or a file dialog of a window is open, the help window still
+// answers clicks; the window the box belongs to does not.
+void TestHelp::usableBehindBoxes()
+{
+    QFETCH(bool, fileDialog);
+    QVERIFY(m_help->jumpToTopic("INTRO"));
+    HelpWindow *help = m_help->window();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QWidget owner;
+    auto *button = new QPushButton("Press", &owner);
+    (new QVBoxLayout(&owner))->addWidget(button);
+    owner.show();
+    owner.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    QSignalSpy pressed(button, &QPushButton::clicked);
+
+    bool boxSeen = false;
+    QString fragmentAfter = "not clicked";
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        boxSeen = true;
+        test::clickThroughWindow(help->btContents);
+        fragmentAfter = help->browser->source().fragment();
+        test::clickThroughWindow(button);
+        static_cast<QDialog *>(box)->reject();
+    });
+    QtPrompter prompter;
+    if (fileDialog)
+        prompter.openFile({QStringLiteral("Open"), QStringLiteral("*.jpg"), m_dir->path(), {}, {}});
+    else
+        prompter.message(Prompter::Kind::Information, QStringLiteral("A box."), Prompter::Buttons::Ok);
+    QVERIFY(boxSeen);
+    QCOMPARE(fragmentAfter, QString()); // "Contents" went to the top of the guide
+    QCOMPARE(pressed.count(), 0);
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/helpsystem.h"
+#include "help/helpsystem.h"
 
 #include <QString>
 #include <memory>

@@ -19,8 +19,13 @@ public:
     // Shows a page of the guide (a fragment selects the topic) and brings the
     // window to the front.
     void showPage(const QUrl &url);
-    // Where "Contents" leads.
+    // The guide: where "Contents" leads, and the only file the window shows.
     void setContents(const QUrl &url) { m_contents = url; }
+
+    // A link the reader followed: a topic of the guide shows here, a web page
+    // or an e-mail address goes to the desktop's own program, anything else
+    // (javascript:, data:, other files) is ignored.
+    void followLink(const QUrl &link);
 
     // Finds the search box's text in the page, after the current selection
     // (before it when backwards), wrapping round at the end. False when the

@@ -1,5 +1,8 @@
-#include "platform/ui/helpwindow.h"
+#include "help/ui/helpwindow.h"
 
+#include "help/helplinks.h"
+
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +53,9 @@ HelpWindow::HelpWindow(QWidget *parent)
 
     browser = new QTextBrowser(this);
     browser->setObjectName(QStringLiteral("browser"));
-    browser->setOpenExternalLinks(true);
+    // Links are followed here, by the rule of helpLink, never by the browser.
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
 
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(4, 2, 4, 2);
@@ -73,6 +78,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     btForward->setEnabled(false);
     connect(btBack, &QToolButton::clicked, browser, &QTextBrowser::backward);
     connect(btForward, &QToolButton::clicked, browser, &QTextBrowser::forward);
+    connect(browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(browser, &QTextBrowser::backwardAvailable, btBack, &QToolButton::setEnabled);
     connect(browser, &QTextBrowser::forwardAvailable, btForward, &QToolButton::setEnabled);
     // A new topic is where the next search starts.
@@ -102,6 +108,21 @@ void HelpWindow::showPage(const QUrl &url)
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::followLink(const QUrl &link)
+{
+    const HelpLink h = helpLink(link, m_contents);
+    switch (h.action) {
+    case HelpLink::Action::Show:
+        browser->setSource(h.url);
+        break;
+    case HelpLink::Action::OpenOutside:
+        QDesktopServices::openUrl(h.url);
+        break;
+    case HelpLink::Action::Ignore:
+        break;
+    }
 }
 
 bool HelpWindow::findInPage(bool backwards)

@@ -1,0 +1,212 @@
+#include "platform/jpegcheck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace lumetra {
+
+namespace {
+
+// Reads a device in blocks; one byte at a time to the caller.
+class ByteReader {
+public:
+    explicit ByteReader(QIODevice &in)
+        : m_in(in)
+    {
+    }
+
+    // The next byte, or -1 at the end of the stream.
+    int next()
+    {
+        if (m_pos == m_end && !fill())
+            return -1;
+        return static_cast<unsigned char>(m_buffer[m_pos++]);
+    }
+
+    // Skips n bytes; false when the stream ends first.
+    bool skip(qint64 n)
+    {
+        while (n > 0) {
+            if (m_pos == m_end && !fill())
+                return false;
+            const qint64 step = std::min<qint64>(n, m_end - m_pos);
+            m_pos += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    // Moves to the next 0xFF byte; false when the stream ends first.
+    bool toNextFF()
+    {
+        for (;;) {
+            if (m_pos == m_end && !fill())
+                return false;
+            const void *ff = std::memchr(m_buffer + m_pos, 0xFF, size_t(m_end - m_pos));
+            if (ff) {
+                m_pos = static_cast<const char *>(ff) - m_buffer;
+                return true;
+            }
+            m_pos = m_end;
+        }
+    }
+
+private:
+    bool fill()
+    {
+        const qint64 got = m_in.read(m_buffer, sizeof m_buffer);
+        m_pos = 0;
+        m_end = got > 0 ? got : 0;
+        return m_end > 0;
+    }
+
+    QIODevice &m_in;
+    char m_buffer[64 * 1024];
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+};
+
+bool isFrameMarker(int m)
+{
+    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC).
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+bool standsAlone(int m)
+{
+    // TEM, RST0..RST7, SOI: markers without a length.
+    return m == 0x01 || (m >= 0xD0 && m <= 0xD8);
+}
+
+// After a start-of-scan header: the entropy-coded data runs to the next
+// marker that is neither a stuffed zero nor a restart. Returns that marker,
+// or -1 when the stream ends first.
+int skipScanData(ByteReader &r)
+{
+    for (;;) {
+        if (!r.toNextFF())
+            return -1;
+        r.next(); // the 0xFF
+        int b = r.next();
+        while (b == 0xFF)
+            b = r.next();
+        if (b < 0)
+            return -1;
+        if (b != 0x00 && !(b >= 0xD0 && b <= 0xD7))
+            return b;
+    }
+}
+
+} // namespace
+
+JpegDefect checkJpegStream(QIODevice &in)
+{
+    auto r = std::make_unique<ByteReader>(in);
+    const int b0 = r->next();
+    if (b0 < 0)
+        return JpegDefect::Empty;
+    const int b1 = r->next();
+    const int b2 = r->next();
+    // Every JPEG file starts with SOI (FF D8) and a marker after it.
+    if (b0 != 0xFF || (b1 >= 0 && b1 != 0xD8) || (b2 >= 0 && b2 != 0xFF))
+        return JpegDefect::NotJpeg;
+    if (b2 < 0)
+        return JpegDefect::HeaderEndsEarly;
+
+    bool frame = false;
+    bool scan = false;
+    const auto endsEarly = [&] { return scan ? JpegDefect::DataEndsEarly : JpegDefect::HeaderEndsEarly; };
+    // The marker after SOI: its FF has been read.
+    int marker = r->next();
+    while (marker == 0xFF)
+        marker = r->next();
+    if (marker < 0)
+        return JpegDefect::HeaderEndsEarly;
+    for (;;) {
+        if (marker == -2) { // read the next one
+            // Bytes that are no marker are skipped, as decoders do.
+            if (!r->toNextFF())
+                return endsEarly();
+            r->next();
+            marker = r->next();
+            while (marker == 0xFF)
+                marker = r->next();
+            if (marker < 0)
+                return endsEarly();
+            if (marker == 0x00)
+                marker = -2;
+            continue;
+        }
+        const int m = marker;
+        marker = -2;
+        if (m == 0xD9) // EOI
+            return frame && scan ? JpegDefect::None : JpegDefect::Damaged;
+        if (standsAlone(m))
+            continue;
+        const int hi = r->next();
+        const int lo = r->next();
+        if (lo < 0)
+            return endsEarly();
+        const int length = (hi << 8) | lo;
+        if (length < 2)
+            return JpegDefect::Damaged;
+        if (!r->skip(length - 2))
+            return endsEarly();
+        if (isFrameMarker(m))
+            frame = true;
+        if (m == 0xDA) { // SOS
+            if (!frame)
+                return JpegDefect::Damaged;
+            scan = true;
+            marker = skipScanData(*r);
+            if (marker < 0)
+                return JpegDefect::DataEndsEarly;
+        }
+    }
+}
+
+JpegCheck checkJpegFile(const QString &path)
+{
+    JpegCheck check;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        check.defect = JpegDefect::Missing;
+        return check;
+    }
+    QFile f(path);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        check.defect = JpegDefect::Unreadable;
+        check.systemError = info.isDir() ? QStringLiteral("it is a folder") : f.errorString();
+        return check;
+    }
+    check.defect = checkJpegStream(f);
+    if (f.error() != QFileDevice::NoError) {
+        check.defect = JpegDefect::Unreadable;
+        check.systemError = f.errorString();
+    }
+    return check;
+}
+
+QString jpegDefectText(const JpegCheck &check)
+{
+    switch (check.defect) {
+    case JpegDefect::None: return QString();
+    case JpegDefect::Missing: return QStringLiteral("the file does not exist");
+    case JpegDefect::Unreadable:
+        return check.systemError.isEmpty()
+                   ? QStringLiteral("the file cannot be read")
+                   : QStringLiteral("the file cannot be read (%1)").arg(check.systemError);
+    case JpegDefect::Empty: return QStringLiteral("the file is empty");
+    case JpegDefect::NotJpeg: return QStringLiteral("not a JPEG image");
+    case JpegDefect::HeaderEndsEarly:
+    case JpegDefect::DataEndsEarly: return QStringLiteral("the image data ends early");
+    case JpegDefect::Damaged: return QStringLiteral("the image data is damaged");
+    }
+    return QString();
+}
+
+} // namespace lumetra

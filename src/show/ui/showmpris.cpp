@@ -1,0 +1,195 @@
+#include "show/ui/showmpris.h"
+
+#include "document/showdocument.h"
+#include "show/showmedia.h"
+#include "show/showplayer.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QWidget>
+
+namespace lumetra {
+
+namespace {
+
+const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+// org.mpris.MediaPlayer2: who the player is.
+class MprisRoot : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
+    Q_PROPERTY(bool CanQuit READ canQuit)
+    Q_PROPERTY(bool CanRaise READ canRaise)
+    Q_PROPERTY(bool HasTrackList READ hasTrackList)
+    Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ none)
+    Q_PROPERTY(QStringList SupportedMimeTypes READ none)
+public:
+    MprisRoot(QObject *exported, ShowMpris &mpris)
+        : QDBusAbstractAdaptor(exported)
+        , m_mpris(mpris)
+    {
+    }
+    bool canQuit() const { return false; }
+    bool canRaise() const { return true; }
+    bool hasTrackList() const { return false; }
+    QString identity() const { return QStringLiteral("Lumetra"); }
+    QStringList none() const { return {}; }
+
+public slots:
+    void Raise() { m_mpris.raiseWindow(); }
+    void Quit() {}
+
+private:
+    ShowMpris &m_mpris;
+};
+
+// org.mpris.MediaPlayer2.Player: the show's commands and state.
+class MprisPlayer : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
+    Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(double Rate READ one)
+    Q_PROPERTY(double MinimumRate READ one)
+    Q_PROPERTY(double MaximumRate READ one)
+    Q_PROPERTY(double Volume READ one)
+    Q_PROPERTY(qlonglong Position READ position)
+    Q_PROPERTY(bool CanGoNext READ yes)
+    Q_PROPERTY(bool CanGoPrevious READ yes)
+    Q_PROPERTY(bool CanPlay READ yes)
+    Q_PROPERTY(bool CanPause READ yes)
+    Q_PROPERTY(bool CanControl READ yes)
+    Q_PROPERTY(bool CanSeek READ no)
+public:
+    MprisPlayer(QObject *exported, ShowMpris &mpris)
+        : QDBusAbstractAdaptor(exported)
+        , m_mpris(mpris)
+    {
+    }
+    QString playbackStatus() const { return m_mpris.playbackStatus(); }
+    QVariantMap metadata() const { return m_mpris.metadata(); }
+    double one() const { return 1.0; }
+    qlonglong position() const { return 0; }
+    bool yes() const { return true; }
+    bool no() const { return false; }
+
+public slots:
+    void Next() { m_mpris.player().next(); }
+    void Previous() { m_mpris.player().back(); }
+    void Pause() { m_mpris.player().halt(); }
+    void PlayPause() { m_mpris.player().playPause(); }
+    void Stop() { m_mpris.player().close(); }
+    void Play() { m_mpris.player().play(); }
+    void Seek(qlonglong) {}
+    void SetPosition(const QDBusObjectPath &, qlonglong) {}
+    void OpenUri(const QString &) {}
+
+private:
+    ShowMpris &m_mpris;
+};
+
+} // namespace
+
+ShowMpris::ShowMpris(ShowPlayer &player, const ShowDocument &doc, QWidget &window, QObject *parent)
+    : QObject(parent)
+    , m_player(player)
+    , m_doc(doc)
+    , m_window(window)
+{
+    connect(&m_player, &ShowPlayer::changed, this, &ShowMpris::update);
+}
+
+ShowMpris::~ShowMpris()
+{
+    unregisterFromBus();
+}
+
+QString ShowMpris::playbackStatus() const
+{
+    return lumetra::playbackStatus(m_player.isShown(), m_player.timerOn());
+}
+
+QVariantMap ShowMpris::metadata() const
+{
+    const SlideMedia m = slideMedia(m_doc, m_player.currentSlide());
+    if (m.trackId.isEmpty())
+        return {{QStringLiteral("mpris:trackid"),
+                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
+    return {{QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(m.trackId))},
+            {QStringLiteral("xesam:title"), m.title},
+            {QStringLiteral("mpris:artUrl"), m.artUrl}};
+}
+
+void ShowMpris::raiseWindow()
+{
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void ShowMpris::update()
+{
+    if (!m_player.isShown()) {
+        unregisterFromBus();
+        return;
+    }
+    if (!m_registered) {
+        registerOnBus();
+        return;
+    }
+    QVariantMap changed;
+    const QString status = playbackStatus();
+    if (status != m_sentStatus)
+        changed.insert(QStringLiteral("PlaybackStatus"), m_sentStatus = status);
+    const QVariantMap meta = metadata();
+    if (meta != m_sentMetadata)
+        changed.insert(QStringLiteral("Metadata"), m_sentMetadata = meta);
+    if (!changed.isEmpty())
+        propertiesChanged(PlayerInterface, changed);
+}
+
+void ShowMpris::registerOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return; // no session bus: the show runs as it would anyway
+    if (!m_exported) {
+        m_exported = new QObject(this);
+        new MprisRoot(m_exported, *this);
+        new MprisPlayer(m_exported, *this);
+    }
+    if (!bus.registerObject(QLatin1String(Path), m_exported, QDBusConnection::ExportAdaptors))
+        return;
+    if (!bus.registerService(QLatin1String(Service))) {
+        bus.unregisterObject(QLatin1String(Path));
+        return;
+    }
+    m_registered = true;
+    m_sentStatus = playbackStatus();
+    m_sentMetadata = metadata();
+}
+
+void ShowMpris::unregisterFromBus()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.unregisterService(QLatin1String(Service));
+    bus.unregisterObject(QLatin1String(Path));
+}
+
+void ShowMpris::propertiesChanged(const QString &interface, const QVariantMap &changed)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(Path),
+                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << interface << changed << QStringList();
+    QDBusConnection::sessionBus().send(signal);
+}
+
+} // namespace lumetra
+
+#include "showmpris.moc"

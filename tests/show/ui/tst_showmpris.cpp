@@ -1,0 +1,222 @@
+// The running show as a media player on a session bus of the test's own:
+// the name is there exactly while a show runs, the commands drive the show,
+// and the properties follow it.
+#include "document/showdocument.h"
+#include "fakemididevice.h"
+#include "imagefiles.h"
+#include "show/showmedia.h"
+#include "show/ui/showmpris.h"
+#include "show/ui/showwindow.h"
+#include "showrig.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+using namespace lumetra;
+
+namespace {
+
+// Listens to the show's PropertiesChanged signals as a desktop would.
+class Listener : public QObject {
+    Q_OBJECT
+public:
+    QList<QVariantMap> changes;
+public slots:
+    void changed(const QString &interface, const QVariantMap &props, const QStringList &)
+    {
+        if (interface == QLatin1String("org.mpris.MediaPlayer2.Player"))
+            changes << props;
+    }
+};
+
+using Rig = test::ShowRig;
+
+} // namespace
+
+class TestShowMpris : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void slideMediaTexts_data();
+    void slideMediaTexts();
+    void commandsDriveTheShow();
+    void propertiesFollowTheShow();
+
+private:
+    QDBusConnection client() const { return QDBusConnection(QStringLiteral("desktop")); }
+    bool onBus() const
+    {
+        return client().interface()->isServiceRegistered(QLatin1String(ShowMpris::Service)).value();
+    }
+    QVariant property(const QString &name) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(ShowMpris::Service), QLatin1String(ShowMpris::Path),
+                                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name;
+        // The show answers from the event loop this test runs.
+        QDBusPendingCall pending = client().asyncCall(call);
+        if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 5000))
+            return {};
+        const QDBusMessage reply = pending.reply();
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    bool call(const QString &method)
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(QLatin1String(ShowMpris::Service), QLatin1String(ShowMpris::Path),
+                                                        QStringLiteral("org.mpris.MediaPlayer2.Player"), method);
+        QDBusPendingCall pending = client().asyncCall(m);
+        return QTest::qWaitFor([&] { return pending.isFinished(); }, 5000) && !pending.isError();
+    }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    QProcess m_bus;
+    QTemporaryDir m_dir;
+};
+
+void TestShowMpris::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    QVERIFY(test::writeJpeg(file("a.jpg"), 64, 48, Qt::red));
+    QVERIFY(test::writeJpeg(file("b.jpg"), 64, 48, Qt::green));
+    QVERIFY(test::writeJpeg(file("c.jpg"), 64, 48, Qt::blue));
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        QSKIP("dbus-daemon is not installed");
+    m_bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
+    QVERIFY(m_bus.waitForStarted());
+    QVERIFY(m_bus.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    QVERIFY(!address.isEmpty());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    QVERIFY(QDBusConnection::connectToBus(address, QStringLiteral("desktop")).isConnected());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+}
+
+void TestShowMpris::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+    if (m_bus.state() != QProcess::NotRunning) {
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
+    }
+}
+
+void TestShowMpris::slideMediaTexts_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("caption, trimmed") << "  Dune at dusk " << "Dune at dusk";
+    QTest::newRow("no caption: the file name") << " " << "b c.jpg";
+    QTest::newRow("control characters only") << "\t\n" << "b c.jpg";
+}
+
+void TestShowMpris::slideMediaTexts()
+{
+    QFETCH(QString, caption);
+    ShowDocument doc;
+    doc.slideFiles.append(QStringLiteral("/p/a.jpg"));
+    doc.slideCaptions.append(QStringLiteral(" "));
+    doc.slideFiles.append(QStringLiteral("/p/x y/b c.jpg"));
+    doc.slideCaptions.append(caption);
+    const SlideMedia m = slideMedia(doc, 1);
+    QTEST(m.title, "title");
+    QCOMPARE(m.artUrl, QStringLiteral("file:///p/x%20y/b%20c.jpg"));
+    QCOMPARE(QUrl(m.artUrl).toLocalFile(), doc.slideFiles.at(1));
+    QVERIFY(m.trackId != slideMedia(doc, 0).trackId);
+    QCOMPARE(slideMedia(doc, 2), SlideMedia());
+    QCOMPARE(playbackStatus(false, true), QStringLiteral("Stopped"));
+}
+
+void TestShowMpris::commandsDriveTheShow()
+{
+    Rig r;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        r.doc.slideFiles.append(file(QLatin1String(name)));
+        r.doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    QVERIFY(!onBus());
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.show.findChild<ShowMpris *>()->isRegistered());
+    QVERIFY(onBus());
+    QVERIFY(call(QStringLiteral("Next")));
+    QCOMPARE(r.show.player().currentSlide(), 1);
+    QVERIFY(call(QStringLiteral("Previous")));
+    QCOMPARE(r.show.player().currentSlide(), 0);
+    QVERIFY(call(QStringLiteral("Pause")));
+    QVERIFY(!r.timer.isActive());
+    QVERIFY(call(QStringLiteral("Pause"))); // already paused: stays
+    QVERIFY(!r.timer.isActive());
+    QCOMPARE(r.show.player().currentSlide(), 0);
+    QVERIFY(call(QStringLiteral("Play")));
+    QVERIFY(r.timer.isActive());
+    QCOMPARE(r.show.player().currentSlide(), 1); // Resume steps at once
+    QVERIFY(call(QStringLiteral("Play"))); // already playing: nothing moves
+    QCOMPARE(r.show.player().currentSlide(), 1);
+    QVERIFY(call(QStringLiteral("PlayPause")));
+    QVERIFY(!r.timer.isActive());
+    QCOMPARE(r.show.sbPanel[0]->text(), QStringLiteral("Paused"));
+    QVERIFY(call(QStringLiteral("PlayPause")));
+    QVERIFY(r.timer.isActive());
+    // Stop ends the show, and the name goes with it.
+    QVERIFY(call(QStringLiteral("Stop")));
+    QVERIFY(!r.show.isVisible());
+    QVERIFY(r.mainWindow.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!onBus(), 5000);
+}
+
+void TestShowMpris::propertiesFollowTheShow()
+{
+    Rig r;
+    r.doc.slideFiles.append(file("a.jpg"));
+    r.doc.slideCaptions.append(QStringLiteral(" Red square "));
+    r.doc.slideFiles.append(file("b.jpg"));
+    r.doc.slideCaptions.append(QStringLiteral(" "));
+    Listener listener;
+    QVERIFY(client().connect(QString(), QLatin1String(ShowMpris::Path), QStringLiteral("org.freedesktop.DBus.Properties"),
+                             QStringLiteral("PropertiesChanged"), &listener,
+                             SLOT(changed(QString, QVariantMap, QStringList))));
+    QVERIFY(r.show.btBeginClick());
+    QCOMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    QVariantMap meta = qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata")));
+    QCOMPARE(meta.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Red square"));
+    QCOMPARE(meta.value(QStringLiteral("mpris:artUrl")).toString(), QUrl::fromLocalFile(file("a.jpg")).toString());
+    QVERIFY(!meta.value(QStringLiteral("mpris:trackid")).isNull());
+
+    r.show.Next1Click();
+    meta = qdbus_cast<QVariantMap>(property(QStringLiteral("Metadata")));
+    QCOMPARE(meta.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("b.jpg"));
+    QCOMPARE(meta.value(QStringLiteral("mpris:artUrl")).toString(), QUrl::fromLocalFile(file("b.jpg")).toString());
+    r.show.Pause1Click();
+    QCOMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    // The desktop was told of each change.
+    QTRY_VERIFY_WITH_TIMEOUT(listener.changes.size() >= 2, 5000);
+    QCOMPARE(listener.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    bool toldTitle = false;
+    for (const QVariantMap &c : listener.changes) {
+        const QVariantMap m = qdbus_cast<QVariantMap>(c.value(QStringLiteral("Metadata")));
+        toldTitle = toldTitle || m.value(QStringLiteral("xesam:title")).toString() == QLatin1String("b.jpg");
+    }
+    QVERIFY(toldTitle);
+    QCOMPARE(property(QStringLiteral("CanGoNext")).toBool(), true);
+    r.show.close();
+}
+
+QTEST_MAIN(TestShowMpris)
+#include "tst_showmpris.moc"
