@@ -10,7 +10,7 @@
 // the device rendered (seen through its tap: the buffers that go to the sound
 // card or the sink). LUMETRA_BENCH_WAV=DIR also writes that audio as WAV files.
 #include "platform/fluid/fluidmididevice.h"
-#include "show/midifile.h"
+#include "midiwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
+#include "tools/aboutversion.h"
 
 #include <cstdio>
 
@@ -15,7 +16,7 @@ namespace {
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+    QCoreApplication::setApplicationVersion(lumetra::programVersion());
 }
 
 // --help and --version need no display: they are answered before the
@@ -68,10 +69,11 @@ int main(int argc, char *argv[])
     lumetra::JpegLoader::useDecodeBudget(decodeBudget);
 
     lumetra::QtPrompter prompter;
-    // Created before the windows, so that the SoundFont loads while the
-    // program starts; they outlive the windows.
-    lumetra::FluidMidiDevice showMusic;
-    lumetra::FluidMidiDevice previewMusic;
+    // One synthesizer for the show's music and the track preview; it loads
+    // nothing until music is first wanted. The devices outlive the windows.
+    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
+    lumetra::FluidMidiDevice showMusic(music);
+    lumetra::FluidMidiDevice previewMusic(music);
     lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget);
     windows.fmMain().show();
     return app.exec();

@@ -41,16 +41,6 @@ FolderContents readFolder(const QString &folder)
     return c;
 }
 
-QStringList listJpegEntries(const QString &folder)
-{
-    return readFolder(folder).images;
-}
-
-QStringList listSubFolders(const QString &folder)
-{
-    return readFolder(folder).subFolders;
-}
-
 void sortNames(QStringList &names)
 {
     if (names.size() < 2)

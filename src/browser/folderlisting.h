@@ -17,17 +17,12 @@ struct FolderContents {
     QStringList images;
     QStringList subFolders;
 };
-// The browser reads a folder once for both lists (the rules below).
+// The browser reads a folder once for both lists. images: the entries whose
+// names match *.jpg, ignoring case, of every kind (files, folders, links and
+// hidden entries alike). subFolders: the sub-folders for the folder list,
+// hidden ones (a leading dot) left out. Both sorted by name without regard to
+// case. A folder that cannot be read lists nothing.
 FolderContents readFolder(const QString &folder);
-
-// The folder's entries whose names match *.jpg, ignoring case, of every kind:
-// files, folders, links and hidden entries alike. Sorted by name without
-// regard to case. A folder that cannot be read lists nothing.
-QStringList listJpegEntries(const QString &folder);
-
-// The folder's sub-folders for the folder list, sorted like the images.
-// Hidden folders (a leading dot) are left out.
-QStringList listSubFolders(const QString &folder);
 
 // Sorts names case-insensitively under the user's locale; names that differ
 // only in case keep a fixed order.

@@ -28,6 +28,10 @@ public:
     // Ends a running play (its notice is Aborted) and closes the file.
     virtual void close() = 0;
     virtual Mode mode() const = 0;
+    // Music may be asked for soon (a show with tracks is about to begin, the
+    // track dialog shows): a device may get ready in the background. Plays
+    // do not depend on it.
+    virtual void prepare() {}
 
 signals:
     // One per play, on the user-interface thread.

@@ -2,12 +2,14 @@
 
 #include "document/paths.h"
 #include "platform/prompter.h"
-#include "show/midifile.h"
+#include "platform/midifile.h"
 #include "show/tracklibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace lumetra {
 
@@ -18,14 +20,24 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// The chosen file is the library track itself: the same path but for letter
-// case, or the same file reached by another path (a link).
+// The chosen file is the library track itself, however it was reached (a
+// link, another letter case on a file system that ignores case): the same
+// file on the same device. Names alone decide nothing, as two names that
+// differ only in letter case are two files here.
 bool sameFile(const QString &source, const QString &destination)
 {
-    if (source.toUpper() == destination.toUpper())
-        return true;
-    const QString a = QFileInfo(source).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(destination).canonicalFilePath();
+    struct stat a, b;
+    return ::stat(QFile::encodeName(source).constData(), &a) == 0
+        && ::stat(QFile::encodeName(destination).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
+}
+
+// Writes the checked bytes (what was read is what is kept) through a
+// temporary file that replaces the destination only once it is complete.
+bool saveTrack(const QByteArray &bytes, const QString &destination)
+{
+    QSaveFile out(destination);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
 } // namespace
@@ -51,10 +63,15 @@ QString importFailedText(const QString &name)
     return QStringLiteral("Unexpected error. Cannot import ") + quoted(name) + QLatin1Char('.');
 }
 
+QString importRefusedText(const QString &name, const QString &reason)
+{
+    return QStringLiteral("Cannot import ") + quoted(name) + QStringLiteral(": ") + reason
+        + QLatin1Char('.');
+}
+
 QString importNotMidiText(const QString &name)
 {
-    return QStringLiteral("Cannot import ") + quoted(name)
-        + QStringLiteral(": it is not a standard MIDI file.");
+    return importRefusedText(name, QStringLiteral("it is not a standard MIDI file"));
 }
 
 bool copyFileStream(const QString &source, const QString &destination)
@@ -87,7 +104,8 @@ void importMusicFile(Prompter &prompter, const QString &exeDir)
         if (source.isEmpty())
             return;
         const QString name = localName(source);
-        const QString destination = AddSlash(trackLibraryDir(exeDir)) + name;
+        const QString stored = libraryTrackName(name);
+        const QString destination = AddSlash(trackLibraryDir(exeDir)) + stored;
         if (sameFile(source, destination)) {
             prompter.message(Prompter::Kind::Error, importSameFileText(name));
             return;
@@ -99,20 +117,22 @@ void importMusicFile(Prompter &prompter, const QString &exeDir)
             prompter.message(Prompter::Kind::Error, importFailedText(name));
             return;
         }
-        if (readMidiFile(source).status != MidiFileStatus::Ok) {
-            prompter.message(Prompter::Kind::Error, importNotMidiText(name));
+        // The player's own check: what the library offers, a show can play.
+        const MidiFileCheck check = readMidiFile(source);
+        if (!check.ok()) {
+            prompter.message(Prompter::Kind::Error, importRefusedText(name, midiRefusalReason(check)));
             return;
         }
         if (QFileInfo::exists(destination)
-            && prompter.message(Prompter::Kind::Confirm, importOverwriteText(name),
+            && prompter.message(Prompter::Kind::Confirm, importOverwriteText(stored),
                                 Prompter::Buttons::YesNo)
                 != Prompter::Answer::Yes)
             continue;
-        if (!copyFileStream(source, destination)) {
+        if (!saveTrack(check.bytes, destination)) {
             prompter.message(Prompter::Kind::Error, importFailedText(name));
             return;
         }
-        prompter.message(Prompter::Kind::Information, importDoneText(name));
+        prompter.message(Prompter::Kind::Information, importDoneText(stored));
         return;
     }
 }

@@ -7,8 +7,10 @@ class Prompter;
 
 // Options > "&Import Music File (*.mid)": asks for a MIDI file and copies it
 // into the track library (exeDir's AudioTracks), asking before it replaces a
-// track of the same name; on No the file dialog opens again. A file that is
-// not a standard MIDI file is refused. The show's tracks do not change.
+// track of the same name; on No the file dialog opens again. A file that the
+// player would refuse is refused, saying why; one whose name does not end in
+// ".mid" is kept under such a name, so that the library lists it. The show's
+// tracks do not change.
 void importMusicFile(Prompter &prompter, const QString &exeDir);
 
 // The texts of the import.
@@ -17,6 +19,8 @@ QString importOverwriteText(const QString &name);
 QString importDoneText(const QString &name);
 QString importFailedText(const QString &name);
 QString importNotMidiText(const QString &name);
+// "Cannot import "NAME": REASON." for a reason of midiRefusalReason.
+QString importRefusedText(const QString &name, const QString &reason);
 
 // Copies source to destination through a temporary file beside the
 // destination, which replaces it only once the copy is complete: a copy that

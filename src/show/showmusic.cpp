@@ -22,11 +22,36 @@ bool ShowMusic::playTrack(int index, QString *error)
     return true;
 }
 
+void ShowMusic::advance()
+{
+    ++m_trackIndex;
+    if (m_trackIndex >= m_tracks.count())
+        m_trackIndex = 0;
+}
+
+bool ShowMusic::playOn(QString *error)
+{
+    for (;;) {
+        QString text;
+        if (playTrack(m_trackIndex, &text))
+            return true;
+        if (error && error->isEmpty())
+            *error = text;
+        // A list that shrank under the index, or a round with nothing playable.
+        if (m_trackIndex >= m_tracks.count() || ++m_failedInARow >= m_tracks.count()) {
+            m_device.close();
+            return false;
+        }
+        advance();
+    }
+}
+
 QString ShowMusic::start()
 {
     m_trackIndex = 0;
+    m_failedInARow = 0;
     QString error;
-    if (playTrack(0, &error))
+    if (playOn(&error) && error.isEmpty())
         return QString();
     if (error.isEmpty())
         error = QStringLiteral("The music track cannot be played.");
@@ -35,13 +60,12 @@ QString ShowMusic::start()
 
 void ShowMusic::notice(MidiDevice::Notice notice)
 {
-    if (notice != MidiDevice::Notice::Successful)
+    if (notice == MidiDevice::Notice::Successful)
+        m_failedInARow = 0;
+    else if (notice != MidiDevice::Notice::Failure || ++m_failedInARow >= m_tracks.count())
         return;
-    ++m_trackIndex;
-    if (m_trackIndex >= m_tracks.count())
-        m_trackIndex = 0;
-    if (!playTrack(m_trackIndex, nullptr))
-        m_device.close();
+    advance();
+    playOn(nullptr);
 }
 
 void ShowMusic::switchOff()
@@ -51,8 +75,8 @@ void ShowMusic::switchOff()
 
 void ShowMusic::switchOn()
 {
-    if (!playTrack(m_trackIndex, nullptr))
-        m_device.close();
+    m_failedInARow = 0;
+    playOn(nullptr);
 }
 
 void ShowMusic::stop(ShowEnd how)

@@ -33,6 +33,19 @@ void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs)
     }
 }
 
+bool isTrackName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
+}
+
+QString libraryTrackName(const QString &name)
+{
+    if (isTrackName(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? name.left(dot) : name) + QStringLiteral(".mid");
+}
+
 QStringList listTrackLibrary(const QString &audioDir)
 {
     // Files only: a folder named like a track would only fail to play. The
@@ -41,9 +54,7 @@ QStringList listTrackLibrary(const QString &audioDir)
     QStringList names =
         QDir(audioDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) {
-                                   return !n.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
-                               }),
+                               [](const QString &n) { return !isTrackName(n); }),
                 names.end());
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = QString::compare(a, b, Qt::CaseInsensitive);

@@ -18,6 +18,13 @@ QString trackLibraryDir(const QString &exeDir);
 // show; one that exists is left as the user keeps it.
 void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs = {});
 
+// Whether the library lists a file of this name: it ends in ".mid", in any
+// letter case.
+bool isTrackName(const QString &name);
+// The name a file chosen for import is kept under: its own when the library
+// lists such names, else with its extension (if any) replaced by ".mid".
+QString libraryTrackName(const QString &name);
+
 // The names of the library's *.mid files (any letter case, hidden ones
 // too), sorted alphabetically without regard to case. Empty when the
 // folder cannot be read.

@@ -83,6 +83,13 @@ QString saveChangesQuestion(const QString &showFile)
     return QStringLiteral("Save Changes to ") + showFileName(showFile) + QLatin1Char('?');
 }
 
+QString replaceChangedShowQuestion(const QString &showFile)
+{
+    return localName(showFile)
+           + QStringLiteral(" was changed by another program since it was opened. Replace it?\n"
+                            "(No saves the show under another name.)");
+}
+
 QString ShowFileCommands::showFilter()
 {
     return QStringLiteral("combined JPEG file (*.cjf)");
@@ -96,6 +103,7 @@ void ShowFileCommands::setCaptionsFromShowFile()
 void ShowFileCommands::resetShow()
 {
     m_doc.showFile.clear();
+    m_knownPath.clear();
     m_host.blankPreview();
     setCaptionsFromShowFile();
     ClearWorkDir(m_doc.workDir);
@@ -168,12 +176,38 @@ bool ShowFileCommands::askSaveTarget(bool askName)
     }
 }
 
+bool ShowFileCommands::changedByAnotherProgram() const
+{
+    if (m_knownPath.isEmpty() || m_knownPath != m_doc.showFile)
+        return false; // not a file this copy opened or saved
+    const FileStamp now = FileStamp::of(m_doc.showFile);
+    // A file that has gone is not replaced: the save writes it anew.
+    return now.exists && now != m_known;
+}
+
 ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 {
     const QString previousFile = m_doc.showFile;
-    if ((m_doc.showFile.isEmpty() || askName) && !askSaveTarget(askName)) {
-        m_doc.saveFinished(false);
-        return SaveResult::NoFileChosen;
+    if (m_doc.showFile.isEmpty() || askName) {
+        if (!askSaveTarget(askName)) {
+            m_doc.saveFinished(false);
+            return SaveResult::NoFileChosen;
+        }
+    } else if (changedByAnotherProgram()) {
+        // Another copy (or program) saved over the show: replacing it would
+        // silently undo that. The way out is another name.
+        switch (m_prompter.message(Prompter::Kind::Confirm, replaceChangedShowQuestion(m_doc.showFile),
+                                   Prompter::Buttons::YesNoCancel)) {
+        case Prompter::Answer::Yes:
+            break;
+        case Prompter::Answer::No:
+            if (askSaveTarget(true))
+                break;
+            [[fallthrough]]; // a cancelled dialog saves nothing, as Cancel
+        default:
+            m_doc.saveFinished(false);
+            return SaveResult::NotSaved;
+        }
     }
 
     BusyScope busy(m_host);
@@ -228,6 +262,8 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     }
 
     m_doc.saveFinished(true);
+    m_knownPath = m_doc.showFile;
+    m_known = FileStamp::of(m_doc.showFile);
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
     return SaveResult::Saved;
@@ -258,11 +294,19 @@ bool ShowFileCommands::LoadShow(const QString &path)
     }
 
     ClearWorkDir(m_doc.workDir);
+    // A working folder that cannot be written (a read-only cache, no home
+    // folder) is named as the cause, not the show; nothing has changed yet.
+    if (const QString problem = workFolderProblem(m_doc.workDir); !problem.isEmpty()) {
+        m_prompter.message(Prompter::Kind::Error, workFolderOpenError(problem));
+        return false;
+    }
     if (!CheckWorkSpace(m_prompter, file, folderPart(m_doc.workDir))) {
         resetShow();
         return false;
     }
 
+    // Taken before reading: a change made while the show is read counts too.
+    const FileStamp opened = FileStamp::of(file);
     TCjfHeader header;
     CjfReadReport report;
     bool ok;
@@ -290,6 +334,8 @@ bool ShowFileCommands::LoadShow(const QString &path)
 
     m_host.browseTo(m_doc.workDir);
     m_doc.showOpened(file);
+    m_knownPath = file;
+    m_known = opened;
     setCaptionsFromShowFile();
     m_host.listImages();
     m_host.updateStatusBar();

@@ -3,6 +3,7 @@
 // they need of the main window (captions, the browser, the preview, the
 // hourglass, progress) goes through FileCommandsHost, and every box and file
 // dialog through the prompter they are given.
+#include "platform/filestamp.h"
 #include "platform/prompter.h"
 #include "showfile/cjfformat.h"
 
@@ -73,11 +74,22 @@ private:
     void resetShow(); // New's steps after the save-changes question
     void setCaptionsFromShowFile();
     bool askSaveTarget(bool askName);
+    // Whether the show file on disk is no longer the one this copy opened or
+    // last saved (another program replaced or changed it).
+    bool changedByAnotherProgram() const;
 
     ShowDocument &m_doc;
     FileCommandsHost &m_host;
     Prompter &m_prompter;
+    // The show file as this copy last opened or saved it.
+    QString m_knownPath;
+    FileStamp m_known;
 };
+
+// The question before a save replaces a show that another program changed:
+// "NAME.cjf was changed by another program since it was opened. Replace it?"
+// No saves under another name, Cancel saves nothing.
+QString replaceChangedShowQuestion(const QString &showFile);
 
 // The question before changes could be lost: "Save Changes to NAME.cjf?".
 QString saveChangesQuestion(const QString &showFile);

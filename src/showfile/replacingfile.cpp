@@ -1,7 +1,7 @@
 #include "showfile/replacingfile.h"
 
 #include "document/paths.h"
-#include "showfile/cjfformat.h"
+#include "showfile/storedtext.h"
 
 #include <QDir>
 #include <QFile>

@@ -29,8 +29,6 @@ public:
     bool commit();
     // "file: cause" after a failure.
     QString error() const { return m_error; }
-    // The named temporary file while there is one, else empty.
-    QString temporaryPath() const { return m_tempPath; }
 
     // The start of the names of a target's named temporary files.
     static QString temporaryPrefix(const QString &targetName);

@@ -3,7 +3,7 @@
 #include "platform/freespace.h"
 #include "platform/prompter.h"
 #include "platform/volumes.h"
-#include "showfile/cjfformat.h"
+#include "showfile/cjfrecords.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,19 @@
 #include "showfile/workfolder.h"
 
+#include "showfile/posixfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,9 +73,158 @@ void ClearWorkDir(const QString &folder)
     }
 }
 
-WorkFolder::WorkFolder(const QString &base)
-    : m_path(chooseWorkDir(base))
+namespace {
+
+bool sameFile(const struct stat &a, const struct stat &b)
 {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the folder name in parent (a descriptor, or AT_FDCWD with a full
+// path) without following a link, and takes its lock without waiting. The
+// lock counts only while the name still leads to the folder locked: a folder
+// removed or replaced meanwhile is not ours. -1 when not taken.
+int lockFolder(int parent, const QByteArray &name)
+{
+    Fd fd(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return -1;
+    struct stat locked {}, named {};
+    if (::fstat(fd.get(), &locked) != 0 || ::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || !sameFile(locked, named))
+        return -1;
+    return fd.release();
+}
+
+// Removes what the folder dir holds, never following a link: links and files
+// are unlinked, real sub-folders emptied the same way and removed.
+void removeContents(int dir, int depth)
+{
+    ::fchmod(dir, 0700); // a folder made read-only would keep its entries
+    const int listFd = ::dup(dir);
+    if (listFd < 0)
+        return;
+    DIR *d = ::fdopendir(listFd);
+    if (!d) {
+        ::close(listFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.append(QByteArray(e->d_name));
+    }
+    ::closedir(d);
+    for (const QByteArray &name : std::as_const(names)) {
+        struct stat st {};
+        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= 16)
+                continue; // deeper than anything a run makes: left alone
+            Fd sub(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!sub.valid())
+                continue;
+            removeContents(sub.get(), depth + 1);
+            ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(dir, name.constData(), 0);
+        }
+    }
+}
+
+QString errnoProblem(const QString &folder, int err)
+{
+    return folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+int removeStaleWorkFolders(const QString &base)
+{
+    const QFileInfo info(base);
+    Fd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid())
+        return 0;
+    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
+                                  + QStringLiteral("[0-9]+$"));
+    const QStringList names = QDir(info.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                  | QDir::NoDotAndDotDot);
+    int removed = 0;
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray encoded = QFile::encodeName(name);
+        struct stat st {};
+        if (::fstatat(parent.get(), encoded.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        Fd lock(lockFolder(parent.get(), encoded));
+        if (!lock.valid())
+            continue; // a running copy holds it, or it went meanwhile
+        removeContents(lock.get(), 0);
+        if (::unlinkat(parent.get(), encoded.constData(), AT_REMOVEDIR) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QString workFolderProblem(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            return errnoProblem(folder, ENOTDIR);
+        return ::access(path.constData(), W_OK | X_OK) == 0 ? QString() : errnoProblem(folder, errno);
+    }
+    // Missing: the cause lies with the nearest folder above that exists.
+    QString above = QFileInfo(folder).absolutePath();
+    for (;;) {
+        const QByteArray a = QFile::encodeName(above);
+        if (::stat(a.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return errnoProblem(folder, ENOTDIR);
+            if (::access(a.constData(), W_OK | X_OK) != 0)
+                return errnoProblem(folder, errno);
+            return errnoProblem(folder, ENOENT);
+        }
+        const QString up = QFileInfo(above).absolutePath();
+        if (up == above)
+            return errnoProblem(folder, ENOENT);
+        above = up;
+    }
+}
+
+QString workFolderStartupWarning(const QString &problem)
+{
+    return QStringLiteral("The working folder, where opened shows are unpacked, cannot be created:\n") + problem
+           + QStringLiteral("\nShows cannot be opened until it can.");
+}
+
+QString workFolderOpenError(const QString &problem)
+{
+    return QStringLiteral("The show cannot be opened: the working folder, where it is unpacked, cannot be "
+                          "written:\n")
+           + problem;
+}
+
+WorkFolder::WorkFolder(const QString &base)
+{
+    removeStaleWorkFolders(base);
+    // A folder that another copy locks, or that a clean-up removes, between
+    // its creation and the lock is given up for the next number.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_path = chooseWorkDir(base);
+        if (!QFileInfo(m_path).isDir())
+            break;
+        m_lock = lockFolder(AT_FDCWD, QFile::encodeName(m_path));
+        if (m_lock >= 0)
+            break;
+    }
+    m_problem = m_lock >= 0 ? QString() : workFolderProblem(m_path);
+    if (m_problem.isEmpty() && m_lock < 0)
+        m_problem = errnoProblem(m_path, EWOULDBLOCK);
     ClearWorkDir(m_path);
 }
 
@@ -75,6 +232,8 @@ WorkFolder::~WorkFolder()
 {
     if (!m_removed)
         remove();
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
 
 QString WorkFolder::parentFolder() const
@@ -86,7 +245,12 @@ int WorkFolder::remove()
 {
     m_removed = true;
     ClearWorkDir(m_path);
-    return removeWorkDir(m_path);
+    const int err = removeWorkDir(m_path);
+    if (err == 0 && m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+    return err;
 }
 
 } // namespace lumetra

@@ -24,10 +24,30 @@ int removeWorkDir(const QString &folder);
 // ignored.
 void ClearWorkDir(const QString &folder);
 
-// The working folder of one run: chosen and created (emptied) when made,
-// emptied and removed when it ends. remove() reports why it could not go, so
-// that the owner can tell the user; a folder left over by an early end is
-// removed quietly by the destructor.
+// Removes the working folders that runs which ended without removing theirs
+// (killed, or a power cut) left beside base: folders named base + a number,
+// owned by this user, that no running copy holds locked. Only such folders
+// are touched, links are never followed (a link of such a name, or inside
+// such a folder, goes as a link; what it leads to stays), and a folder is
+// removed only while this call holds its lock, so a copy that is just taking
+// it keeps it. Returns how many were removed.
+int removeStaleWorkFolders(const QString &base);
+
+// Why folder cannot serve as a working folder: "FOLDER: cause" when it is not
+// a folder this program can write into, else empty.
+QString workFolderProblem(const QString &folder);
+// The warning at start-up when the working folder cannot be made, and the
+// error of an Open that fails for that reason; both name the folder.
+QString workFolderStartupWarning(const QString &problem);
+QString workFolderOpenError(const QString &problem);
+
+// The working folder of one run: chosen, created (emptied) and locked when
+// made, emptied and removed when it ends. While the folder exists this run
+// holds a lock on it (flock on the folder itself, which ends with the
+// process however it ends), so that a later start knows it is in use. Making
+// one first removes the stale folders of ended runs. remove() reports why it
+// could not go, so that the owner can tell the user; a folder left over by an
+// early end is removed quietly by the destructor.
 class WorkFolder {
 public:
     explicit WorkFolder(const QString &base = workFolderBase());
@@ -41,9 +61,13 @@ public:
     void clear() const { ClearWorkDir(m_path); }
     // Empties and removes the folder; the system's error number, or 0.
     int remove();
+    // "FOLDER: cause" when the folder could not be made, else empty.
+    const QString &problem() const { return m_problem; }
 
 private:
     QString m_path;
+    QString m_problem;
+    int m_lock = -1; // the folder, opened and locked
     bool m_removed = false;
 };
 

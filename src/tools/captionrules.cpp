@@ -2,6 +2,7 @@
 
 #include "document/slidelookup.h"
 #include "document/trim.h"
+#include "document/captionbytes.h"
 
 namespace lumetra::CaptionRules {
 
@@ -9,6 +10,17 @@ int findSlide(const TextList &slideFiles, const QString &itemText)
 {
     // The viewer finds a slide's caption by the same rule.
     return slideIndexContaining(slideFiles, itemText);
+}
+
+Room roomFor(const QString &text)
+{
+    return Room{qMax(MaxTyped, int(text.size())),
+                qMax(MaxCaptionBytes, captionBytes(text))};
+}
+
+bool fits(const QString &text, const Room &room)
+{
+    return text.size() <= room.characters && captionBytes(text) <= room.bytes;
 }
 
 QString label(int editIndex)

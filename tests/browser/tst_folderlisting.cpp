@@ -32,7 +32,7 @@ void TestFolderListing::listsEveryKindOfJpgEntrySorted()
     QVERIFY(QFile::link(d + "/b.jpg", d + "/link.jpg"));
     QVERIFY(QFile::link(d + "/gone", d + "/broken.jpg"));
 
-    const QStringList names = listJpegEntries(d);
+    const QStringList names = readFolder(d).images;
     // a.jpg and A.JPG differ only in case: both listed, next to each other.
     QCOMPARE(names.size(), 8);
     const QSet<QString> set(names.begin(), names.end());
@@ -43,7 +43,7 @@ void TestFolderListing::listsEveryKindOfJpgEntrySorted()
     QVERIFY(names.indexOf("b.jpg") < names.indexOf("c.Jpg"));
     QVERIFY(names.indexOf("c.Jpg") < names.indexOf("folder.jpg"));
     // The order does not depend on the order the disk gave.
-    QCOMPARE(listJpegEntries(d), names);
+    QCOMPARE(readFolder(d).images, names);
 }
 
 void TestFolderListing::unreadableAndMissingFolders()
@@ -58,9 +58,9 @@ void TestFolderListing::unreadableAndMissingFolders()
     QFile::setPermissions(locked, QFile::WriteOwner);
     if (::geteuid() != 0) { // root reads everything
         QCOMPARE(folderState(locked), FolderState::Unreadable);
-        QVERIFY(listJpegEntries(locked).isEmpty());
+        QVERIFY(readFolder(locked).images.isEmpty());
     }
-    QVERIFY(listJpegEntries(tmp.path() + "/nothing").isEmpty());
+    QVERIFY(readFolder(tmp.path() + "/nothing").images.isEmpty());
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -70,7 +70,7 @@ void TestFolderListing::subFoldersLeaveOutHidden()
     for (const char *n : {"Zoo", "apple", ".cache", "Beach"})
         QVERIFY(QDir(tmp.path()).mkdir(n));
     QVERIFY(test::writeFile(tmp.path() + "/file.jpg", "x"));
-    QCOMPARE(listSubFolders(tmp.path()), (QStringList{"apple", "Beach", "Zoo"}));
+    QCOMPARE(readFolder(tmp.path()).subFolders, (QStringList{"apple", "Beach", "Zoo"}));
 }
 
 void TestFolderListing::checkModelRaisesOnlyUserToggles()

@@ -1,7 +1,9 @@
 #include "show/midiimport.h"
+#include "show/tracklibrary.h"
 
 #include "midifixtures.h"
-#include "show/midifile.h"
+#include "midiwriter.h"
+#include "platform/midifile.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace lumetra;
 using test::ScriptedPrompter;
@@ -46,6 +49,11 @@ private slots:
     void sameFileIsRefused_data();
     void sameFileIsRefused();
     void notMidiIsRefused();
+    void unplayableIsRefusedWithTheReason_data();
+    void unplayableIsRefusedWithTheReason();
+    void otherLetterCaseIsAnotherFile();
+    void keptUnderANameTheLibraryLists_data();
+    void keptUnderANameTheLibraryLists();
     void overwriteYesReplacesCompletely();
     void overwriteNoReopensTheDialog_data();
     void overwriteNoReopensTheDialog();
@@ -115,8 +123,8 @@ void TestMidiImport::sameFileIsRefused_data()
 {
     QTest::addColumn<QString>("pick"); // relative to the program folder
     QTest::newRow("the library's own track") << QStringLiteral("AudioTracks/Song.mid");
-    QTest::newRow("other letter case") << QStringLiteral("AUDIOTRACKS/song.MID");
     QTest::newRow("through a link") << QStringLiteral("linked/Song.mid");
+    QTest::newRow("a hard link of it") << QStringLiteral("hard/Song.mid");
 }
 
 void TestMidiImport::sameFileIsRefused()
@@ -125,6 +133,10 @@ void TestMidiImport::sameFileIsRefused()
     const QByteArray song = test::tinyMidi(0.4);
     QVERIFY(test::writeFile(library() + QStringLiteral("/Song.mid"), song));
     QFile::link(library(), m_dir.filePath(QStringLiteral("linked")));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("hard"))));
+    QCOMPARE(::link(QFile::encodeName(library() + QStringLiteral("/Song.mid")).constData(),
+                    QFile::encodeName(m_dir.filePath(QStringLiteral("hard/Song.mid"))).constData()),
+             0);
     ScriptedPrompter prompter;
     prompter.choose(m_dir.filePath(pick));
     importMusicFile(prompter, exeDir());
@@ -135,6 +147,7 @@ void TestMidiImport::sameFileIsRefused()
     QCOMPARE(test::readFile(library() + QStringLiteral("/Song.mid")), song);
     QCOMPARE(listing(library()), QStringList{QStringLiteral("Song.mid")});
     QFile::remove(m_dir.filePath(QStringLiteral("linked")));
+    QDir(m_dir.filePath(QStringLiteral("hard"))).removeRecursively();
 }
 
 void TestMidiImport::notMidiIsRefused()
@@ -147,6 +160,76 @@ void TestMidiImport::notMidiIsRefused()
              QStringList{QStringLiteral("Cannot import \"Holiday.mid\": it is not a standard MIDI file.")});
     QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
     QVERIFY(listing(library()).isEmpty());
+}
+
+void TestMidiImport::unplayableIsRefusedWithTheReason_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    for (const test::UnplayableMidi &m : test::unplayableMidiFiles())
+        QTest::newRow(m.tag) << m.bytes << m.reason;
+    QTest::newRow("larger than 4 MB") << test::tinyMidi(0.3) + QByteArray(4 * 1024 * 1024, 0)
+                                      << QStringLiteral("it is larger than 4 MB, more than a music track can be");
+}
+
+void TestMidiImport::unplayableIsRefusedWithTheReason()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(test::writeFile(outside(QStringLiteral("Odd.mid")), bytes));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(QStringLiteral("Odd.mid")));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Cannot import \"Odd.mid\": %1.").arg(reason)});
+    QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
+    QVERIFY(listing(library()).isEmpty());
+}
+
+void TestMidiImport::otherLetterCaseIsAnotherFile()
+{
+    // Two program folders whose names differ in letter case are two folders:
+    // a track of the other one is imported, not refused as "onto itself".
+    const QByteArray mine = test::tinyMidi(0.3, 1);
+    const QByteArray theirs = test::tinyMidi(0.5, 2);
+    QVERIFY(test::writeFile(library() + QStringLiteral("/B.mid"), mine));
+    const QString other = m_dir.filePath(QStringLiteral("AUDIOTRACKS/B.mid"));
+    QVERIFY(test::writeFile(other, theirs));
+    ScriptedPrompter prompter;
+    prompter.choose(other);
+    prompter.answer(Prompter::Answer::Yes);
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(),
+             (QStringList{QStringLiteral("File \"B.mid\" already exists. Overwrite it?"),
+                          QStringLiteral("The selection \"B.mid\" has been added to the available audio tracks")}));
+    QCOMPARE(test::readFile(library() + QStringLiteral("/B.mid")), theirs);
+    QDir(m_dir.filePath(QStringLiteral("AUDIOTRACKS"))).removeRecursively();
+}
+
+void TestMidiImport::keptUnderANameTheLibraryLists_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("another extension") << QStringLiteral("x.txt") << QStringLiteral("x.mid");
+    QTest::newRow("a longer extension") << QStringLiteral("Song.midi") << QStringLiteral("Song.mid");
+    QTest::newRow("no extension") << QStringLiteral("Song") << QStringLiteral("Song.mid");
+    QTest::newRow("dots in the name") << QStringLiteral("Op. 9 No. 2.kar") << QStringLiteral("Op. 9 No. 2.mid");
+    QTest::newRow(".mid in capitals") << QStringLiteral("LOUD.MID") << QStringLiteral("LOUD.MID");
+}
+
+void TestMidiImport::keptUnderANameTheLibraryLists()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, kept);
+    const QByteArray song = test::tinyMidi(0.4);
+    QVERIFY(test::writeFile(outside(chosen), song));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(chosen));
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral("The selection \"%1\" has been added to the available audio tracks").arg(kept)});
+    // The library lists what the message names.
+    QCOMPARE(listTrackLibrary(library()), QStringList{kept});
+    QCOMPARE(test::readFile(library() + QLatin1Char('/') + kept), song);
 }
 
 void TestMidiImport::overwriteYesReplacesCompletely()

@@ -69,10 +69,15 @@ private slots:
         QTest::newRow("one track repeats")
             << QStringList{"only.mid"} << "S S"
             << "close; open only.mid; play; close; open only.mid; play" << 0;
-        QTest::newRow("aborted, superseded and failed plays start nothing")
+        QTest::newRow("aborted and superseded plays start nothing")
             << three << "A" << "" << 0;
         QTest::newRow("superseded") << three << "U" << "" << 0;
-        QTest::newRow("failure") << three << "F" << "" << 0;
+        // A track whose play failed counts as ended.
+        QTest::newRow("failure goes on with the next track")
+            << three << "F S" << "close; open 2.mid; play; close; open 3.mid; play" << 2;
+        QTest::newRow("failures all round: silent until switched on")
+            << three << "F F F N"
+            << "close; open 2.mid; play; close; open 3.mid; play; close; open 3.mid; play" << 2;
         QTest::newRow("music off closes; on restarts the same track")
             << three << "S O N" << "close; open 2.mid; play; close; close; open 2.mid; play" << 1;
         QTest::newRow("stop after music off: the aborted notice starts nothing")
@@ -100,34 +105,52 @@ private slots:
         QCOMPARE(music.trackIndex(), trackIndex);
     }
 
-    void firstTrackFailureIsReturned()
+    // Tracks that cannot be opened count as ended: the music goes on with
+    // the next; a whole round of them leaves it silent.
+    void unplayableTracksAreSkipped_data()
     {
-        FakeMidiDevice device;
-        device.failing.insert(QStringLiteral("1.mid"));
-        const TextList list = tracks({"1.mid", "2.mid"});
-        ShowMusic music(device, list);
-        listen(device, music);
-        QCOMPARE(music.start(), device.errorText);
-        QCOMPARE(device.takeCalls(), QStringLiteral("close; open 1.mid failed"));
-        QCOMPARE(device.mode(), MidiDevice::Mode::Closed);
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("startCalls");
+        QTest::addColumn<bool>("startReports"); // start() returns the device's text
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<int>("trackIndex");
+        QTest::newRow("the first: reported, and the second plays")
+            << QStringList{"1.mid"} << "S"
+            << "close; open 1.mid failed; close; open 2.mid; play" << true
+            << "close; open 3.mid; play" << 2;
+        QTest::newRow("a later one")
+            << QStringList{"2.mid"} << "S"
+            << "close; open 1.mid; play" << false
+            << "close; open 2.mid failed; close; open 3.mid; play" << 2;
+        QTest::newRow("the last: wraps to the first")
+            << QStringList{"3.mid"} << "S S"
+            << "close; open 1.mid; play" << false
+            << "close; open 2.mid; play; close; open 3.mid failed; close; open 1.mid; play" << 0;
+        QTest::newRow("none: silent, closed")
+            << QStringList{"1.mid", "2.mid", "3.mid"} << "N"
+            << "close; open 1.mid failed; close; open 2.mid failed; close; open 3.mid failed; close" << true
+            << "close; open 3.mid failed; close; open 1.mid failed; close; open 2.mid failed; close" << 1;
     }
-
-    void laterFailureClosesSilently()
+    void unplayableTracksAreSkipped()
     {
+        QFETCH(QStringList, failing);
+        QFETCH(QString, script);
+        QFETCH(QString, startCalls);
+        QFETCH(bool, startReports);
+        QFETCH(QString, calls);
+        QFETCH(int, trackIndex);
         FakeMidiDevice device;
-        device.failing.insert(QStringLiteral("2.mid"));
+        device.failing = QSet<QString>(failing.begin(), failing.end());
         const TextList list = tracks({"1.mid", "2.mid", "3.mid"});
         ShowMusic music(device, list);
         listen(device, music);
-        QCOMPARE(music.start(), QString());
-        device.takeCalls();
-        // The next track cannot be opened: the device closes and stays silent;
-        // the music does not skip ahead on its own.
-        QCOMPARE(run(device, music, "S"), QStringLiteral("close; open 2.mid failed; close"));
-        QCOMPARE(device.mode(), MidiDevice::Mode::Closed);
-        QCOMPARE(music.trackIndex(), 1);
-        // Music On tries the same track again.
-        QCOMPARE(run(device, music, "N"), QStringLiteral("close; open 2.mid failed; close"));
+        QCOMPARE(music.start(), startReports ? device.errorText : QString());
+        QCOMPARE(device.takeCalls(), startCalls);
+        QCOMPARE(run(device, music, script), calls);
+        QCOMPARE(music.trackIndex(), trackIndex);
+        if (failing.size() == 3)
+            QCOMPARE(device.mode(), MidiDevice::Mode::Closed);
     }
 
     void listShrankUnderTheIndex()

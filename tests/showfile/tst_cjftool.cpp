@@ -66,6 +66,11 @@ private slots:
         QVERIFY(test::writeFile(m_tmp.filePath("notashow.cjf"), "just text, long enough to hold a header......"));
         QVERIFY(test::writeFile(m_tmp.filePath("toomany.cjf"), test::rawHeader(1603) + QByteArray(1603 * 344, '\0')));
         QVERIFY(test::writeFile(m_tmp.filePath("v101.cjf"), test::rawHeader(0, QByteArray("\x04" "CJFF", 5), 0x3F8147AE)));
+        // Line 2: 26 characters of 3 bytes and three of one, 81 in all; line 3
+        // (no file for it) is not stored, so its length does not matter.
+        QVERIFY(test::writeFile(m_tmp.filePath("long.txt"),
+                                (QString::fromUtf8("fits\n") + QString::fromUtf8("東").repeated(26) + "abc\n"
+                                 + QString(90, QLatin1Char('z')) + "\n").toUtf8()));
         QVERIFY(QDir().mkpath(m_tmp.filePath("afolder")));
         QCOMPARE(::mkfifo(QFile::encodeName(m_tmp.filePath("afifo")).constData(), 0600), 0);
     }
@@ -107,6 +112,19 @@ private slots:
         QCOMPARE(t.code, 0);
         QVERIFY(t.out.contains("beach.jpg\tSunset\t1234\t1076\n"));
         QVERIFY(t.out.contains("loop\toff\n"));
+    }
+
+    // A caption that takes the whole 80 bytes is stored whole; the line after
+    // the last file is not stored and may be longer.
+    void captionsThatFitAreStoredWhole()
+    {
+        const QString full = QString::fromUtf8("東").repeated(26) + "ab";
+        QVERIFY(test::writeFile(m_tmp.filePath("full.txt"), (full + "\n" + QString(90, QLatin1Char('z'))).toUtf8()));
+        const Run c = runTool({"create", "--captions", "full.txt", "full.cjf", "beach.jpg"}, m_tmp.path());
+        QCOMPARE(c.code, 0);
+        const Run l = runTool({"list", "--json", "full.cjf"}, m_tmp.path());
+        const QJsonArray e = QJsonDocument::fromJson(l.out.toUtf8()).object().value("entries").toArray();
+        QCOMPARE(e.at(0).toObject().value("caption").toString(), full);
     }
 
     void extract()
@@ -151,10 +169,30 @@ private slots:
                                             << "notashow.cjf: Not a valid *.CJF file. (no CJFF magic)";
         QTest::newRow("missing file") << QStringList{"create", "x.cjf", "beach.jpg", "gone.jpg"} << 1
                                       << "gone.jpg: no such file";
+        QTest::newRow("caption the file cannot hold") << QStringList{"create", "--captions", "long.txt", "x.cjf",
+                                                                    "beach.jpg", "dune.jpg"}
+                                                      << 1 << "long.txt: the caption on line 2 is too long: 81 bytes";
         QTest::newRow("delay out of range") << QStringList{"create", "--delay", "60", "x.cjf", "beach.jpg"} << 2
                                             << "--delay takes 5 to 45 seconds";
         QTest::newRow("no files") << QStringList{"create", "x.cjf"} << 2 << "at least one FILE";
         QTest::newRow("unknown option") << QStringList{"list", "--xml", "x.cjf"} << 2 << "unknown option --xml";
+        QTest::newRow("unknown option after files") << QStringList{"create", "x.cjf", "beach.jpg", "--fast"} << 2
+                                                    << "unknown option --fast";
+        QTest::newRow("unknown short option") << QStringList{"extract", "-f", "s.cjf", "o"} << 2
+                                              << "unknown option -f";
+        QTest::newRow("option of another command") << QStringList{"list", "--force", "x.cjf"} << 2
+                                                   << "unknown option --force";
+        QTest::newRow("unknown option before the command") << QStringList{"--json", "list", "x.cjf"} << 2
+                                                           << "unknown option --json";
+        QTest::newRow("delay without a value") << QStringList{"create", "x.cjf", "beach.jpg", "--delay"} << 2
+                                               << "--delay needs a value";
+        QTest::newRow("delay given as --delay=") << QStringList{"create", "--delay=3", "x.cjf", "beach.jpg"} << 2
+                                                 << "--delay takes 5 to 45 seconds, not 3";
+        QTest::newRow("value for a switch") << QStringList{"list", "--json=yes", "x.cjf"} << 2 << "--json";
+        QTest::newRow("too many shows to list") << QStringList{"list", "a.cjf", "b.cjf"} << 2
+                                                << "list takes one SHOW.cjf";
+        QTest::newRow("extract without a folder") << QStringList{"extract", "a.cjf"} << 2
+                                                  << "extract takes SHOW.cjf and DIR";
     }
     void failures()
     {
@@ -169,13 +207,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_tmp.filePath("x.cjf")));
     }
 
+    // Help is asked for in several ways, before or after a command, and wins
+    // over whatever else the line holds.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("-h") << QStringList{"-h"};
+        QTest::newRow("help command") << QStringList{"help"};
+        QTest::newRow("after a command") << QStringList{"create", "x.cjf", "--help"};
+        QTest::newRow("beside a bad option") << QStringList{"list", "--xml", "--help"};
+    }
     void help()
     {
-        const Run r = runTool({"--help"}, m_tmp.path());
+        QFETCH(QStringList, args);
+        const Run r = runTool(args, m_tmp.path());
         QCOMPARE(r.code, 0);
+        QVERIFY(r.err.isEmpty());
         for (const char *word : {"list [--json]", "create", "--captions", "extract [--force]", "--version",
                                  "Exit status"})
             QVERIFY2(r.out.contains(word), word);
+        QVERIFY(!QFileInfo::exists(m_tmp.filePath("x.cjf")));
+    }
+
+    // After "--" every argument is a file, even one whose name starts with a dash.
+    void filesAfterDoubleDash()
+    {
+        QVERIFY(test::writeFile(m_tmp.filePath("-dash.jpg"), "dash"));
+        const Run c = runTool({"create", "--no-loop", "--", "dashed.cjf", "-dash.jpg"}, m_tmp.path());
+        QCOMPARE(c.code, 0);
+        const Run l = runTool({"list", "dashed.cjf"}, m_tmp.path());
+        QVERIFY2(l.out.contains("loop\toff\n") && l.out.contains("-dash.jpg\t \t4\t"), qPrintable(l.out));
     }
 
     void version()

@@ -539,6 +539,127 @@ private slots:
         QCOMPARE(w.details, name + " (4 of 10 bytes)");
     }
 
+    // Another program (another copy of Lumetra, say) saved over the show
+    // since this copy opened or last saved it: a save asks before replacing
+    // it, and Save As is the way out.
+    void saveOverAShowChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("known");   // how this copy knows the file: "saved", "opened"
+        QTest::addColumn<QString>("change");  // by the other program: "none", "replaced", "touched", "deleted"
+        QTest::addColumn<QString>("answer");  // to the question: "yes", "no", "cancel"; "" none expected
+        QTest::addColumn<QString>("saveAs");  // the name chosen after No; "" a cancelled dialog
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("showHolds"); // afterwards: "ours" (this save), "theirs" (left as it was)
+        QTest::newRow("unchanged since saved") << "saved" << "none" << "" << "" << true << "ours";
+        QTest::newRow("unchanged since opened") << "opened" << "none" << "" << "" << true << "ours";
+        QTest::newRow("replaced, Yes replaces it") << "saved" << "replaced" << "yes" << "" << true << "ours";
+        QTest::newRow("opened, replaced, Yes") << "opened" << "replaced" << "yes" << "" << true << "ours";
+        QTest::newRow("replaced, Cancel keeps it") << "saved" << "replaced" << "cancel" << "" << false << "theirs";
+        QTest::newRow("opened, replaced, Cancel") << "opened" << "replaced" << "cancel" << "" << false << "theirs";
+        QTest::newRow("replaced, No saves as another name") << "saved" << "replaced" << "no" << "copy.cjf" << true
+                                                            << "theirs";
+        QTest::newRow("replaced, No, dialog cancelled") << "saved" << "replaced" << "no" << "" << false << "theirs";
+        QTest::newRow("rewritten in place later") << "saved" << "touched" << "cancel" << "" << false << "theirs";
+        QTest::newRow("deleted: written anew") << "saved" << "deleted" << "" << "" << true << "ours";
+    }
+    void saveOverAShowChangedElsewhere()
+    {
+        QFETCH(QString, known);
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, saved);
+        QFETCH(QString, showHolds);
+        Fixture f;
+        const QString slide = f.addSlide("a.jpg");
+        const QString show = f.path("shows/show.cjf");
+        QVERIFY(QDir().mkpath(f.path("shows")));
+        if (known == "saved") {
+            f.prompter.choose(show);
+            QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
+        } else {
+            QVERIFY(CombineFiles({slide}, show, TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+            QVERIFY(f.commands.LoadShow(show));
+        }
+
+        if (change == "replaced") { // as a save of another copy does: a new file in its place
+            const QString theirs = f.path("theirs.jpg");
+            QVERIFY(test::writeFile(theirs, "their slide"));
+            QVERIFY(CombineFiles({theirs}, show, TCjfHeader::make(1, 20, true, false, true, true), TextList{}));
+        } else if (change == "touched") { // the same file written again, later
+            const QByteArray bytes = test::readFile(show);
+            QFile file(show);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(bytes), bytes.size());
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
+                                     QFileDevice::FileModificationTime));
+        } else if (change == "deleted") {
+            QVERIFY(QFile::remove(show));
+        }
+        const QByteArray left = test::readFile(show);
+
+        f.doc.setLoop(false); // this copy's change
+        if (!answer.isEmpty())
+            f.prompter.answer(answer == "yes" ? Prompter::Answer::Yes
+                              : answer == "no" ? Prompter::Answer::No : Prompter::Answer::Cancel);
+        if (answer == "no")
+            f.prompter.choose(saveAs.isEmpty() ? QString() : f.path("shows/" + saveAs));
+        const ShowFileCommands::SaveResult result = f.commands.SaveShow(false);
+
+        QCOMPARE(result == ShowFileCommands::SaveResult::Saved, saved);
+        QCOMPARE(f.doc.modified(), !saved);
+        if (answer.isEmpty()) {
+            QVERIFY(f.prompter.boxes.isEmpty());
+        } else {
+            QCOMPARE(f.prompter.boxes.size(), 1);
+            QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Confirm);
+            QCOMPARE(f.prompter.boxes.first().buttons, Prompter::Buttons::YesNoCancel);
+            QVERIFY(f.prompter.boxes.first().text.startsWith(
+                "show.cjf was changed by another program since it was opened. Replace it?"));
+        }
+        QVERIFY(!f.prompter.answersLeft());
+        if (showHolds == "theirs") {
+            QCOMPARE(test::readFile(show), left);
+        } else {
+            const std::optional<CjfDirectory> dir = f.directory(show);
+            QVERIFY(dir);
+            QCOMPARE(dir->header.loopShow, std::uint8_t(0));
+            QCOMPARE(dir->entries.first().fileName, QStringLiteral("a.jpg"));
+        }
+        const QString savedAs = saveAs.isEmpty() ? show : f.path("shows/" + saveAs);
+        if (saved) {
+            QCOMPARE(f.doc.showFile, savedAs);
+            QCOMPARE(f.directory(savedAs)->header.loopShow, std::uint8_t(0));
+            // What this copy saved is what it knows now: the next save asks nothing.
+            f.prompter.boxes.clear();
+            QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
+            QVERIFY(f.prompter.boxes.isEmpty());
+        } else {
+            QCOMPARE(f.doc.showFile, show);
+        }
+    }
+
+    // A working folder that cannot be written is named as the cause of a
+    // failed open, not the show; the show on screen stays.
+    void openNamesAnUnwritableWorkingFolder()
+    {
+        Fixture f;
+        const QString slide = f.addSlide("a.jpg");
+        const QString show = f.path("show.cjf");
+        QVERIFY(CombineFiles({slide}, show, TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+        QVERIFY(test::writeFile(f.path("plain"), "a file where the cache should be"));
+        f.doc.workDir = f.path("plain/Lumetra/~LumetraSlides1");
+        f.doc.showFile = f.path("current.cjf");
+        QVERIFY(!f.commands.LoadShow(show));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList{"The show cannot be opened: the working folder, where it is unpacked, cannot be written:\n"
+                             + f.doc.workDir + ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR))});
+        QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Error);
+        QCOMPARE(f.doc.slideFiles.items(), QStringList{slide});
+        QCOMPARE(f.doc.showFile, f.path("current.cjf"));
+    }
+
     void cancelledOpenLeavesUntitledShow()
     {
         Fixture f;

@@ -105,6 +105,38 @@ private slots:
         QCOMPARE(saved.items(), want);
     }
 
+    // Two copies of the program, one list file: each keeps the entries the
+    // other wrote since it read the file, newest of all first.
+    void twoCopiesKeepEachOthersEntries()
+    {
+        const QString exe = m_tmp.filePath("two-copies");
+        QDir().mkpath(exe);
+        QVERIFY(test::writeFile(exe + "/rctf", (show("x.cjf") + "\r\n").toUtf8()));
+        TextList first, second;
+        UpdateRecentFiles(first, exe, QString(), true);
+        UpdateRecentFiles(second, exe, QString(), true);
+
+        UpdateRecentFiles(first, exe, show("a.cjf"), false);
+        UpdateRecentFiles(second, exe, show("b.cjf"), false);
+        const QStringList afterSecond{show("b.cjf"), show("a.cjf"), show("x.cjf")};
+        QCOMPARE(second.items(), afterSecond);
+        TextList saved;
+        QVERIFY(saved.loadFromFile(exe + "/rctf"));
+        QCOMPARE(saved.items(), afterSecond);
+
+        // The first copy's next save keeps the second's entry, and its own.
+        UpdateRecentFiles(first, exe, show("c.cjf"), false);
+        const QStringList afterFirst{show("c.cjf"), show("b.cjf"), show("a.cjf"), show("x.cjf")};
+        QCOMPARE(first.items(), afterFirst);
+        QVERIFY(saved.loadFromFile(exe + "/rctf"));
+        QCOMPARE(saved.items(), afterFirst);
+
+        // A show of the list that was deleted during the run keeps its place.
+        QVERIFY(QFile::remove(show("b.cjf")));
+        UpdateRecentFiles(first, exe, show("a.cjf"), false);
+        QCOMPARE(first.items(), afterFirst);
+    }
+
     // Failures are silent: an unreadable list file leaves the list as it was,
     // an unwritable folder leaves the list right for the run.
     void failuresAreSilent()

@@ -3,10 +3,41 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace lumetra;
+
+namespace {
+
+// The child's part of lockedFolderOfARunningCopyStays: a run that takes a
+// working folder, puts a slide in it, says where, and then waits until it is
+// killed.
+int holdWorkFolder(const char *base)
+{
+    WorkFolder folder(QString::fromLocal8Bit(base));
+    if (!test::writeFile(folder.path() + QStringLiteral("/slide.jpg"), "held"))
+        return 1;
+    std::printf("%s\n", QFile::encodeName(folder.path()).constData());
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    return 0;
+}
+
+constexpr const char *HoldVariable = "LUMETRA_TEST_HOLD_WORK_FOLDER";
+
+} // namespace
 
 class TestWorkDir : public QObject {
     Q_OBJECT
@@ -20,6 +51,126 @@ private slots:
         const QString deep = tmp.filePath(QStringLiteral("a/b"));
         ClearWorkDir(deep); // the parent is missing: nothing is created
         QVERIFY(!QFileInfo(tmp.filePath(QStringLiteral("a"))).exists());
+    }
+
+    // Making a working folder removes the folders that ended runs left
+    // behind, and nothing else: other names, links (and what they lead to),
+    // plain files.
+    void staleFoldersOfEndedRunsGo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "folder", "file", "link", "folder holding a link"
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("folder of an ended run") << "~LumetraSlides3" << "folder" << true;
+        QTest::newRow("the number this run takes") << "~LumetraSlides1" << "folder" << true;
+        QTest::newRow("folder holding a link out") << "~LumetraSlides4" << "folder holding a link" << true;
+        QTest::newRow("no number") << "~LumetraSlides" << "folder" << false;
+        QTest::newRow("not a number") << "~LumetraSlides2x" << "folder" << false;
+        QTest::newRow("another name") << "Slides5" << "folder" << false;
+        QTest::newRow("a file of that name") << "~LumetraSlides6" << "file" << false;
+        QTest::newRow("a link of that name") << "~LumetraSlides7" << "link" << false;
+    }
+    void staleFoldersOfEndedRunsGo()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, gone);
+        QTemporaryDir tmp;
+        const QString parent = tmp.filePath("cache/Lumetra");
+        const QString outside = tmp.filePath("outside");
+        QVERIFY(test::writeFile(outside + "/precious.jpg", "keep"));
+        const QString entry = parent + "/" + name;
+        if (kind == "file") {
+            QVERIFY(test::writeFile(entry, "a file"));
+        } else if (kind == "link") {
+            QVERIFY(QDir().mkpath(parent));
+            QVERIFY(QFile::link(outside, entry));
+        } else {
+            QVERIFY(test::writeFile(entry + "/slide.jpg", "x"));
+            QVERIFY(test::writeFile(entry + "/sub/track.mid", "y"));
+            QVERIFY(test::writeFile(entry + "/show.cjf", "z"));
+            QFile::setPermissions(entry + "/slide.jpg", QFile::ReadOwner);
+            if (kind == "folder holding a link")
+                QVERIFY(QFile::link(outside, entry + "/out"));
+        }
+
+        const WorkFolder work(parent + "/~LumetraSlides");
+        QVERIFY(QFileInfo(work.path()).isDir());
+        QCOMPARE(QFileInfo(entry).isSymLink() || QFileInfo::exists(entry), !gone || work.path() == entry);
+        if (work.path() == entry) // taken anew, empty
+            QVERIFY(QDir(entry).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        if (kind == "link")
+            QVERIFY(QFileInfo(entry).isSymLink());
+        QCOMPARE(test::readFile(outside + "/precious.jpg"), QByteArray("keep"));
+    }
+
+    // A running copy's folder stays however many copies start; once that
+    // copy is killed (no chance to clean up), the next start removes it.
+    void lockedFolderOfARunningCopyStays()
+    {
+        QTemporaryDir tmp;
+        const QString base = tmp.filePath("cache/Lumetra/~LumetraSlides");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(HoldVariable, base);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(30000));
+        const QString held = QString::fromLocal8Bit(child.readLine()).trimmed();
+        QCOMPARE(held, base + "1");
+        QCOMPARE(test::readFile(held + "/slide.jpg"), QByteArray("held"));
+
+        {
+            const WorkFolder second(base);
+            QCOMPARE(second.path(), base + "2");
+            QCOMPARE(test::readFile(held + "/slide.jpg"), QByteArray("held"));
+        }
+        QVERIFY(!QFileInfo::exists(base + "2")); // removed when it ended
+
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(held + "/slide.jpg")); // left behind by the kill
+
+        const WorkFolder next(base);
+        QCOMPARE(next.path(), base + "1"); // the stale one went and its number is free
+        QVERIFY(!QFileInfo::exists(held + "/slide.jpg"));
+    }
+
+    // A cache folder that cannot be written is named, with the cause, once
+    // the working folder cannot be made there.
+    void unwritableCacheIsNamed_data()
+    {
+        QTest::addColumn<QString>("cacheKind"); // "under a file", "read-only"
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("cache under a plain file") << "under a file" << QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QTest::newRow("read-only cache") << "read-only" << QString::fromLocal8Bit(std::strerror(EACCES));
+    }
+    void unwritableCacheIsNamed()
+    {
+        QFETCH(QString, cacheKind);
+        QFETCH(QString, cause);
+        QTemporaryDir tmp;
+        QString cache = tmp.filePath("cache");
+        if (cacheKind == "under a file") {
+            QVERIFY(test::writeFile(tmp.filePath("plain"), "x"));
+            cache = tmp.filePath("plain/cache");
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes into read-only folders");
+            QVERIFY(QDir().mkpath(cache));
+            QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const WorkFolder work(cache + "/Lumetra/~LumetraSlides");
+        QCOMPARE(work.problem(), work.path() + ": " + cause);
+        QVERIFY(work.path().startsWith(cache + "/Lumetra/~LumetraSlides"));
+        QCOMPARE(workFolderProblem(work.path()), work.problem());
+        QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A folder that can be written has no problem.
+        const WorkFolder fine(tmp.filePath("good/Lumetra/~LumetraSlides"));
+        QVERIFY(fine.problem().isEmpty());
+        QVERIFY(workFolderProblem(fine.path()).isEmpty());
     }
 
     void keepsOnlyCjfFilesAndFolders()
@@ -44,5 +195,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkDir)
+// The test program also plays the child of lockedFolderOfARunningCopyStays.
+int main(int argc, char **argv)
+{
+    if (const char *base = std::getenv(HoldVariable))
+        return holdWorkFolder(base);
+    QCoreApplication app(argc, argv);
+    TestWorkDir test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_workdir.moc"

@@ -6,7 +6,8 @@
 // is read back and must be a standard MIDI file lasting 20 to 60 seconds.
 #include "tunes.h"
 
-#include "show/midifile.h"
+#include "midiwriter.h"
+#include "platform/midifile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -123,6 +123,15 @@ void AppWindows::wire()
                      [this, &doc] { importMusicFile(m_prompter, doc.exeDir); });
     TfmQueryMusicSelect *query = m_queryMusicSelect.get();
     show->setQueryMusicSelect([query] { query->exec(); });
+    // A show with music (opened, or its tracks chosen): the synthesizer may
+    // load in the background, so that Begin Show's first note is not late.
+    MidiDevice *showMusic = &m_showMusic;
+    const auto prepareMusic = [&doc, showMusic] {
+        if (doc.musicEnabled() && !doc.trackFiles.isEmpty())
+            showMusic->prepare();
+    };
+    QObject::connect(&doc, &ShowDocument::statusBarUpdate, &main, prepareMusic);
+    QObject::connect(&main, &TfmMain::showCaptionChanged, &main, prepareMusic); // a show opened
 }
 
 // "&Edit Slide Caption": the caption of the selected image's slide, the image

@@ -322,6 +322,9 @@ void TfmMain::FormShow()
             move(r.topLeft());
         }
         emit creditsRequested(true);
+        // Said once: without a working folder no show can be opened.
+        if (const QString problem = m_workFolder->problem(); !problem.isEmpty())
+            m_prompter.message(Prompter::Kind::Warning, workFolderStartupWarning(problem));
         if (!startup.showPath.isEmpty())
             LoadShow(startup.showPath);
     }

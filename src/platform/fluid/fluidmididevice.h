@@ -1,72 +1,58 @@
 #pragma once
+#include "platform/fluid/fluidengine.h"
 #include "platform/mididevice.h"
 
+#include <QByteArray>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace lumetra {
 
-class FluidEngine;
-
-// The music device on the FluidSynth synthesizer with a General MIDI
-// SoundFont. The synthesizer, its player and the audio output live on a
-// thread of the device's own; the user-interface thread only posts requests
-// to it and never waits for the audio system. The end of a track is found
-// from the player's ticks (bounded by the track's length in time), and each
-// play gets exactly one notice, queued to the thread that owns the device.
-//
-// Sound goes to the first of PipeWire, PulseAudio and ALSA that opens
-// (tried once per process, off the user-interface thread, with a bounded
-// wait); where none does, the synthesizer renders in real time into a silent
-// sink, so notices still come when a track really ends.
+// A music device on the program's FluidSynth engine (fluidengine.h): the
+// five device operations over sixteen channels of the shared synthesizer.
+// Opening reads and checks the file (platform/midifile.h) on the calling
+// thread; the engine plays exactly those bytes. Each play gets exactly one
+// notice, queued to the thread that owns the device.
 class FluidMidiDevice : public MidiDevice {
     Q_OBJECT
 public:
-    enum class Output { Auto, Silent };
-    // Sees every block of rendered stereo audio, on the rendering thread.
-    using AudioTap = std::function<void(const float *left, const float *right, int frames)>;
+    using Output = FluidEngine::Output;
+    using AudioTap = FluidEngine::AudioTap;
+    using Options = FluidEngine::Options;
+    static constexpr int SampleRate = FluidEngine::SampleRate;
 
-    struct Options {
-        // Tried in order; the first SoundFont file found is used.
-        QStringList soundFonts = standardSoundFonts();
-        Output output = Output::Auto;
-        // How long the last notes may ring after the last event.
-        int ringOutMs = 300;
-        AudioTap tap;
-    };
-
-    // Where Debian's fluid-soundfont-gm (and other systems) put the General
-    // MIDI SoundFont.
-    static QStringList standardSoundFonts();
-    static constexpr int SampleRate = 44100;
-
-    explicit FluidMidiDevice(QObject *parent = nullptr);
-    explicit FluidMidiDevice(Options options, QObject *parent = nullptr);
+    // A device on the given engine, which it shares with other devices.
+    explicit FluidMidiDevice(std::shared_ptr<FluidEngine> engine, QObject *parent = nullptr);
+    // A device with an engine of its own.
+    explicit FluidMidiDevice(Options options = Options(), QObject *parent = nullptr);
     ~FluidMidiDevice() override;
 
     bool open(const QString &path, QString *error = nullptr) override;
     void play() override;
     void close() override;
     Mode mode() const override { return m_mode; }
+    // Loads the engine in the background, so that a play soon starts at once.
+    void prepare() override;
 
+    FluidEngine &engine() const { return *m_engine; }
     // The SoundFont in use; empty when none was found.
-    QString soundFont() const { return m_soundFont; }
+    QString soundFont() const { return m_engine->soundFont(); }
     // Where the last play's sound went: "pulseaudio", "alsa", ... or "silent";
     // empty before the first play has started.
-    QString outputName() const;
+    QString outputName() const { return m_engine->outputName(); }
 
-    static QString noSoundFontText();
+    static QStringList standardSoundFonts() { return lumetra::standardSoundFonts(); }
+    static QString noSoundFontText() { return lumetra::noSoundFontText(); }
 
 private:
-    friend class FluidEngine;
+    friend struct FluidEngine::State;
     void ended(quint64 play, bool complete);
 
     std::shared_ptr<FluidEngine> m_engine;
-    QString m_soundFont;
+    int m_slot = -1;
     Mode m_mode = Mode::Closed;
-    QString m_path;
+    QByteArray m_bytes; // the open file, as read and checked
     qint64 m_lastTick = 0;
     double m_seconds = 0;
     quint64 m_play = 0; // the number of the latest play

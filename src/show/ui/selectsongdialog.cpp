@@ -77,7 +77,9 @@ void TfmSelectSong::buildControls()
     lbxMusicFiles->setDragDropMode(QAbstractItemView::DragOnly);
     lbxMusicFiles->installEventFilter(this);
     lbxMusicFiles->viewport()->installEventFilter(this);
-    connect(lbxMusicFiles, &QListWidget::currentRowChanged, this, [this] {
+    // On the change of selection, not of the current row: a mouse press makes
+    // the item current before it selects it, a key does both at once.
+    connect(lbxMusicFiles, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_selectingByCode)
             lbxMusicFilesClick();
     });
@@ -224,6 +226,8 @@ void TfmSelectSong::FormShow()
     lbxMusicFiles->addItems(listTrackLibrary(audioDir));
     btPreview->setEnabled(lbxMusicFiles->count() > 0);
     FillTrackGrid(m_doc.trackFiles);
+    if (lbxMusicFiles->count() > 0)
+        m_preview.prepare(); // a preview may follow: the synthesizer loads meanwhile
     lbxMusicFiles->setFocus();
     if (lbxMusicFiles->count() > 0)
         lbxMusicFiles->setCurrentRow(0);

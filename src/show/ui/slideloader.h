@@ -1,5 +1,5 @@
 #pragma once
-#include "show/filestamp.h"
+#include "platform/filestamp.h"
 #include "show/slidefit.h"
 
 #include <QImage>

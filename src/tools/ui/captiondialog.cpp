@@ -15,33 +15,32 @@
 
 namespace lumetra {
 
-// Refuses typing beyond 75 characters the way a classic edit box does, while a
-// longer caption set by code (one read from a show file keeps up to 80) is
-// shown whole and stays whole until the user shortens it. QLineEdit's own
-// maximum length would cut such a caption as soon as it is set.
-class TypedLengthValidator : public QValidator {
+// Refuses typing beyond the caption's room (75 characters, and what the show
+// file keeps whole) the way a classic edit box refuses a 76th character,
+// while a longer caption set by code (one read from a show file) is shown
+// whole and stays whole until the user shortens it. QLineEdit's own maximum
+// length would cut such a caption as soon as it is set.
+class CaptionRoomValidator : public QValidator {
 public:
-    TypedLengthValidator(QLineEdit *edit, int maxTyped)
+    explicit CaptionRoomValidator(QLineEdit *edit)
         : QValidator(edit)
-        , m_max(maxTyped)
-        , m_allowed(maxTyped)
+        , m_room(CaptionRules::roomFor(QString()))
     {
         // What the user removes is not given back.
         connect(edit, &QLineEdit::textChanged, this,
-                [this](const QString &t) { m_allowed = qMax(m_max, int(t.size())); });
+                [this](const QString &t) { m_room = CaptionRules::roomFor(t); });
     }
 
     // Code is about to set this text: it stands whole.
-    void allow(const QString &text) { m_allowed = qMax(m_max, int(text.size())); }
+    void allow(const QString &text) { m_room = CaptionRules::roomFor(text); }
 
     State validate(QString &input, int &) const override
     {
-        return input.size() <= m_allowed ? Acceptable : Invalid;
+        return CaptionRules::fits(input, m_room) ? Acceptable : Invalid;
     }
 
 private:
-    int m_max;
-    int m_allowed;
+    CaptionRules::Room m_room;
 };
 
 TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
@@ -64,7 +63,7 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     big.setBold(true);
     edCaption->setFont(big);
     edCaption->setGeometry(5, 4, 477, 26);
-    m_validator = new TypedLengthValidator(edCaption, CaptionRules::MaxTyped);
+    m_validator = new CaptionRoomValidator(edCaption);
     edCaption->setValidator(m_validator);
 
     Bevel1 = new QFrame(this);

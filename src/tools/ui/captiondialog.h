@@ -9,7 +9,7 @@ class QPushButton;
 namespace lumetra {
 
 class ShowDocument;
-class TypedLengthValidator;
+class CaptionRoomValidator;
 
 // The caption editor (fmCaption): one line of text for the slide at
 // editIndex. Every way of closing it stores the box's text trimmed; there is
@@ -40,7 +40,7 @@ protected:
 
 private:
     ShowDocument &m_doc;
-    TypedLengthValidator *m_validator = nullptr;
+    CaptionRoomValidator *m_validator = nullptr;
 };
 
 } // namespace lumetra

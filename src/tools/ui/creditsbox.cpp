@@ -1,5 +1,6 @@
 #include "tools/ui/creditsbox.h"
 
+#include "tools/aboutversion.h"
 #include "tools/ui/toolglyphs.h"
 
 #include <QEvent>
@@ -34,7 +35,7 @@ TfmCreditsR::TfmCreditsR(QWidget *owner)
     pnVersion->setObjectName(QStringLiteral("pnVersion"));
     pnVersion->setFrameStyle(QFrame::Panel | QFrame::Raised);
     pnVersion->setGeometry(0, CreditsPictureHeight, CreditsPictureWidth, 29);
-    Label1 = new QLabel(QStringLiteral("Version 1.05 for Windows 95"), pnVersion);
+    Label1 = new QLabel(aboutVersionLine(), pnVersion);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 2, 190, 25);
     btOK = new QPushButton(QStringLiteral("OK"), pnVersion);

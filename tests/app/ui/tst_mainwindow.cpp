@@ -128,8 +128,9 @@ void TestMainWindow::cleanup()
 void TestMainWindow::startUp()
 {
     const QString base = m_dirs->cache() + "/Lumetra/~LumetraSlides";
-    QVERIFY(QDir().mkpath(base + "1"));
-    QVERIFY(QDir().mkpath(base + "2"));
+    // Two copies running already hold the first two numbers.
+    const WorkFolder first(base), second(base);
+    QCOMPARE(second.path(), base + "2");
     ScriptedPrompter prompter;
     TfmMain w(prompter, m_dirs->startup());
     QCOMPARE(w.windowTitle(), QString("Lumetra - Untitled"));

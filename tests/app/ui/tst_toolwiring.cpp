@@ -1,6 +1,7 @@
 // The tools as the window owner wires them into the main window: "&View
 // Image" and its button, the print preview from the viewer, the splash at the
 // first showing, the about box, the user's guide, and F1 on the main window.
+#include "tools/aboutversion.h"
 #include "app/ui/appwindows.h"
 #include "app/ui/mainwindow.h"
 #include "browser/ui/imagebrowser.h"
@@ -192,7 +193,7 @@ void TestToolWiring::aboutBox()
                    : QString("not the about box");
     });
     app.fmMain().About1->trigger();
-    QCOMPARE(probe.seen(), QString("About Lumetra|Version 1.05 for Windows 95|OK"));
+    QCOMPARE(probe.seen(), "About Lumetra|Version " + programVersion() + "|OK");
 }
 
 void TestToolWiring::usersGuide()

@@ -1,7 +1,8 @@
 #include "platform/fluid/fluidmididevice.h"
 
 #include "midifixtures.h"
-#include "show/midifile.h"
+#include "midiwriter.h"
+#include "platform/midifile.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -34,13 +35,14 @@ FluidMidiDevice::Options silentOptions(Levels *levels)
 {
     FluidMidiDevice::Options o;
     o.output = FluidMidiDevice::Output::Silent;
-    o.tap = [levels](const float *l, const float *r, int n) {
-        float p = levels->peak.load();
-        for (int i = 0; i < n; ++i)
-            p = std::max({p, std::abs(l[i]), std::abs(r[i])});
-        levels->peak = p;
-        levels->frames += n;
-    };
+    if (levels)
+        o.tap = [levels](const float *l, const float *r, int n) {
+            float p = levels->peak.load();
+            for (int i = 0; i < n; ++i)
+                p = std::max({p, std::abs(l[i]), std::abs(r[i])});
+            levels->peak = p;
+            levels->frames += n;
+        };
     return o;
 }
 
@@ -62,10 +64,15 @@ private slots:
     void replaySupersedes();
     void openWhilePlayingAborts();
     void closeWhenNothingIsOpen();
+    void filesTheCheckAcceptsPlay_data();
+    void filesTheCheckAcceptsPlay();
     void brokenFilesDoNotOpen_data();
     void brokenFilesDoNotOpen();
     void missingSoundFont();
     void deviceGoesAwayWhilePlaying();
+    void engineLoadsOnFirstPlayAndReleasesWhenIdle();
+    void twoDevicesShareOneSynthesizer();
+    void engineEndsPromptlyWhilePlaying();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -243,6 +250,53 @@ void TestFluidMidiDevice::closeWhenNothingIsOpen()
     QCOMPARE(m_device->mode(), Mode::Closed);
 }
 
+void TestFluidMidiDevice::filesTheCheckAcceptsPlay_data()
+{
+    // Odd but standard files: the device's check lets them through, so the
+    // synthesizer's player must play each to its end, with sound.
+    using test::midiBytes;
+    using test::midiChunk;
+    using test::midiHeader;
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray end = midiBytes({0x00, 0xff, 0x2f, 0x00});
+    // Two quarter notes, the second by running status, off by note-on of velocity 0.
+    const QByteArray notes = midiBytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0, 0x00, 64, 100, 0x83, 0x60, 64, 0});
+    const QByteArray track = midiChunk("MTrk", notes + end);
+    QTest::newRow("format 0") << midiHeader(0, 1, 480) + track;
+    QTest::newRow("another chunk after the tracks")
+        << midiHeader(1, 2, 480) + track + track + midiChunk("XFIH", QByteArray(6, 'x'));
+    QTest::newRow("bytes after the end of track")
+        << midiHeader(0, 1, 480) + midiChunk("MTrk", notes + end + midiBytes({0x00, 0x90, 70, 100}));
+    QTest::newRow("running status after a meta event, restated")
+        << midiHeader(0, 1, 480)
+               + midiChunk("MTrk", midiBytes({0x00, 0xff, 0x01, 0x01, 'a', 0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0}) + end);
+    QTest::newRow("system exclusive between notes")
+        << midiHeader(0, 1, 480)
+               + midiChunk("MTrk", midiBytes({0x00, 0x90, 60, 100, 0x00, 0xf0, 0x03, 0x7e, 0x7f, 0xf7,
+                                              0x83, 0x60, 0x90, 60, 0}) + end);
+    QTest::newRow("format 1, tempo in the note track")
+        << midiHeader(1, 2, 96) + midiChunk("MTrk", end)
+               + midiChunk("MTrk", midiBytes({0x00, 0xff, 0x51, 0x03, 0x03, 0xd0, 0x90}) + notes + end);
+    QTest::newRow("format 2") << midiHeader(2, 2, 480) + track + track;
+}
+
+void TestFluidMidiDevice::filesTheCheckAcceptsPlay()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(parseMidi(bytes));
+    const QString path = file(QStringLiteral("odd %1.mid").arg(QTest::currentDataTag()));
+    QVERIFY(test::writeFile(path, bytes));
+    QString error;
+    QVERIFY2(m_device->open(path, &error), qPrintable(error));
+    QSignalSpy spy(m_device, &MidiDevice::notify);
+    m_levels.reset();
+    m_device->play();
+    QVERIFY(spy.wait(kPatience));
+    QCOMPARE(spy.at(0).at(0).value<Notice>(), Notice::Successful);
+    QVERIFY2(m_levels.peak > 0.01f, qPrintable(QString::number(m_levels.peak)));
+    m_device->close();
+}
+
 void TestFluidMidiDevice::brokenFilesDoNotOpen_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // empty: no file at all
@@ -250,6 +304,10 @@ void TestFluidMidiDevice::brokenFilesDoNotOpen_data()
     QTest::newRow("missing") << QByteArray() << QStringLiteral("not found");
     QTest::newRow("text") << QByteArray("Notes to self\n") << QStringLiteral("not a standard MIDI file");
     QTest::newRow("cut") << test::tinyMidi(1).chopped(6) << QStringLiteral("not a standard MIDI file");
+    // Files the synthesizer's player refuses, or that would hold up all music.
+    // The reason stands in the device's text ("The file ... is not a standard ...").
+    for (const test::UnplayableMidi &m : test::unplayableMidiFiles())
+        QTest::newRow(m.tag) << m.bytes << QString(m.reason).remove(QStringLiteral("it is "));
 }
 
 void TestFluidMidiDevice::brokenFilesDoNotOpen()
@@ -307,6 +365,96 @@ void TestFluidMidiDevice::deviceGoesAwayWhilePlaying()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(100);
     QCOMPARE(notices, 0);
+}
+
+void TestFluidMidiDevice::engineLoadsOnFirstPlayAndReleasesWhenIdle()
+{
+    FluidEngine::Options o = silentOptions(nullptr);
+    o.releaseAfterMs = 300;
+    const std::shared_ptr<FluidEngine> engine = FluidEngine::create(o);
+    FluidMidiDevice device(engine);
+    // Opening, closing and asking for the mode load nothing.
+    QVERIFY(device.open(tiny(QStringLiteral("lazy.mid"), 0.2)));
+    device.close();
+    QVERIFY(device.open(tiny(QStringLiteral("lazy.mid"), 0.2)));
+    QTest::qWait(50);
+    QCOMPARE(engine->synthesizersMade(), 0);
+    QVERIFY(!engine->loaded());
+
+    // The first play loads the synthesizer, once.
+    QSignalSpy spy(&device, &MidiDevice::notify);
+    device.play();
+    QVERIFY(spy.wait(kPatience));
+    QCOMPARE(spy.at(0).at(0).value<Notice>(), Notice::Successful);
+    device.play();
+    QVERIFY(spy.wait(kPatience));
+    QCOMPARE(engine->synthesizersMade(), 1);
+    // Without music for a while, it goes; the next play brings it back.
+    QTRY_VERIFY_WITH_TIMEOUT(!engine->loaded(), kPatience);
+    device.play();
+    QVERIFY(spy.wait(kPatience));
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(0).value<Notice>(), Notice::Successful);
+    QCOMPARE(engine->synthesizersMade(), 2);
+    QCOMPARE(engine->outputsOpened(), 0); // silent sink only
+}
+
+void TestFluidMidiDevice::twoDevicesShareOneSynthesizer()
+{
+    // The show's music and the preview at the same time, each on its own
+    // channels: both end on time with one notice each, and the preview's
+    // program (a drum kit on channel 10 of its own) does not change the show's.
+    Levels levels;
+    const std::shared_ptr<FluidEngine> engine = FluidEngine::create(silentOptions(&levels));
+    FluidMidiDevice show(engine), preview(engine);
+    QVERIFY(show.open(tiny(QStringLiteral("show.mid"), 1.0)));
+    MidiSong drums;
+    MidiPart kit;
+    kit.channel = 9;
+    kit.notes.append({0, ticksFor(drums, 0.3), 38, 100});
+    drums.parts.append(kit);
+    QVERIFY(test::writeFile(file(QStringLiteral("drums.mid")), writeMidi(drums)));
+    QVERIFY(preview.open(file(QStringLiteral("drums.mid"))));
+    QSignalSpy showSpy(&show, &MidiDevice::notify), previewSpy(&preview, &MidiDevice::notify);
+    QElapsedTimer clock;
+    clock.start();
+    show.play();
+    preview.play();
+    QVERIFY(previewSpy.wait(kPatience));
+    QCOMPARE(showSpy.count(), 0); // the show's track is longer
+    QVERIFY(showSpy.wait(kPatience));
+    QVERIFY2(clock.elapsed() >= 900, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(showSpy.at(0).at(0).value<Notice>(), Notice::Successful);
+    QCOMPARE(previewSpy.at(0).at(0).value<Notice>(), Notice::Successful);
+    QCOMPARE(engine->synthesizersMade(), 1);
+    QVERIFY(levels.peak > 0.01f);
+
+    // Closing one ends only its own play.
+    QVERIFY(show.open(tiny(QStringLiteral("long.mid"), 30)));
+    QVERIFY(preview.open(tiny(QStringLiteral("short.mid"), 0.3)));
+    show.play();
+    preview.play();
+    show.close();
+    QVERIFY(previewSpy.wait(kPatience));
+    QCOMPARE(previewSpy.last().at(0).value<Notice>(), Notice::Successful);
+    QCOMPARE(showSpy.last().at(0).value<Notice>(), Notice::Aborted);
+}
+
+void TestFluidMidiDevice::engineEndsPromptlyWhilePlaying()
+{
+    // Ending the program while music plays must not wait for the engine.
+    Levels levels;
+    auto engine = FluidEngine::create(silentOptions(&levels));
+    auto device = std::make_unique<FluidMidiDevice>(engine);
+    QVERIFY(device->open(tiny(QStringLiteral("long.mid"), 30)));
+    device->play();
+    QTRY_VERIFY_WITH_TIMEOUT(levels.frames > 0, kPatience);
+    QElapsedTimer clock;
+    clock.start();
+    device.reset();
+    engine.reset();
+    // A bound far above the engine's own (a frame), for a loaded machine.
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestFluidMidiDevice)

@@ -30,7 +30,6 @@ class FakeScreenSaver : public QObject {
 public:
     QSet<uint> active;
     QStringList reasons;
-    int delayReplies = 0; // answer this many Inhibit calls late
 
 public slots:
     uint Inhibit(const QString &application, const QString &reason)

@@ -6,18 +6,22 @@
 #include "browser/ui/statuspanels.h"
 #include "show/ui/selectsongdialog.h"
 
-#include "midifixtures.h"
 #include "fakemididevice.h"
+#include "imagefiles.h"
+#include "midifixtures.h"
 #include "testsupport.h"
 #include "windowtest.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace lumetra;
@@ -66,6 +70,8 @@ private slots:
     void cleanup();
     void selectAudioOpensTheTrackDialog();
     void importAddsToTheLibraryTheDialogLists();
+    void synthesizerOnlyWhenMusicIsWanted_data();
+    void synthesizerOnlyWhenMusicIsWanted();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -138,6 +144,66 @@ void TestMusicWindows::importAddsToTheLibraryTheDialogLists()
     });
     w.SelectAudio1->trigger();
     QCOMPARE(listed, (QStringList{QStringLiteral("Anthem.mid"), QStringLiteral("Waltz.mid")}));
+}
+
+void TestMusicWindows::synthesizerOnlyWhenMusicIsWanted_data()
+{
+    QTest::addColumn<bool>("showWithTrack"); // opened at start-up, music on
+    QTest::newRow("nothing opened") << false;
+    QTest::newRow("a show with a track") << true;
+}
+
+void TestMusicWindows::synthesizerOnlyWhenMusicIsWanted()
+{
+    // The program itself, started, shown and closed: without music it makes
+    // no synthesizer and opens no audio output (and so prints nothing of the
+    // audio system's); a show with music loads the synthesizer meanwhile.
+    QFETCH(bool, showWithTrack);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath("program"));
+    QStringList args{QStringLiteral("--program-folder"), home.filePath("program")};
+    if (showWithTrack) {
+        const QString jpg = home.filePath("pics/a.jpg");
+        const QString mid = home.filePath("pics/song.mid");
+        QVERIFY(test::writeJpeg(jpg, 64, 48));
+        QVERIFY(test::writeTinyMidi(mid, 0.5));
+        const QString show = home.filePath("pics/trip.cjf");
+        QProcess tool;
+        tool.start(QStringLiteral(LUMETRA_CJF_TOOL), {"create", show, jpg, mid});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        args << show;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    // The music's own log, in full: every synthesizer made, every output opened.
+    env.insert("QT_LOGGING_RULES", "lumetra.midi.debug=true");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LUMETRA_PROGRAM), args);
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    const QString work = home.filePath("cache/Lumetra/~LumetraSlides1");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(work).isDir(), 30000);
+    QByteArray err;
+    if (showWithTrack) {
+        QTRY_VERIFY2_WITH_TIMEOUT((err += program.readAllStandardError()).contains("synthesizer made"),
+                                  err.constData(), 30000);
+    } else {
+        QTest::qWait(1500); // shown, at rest
+    }
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString log = QString::fromLocal8Bit(err + program.readAllStandardError());
+    if (!showWithTrack) {
+        for (const char *sign : {"synthesizer", "audio output", "ALSA", "FluidSynth", "sound output"})
+            QVERIFY2(!log.contains(QLatin1String(sign)), qPrintable(log));
+    }
 }
 
 QTEST_MAIN(TestMusicWindows)

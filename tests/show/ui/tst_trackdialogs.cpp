@@ -82,6 +82,7 @@ private slots:
     void doubleClickAndEnterAddTracks();
     void dragFromTheListDropsAtTheEnd();
     void gridGrowsBeyondFifteenAndClears();
+    void previewFollowsTheSelection_data();
     void previewFollowsTheSelection();
     void previewThatCannotOpenReturnsToPreview();
     void okStopsThePreviewTheCloseBoxDoesNot();
@@ -272,11 +273,20 @@ void TestTrackDialogs::gridGrowsBeyondFifteenAndClears()
     QVERIFY(m_doc->modified());
 }
 
+void TestTrackDialogs::previewFollowsTheSelection_data()
+{
+    QTest::addColumn<bool>("byMouse"); // else by the Down key
+    QTest::newRow("key") << false;
+    QTest::newRow("mouse") << true;
+}
+
 void TestTrackDialogs::previewFollowsTheSelection()
 {
+    QFETCH(bool, byMouse);
     makeLibrary({QStringLiteral("a.mid"), QStringLiteral("b.mid")});
     QVERIFY(m_made);
     m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
     QListWidget *list = m_dialog->lbxMusicFiles;
     m_dialog->btPreview->click();
     QCOMPARE(m_device->takeCalls(), QStringLiteral("open a.mid; play"));
@@ -284,10 +294,19 @@ void TestTrackDialogs::previewFollowsTheSelection()
     QVERIFY(m_dialog->btPreview->isHidden());
     QVERIFY(!m_dialog->btClxPreview->isHidden());
 
-    QTest::keyClick(list, Qt::Key_Down); // the selection moves: the preview follows
+    // The selection moves: the preview follows.
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+    if (byMouse)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    else
+        QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(m_device->takeCalls(), QStringLiteral("close; open b.mid; play"));
     QCOMPARE(m_device->current(), QStringLiteral("b.mid"));
-    list->setCurrentRow(1); // the track that plays: nothing changes
+    // The track that plays: nothing changes.
+    if (byMouse)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    else
+        list->setCurrentRow(1);
     QCOMPARE(m_device->takeCalls(), QString());
 
     m_dialog->btClxPreview->click();

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace lumetra;
@@ -219,6 +220,34 @@ private slots:
         QTest::qWait(600);
         QVERIFY(w.findChildren<QProgressDialog *>().isEmpty());
         QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    // A cache folder that cannot be written is named once, at start; an open
+    // then names the working folder, not the show.
+    void unwritableCacheIsNamedAtStart()
+    {
+        const QString show = makeShow("cached.cjf", {"m.jpg"});
+        QVERIFY(!show.isEmpty());
+        QVERIFY(test::writeFile(m_dirs->cache() + "/plain", "a file where the cache should be"));
+        qputenv("XDG_CACHE_HOME", (m_dirs->cache() + "/plain/cache").toUtf8());
+        ScriptedPrompter prompter;
+        StartupOptions options = m_dirs->startup();
+        options.showPath = show;
+        TfmMain w(prompter, options);
+        w.show();
+        const QString work = m_dirs->cache() + "/plain/cache/Lumetra/~LumetraSlides1";
+        const QString cause = ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        QCOMPARE(prompter.texts(),
+                 (QStringList{"The working folder, where opened shows are unpacked, cannot be created:\n" + work
+                                  + cause + "\nShows cannot be opened until it can.",
+                              "The show cannot be opened: the working folder, where it is unpacked, cannot be "
+                              "written:\n" + work + cause}));
+        QCOMPARE(prompter.boxes.first().kind, Prompter::Kind::Warning);
+        QVERIFY(w.doc->showFile.isEmpty());
+        // Said once: the window shown again says nothing more.
+        w.hide();
+        w.show();
+        QCOMPARE(prompter.boxes.size(), 2);
     }
 
     // A save that fails on the way out keeps the window and the show.

@@ -2,6 +2,7 @@
 // and the 75 typed characters.
 #include "document/showdocument.h"
 #include "help/ui/contexthelp.h"
+#include "showfile/cjfrecords.h"
 #include "testsupport.h"
 #include "tools/ui/captiondialog.h"
 
@@ -34,6 +35,17 @@ struct Rig {
         return QTest::qWaitForWindowExposed(&dialog);
     }
 };
+
+// Types text into the box a character at a time, as a keyboard or an input
+// method delivers it (a character of two UTF-16 halves comes whole).
+void typeText(QLineEdit *edit, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
 
 } // namespace
 
@@ -145,6 +157,40 @@ private slots:
         QCOMPARE(r.dialog.edCaption->text(), QString(74, QLatin1Char('a')) + QLatin1Char('b'));
         r.dialog.close();
         QCOMPARE(r.doc.slideCaptions.at(0).size(), 75);
+    }
+
+    // The box stops taking characters where the show file would be full, as
+    // it stops at the 76th: what it shows is what a save keeps, whole.
+    void typingStopsWhereTheFileIsFull_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("held");
+        const QString tokyo = QString::fromUtf8("東京");
+        const QString smile = QString::fromUtf8("\U0001F600"); // two UTF-16 halves, 4 bytes
+        QTest::newRow("3-byte characters: 26 of 40") << tokyo.repeated(20) << tokyo.repeated(13);
+        QTest::newRow("2-byte letters: 40 of 50") << QString::fromUtf8("é").repeated(50)
+                                                  << QString::fromUtf8("é").repeated(40);
+        QTest::newRow("emoji: 20 whole, never half of one") << smile.repeated(25) << smile.repeated(20);
+        QTest::newRow("emoji after 77 bytes is refused whole") << QString(77, QLatin1Char('a')) + smile
+                                                                << QString(75, QLatin1Char('a'));
+        QTest::newRow("mixed: stops before the character that would not fit")
+            << QString(60, QLatin1Char('a')) + tokyo.repeated(5) << QString(60, QLatin1Char('a')) + tokyo.repeated(3);
+    }
+    void typingStopsWhereTheFileIsFull()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        Rig r({" "});
+        QVERIFY(r.open(0));
+        typeText(r.dialog.edCaption, typed);
+        QCOMPARE(r.dialog.edCaption->text(), held);
+        r.dialog.close();
+        QCOMPARE(r.doc.slideCaptions.at(0), held);
+        QVERIFY(captionFits(held));
+        // A save keeps every character the box took.
+        TCjfEntry e;
+        e.caption = held;
+        QCOMPARE(TCjfEntry::fromBytes(e.toBytes().constData()).caption, held);
     }
 
     void longCaptionFromAFileStaysWholeUntilEdited()

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +25,7 @@ struct Seen {
     QSize size;
     QString title;
     QString version;
+    bool versionFits = false; // the whole line shows in its label
     QString ok;
     QSize picture;
 };
@@ -41,6 +43,8 @@ Seen look(TfmCreditsR *box)
     s.size = box->size();
     s.title = box->windowTitle();
     s.version = box->Label1->text();
+    s.versionFits = box->Label1->sizeHint().width() <= box->Label1->width()
+                    && box->Label1->geometry().right() < box->btOK->geometry().left();
     s.ok = box->btOK->text();
     s.picture = box->imgCredits->pixmap().size();
     return s;
@@ -156,7 +160,14 @@ void TestCredits::aboutBox()
     QVERIFY(okClicked);
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QString("About Lumetra"));
-    QCOMPARE(seen.version, QString("Version 1.05 for Windows 95"));
+    // The program's own version, the one `lumetra --version` prints.
+    QProcess program;
+    program.start(QStringLiteral(LUMETRA_PROGRAM), {QStringLiteral("--version")});
+    QVERIFY(program.waitForFinished(60000));
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed();
+    QVERIFY2(printed.startsWith("Lumetra "), qPrintable(printed));
+    QCOMPARE(seen.version, "Version " + printed.mid(8));
+    QVERIFY(seen.versionFits);
     QCOMPARE(seen.ok, QString("OK"));
     QVERIFY(seen.versionVisible);
     QVERIFY(!seen.frameless);

@@ -1,0 +1,686 @@
+#include "platform/fluid/fluidengine.h"
+
+#include "platform/fluid/fluidmididevice.h"
+#include "platform/midifile.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <fluidsynth.h>
+
+#ifdef LUMETRA_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcMidi, "lumetra.midi", QtWarningMsg)
+
+namespace lumetra {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The engine's pace while a track plays: about one period.
+constexpr auto kTick = 20ms;
+// How long the end of the engine waits for its thread before leaving it to
+// finish on its own: about a frame.
+constexpr auto kEndWait = 20ms;
+constexpr const char *kDrivers[] = {"pipewire", "pulseaudio", "alsa"};
+
+// ---- Logging: FluidSynth's and ALSA's own messages go to lumetra.midi ------
+
+void logFluid(int level, const char *message, void *)
+{
+    if (level == FLUID_PANIC)
+        qCWarning(lcMidi, "FluidSynth: %s", message);
+    else
+        qCDebug(lcMidi, "FluidSynth: %s", message);
+}
+
+#ifdef LUMETRA_HAVE_ALSA
+void logAlsa(const char *file, int line, const char *function, int err, const char *fmt, ...)
+{
+    if (!lcMidi().isDebugEnabled())
+        return;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    qCDebug(lcMidi, "ALSA: %s:%d (%s) %s%s%s", file, line, function, text, err ? ": " : "",
+            err ? snd_strerror(err) : "");
+}
+#endif
+
+void routeLogs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, logFluid, nullptr);
+#ifdef LUMETRA_HAVE_ALSA
+        snd_lib_error_set_handler(logAlsa);
+#endif
+    });
+}
+
+// One line, once per run, when music is first wanted and no sound comes.
+void sayOnce(const QString &text)
+{
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+        qCWarning(lcMidi, "%s", qPrintable(text));
+}
+
+bool hasSetting(fluid_settings_t *settings, const char *name)
+{
+    return fluid_settings_get_type(settings, name) != FLUID_NO_TYPE;
+}
+
+void setCommon(fluid_settings_t *settings)
+{
+    fluid_settings_setnum(settings, "synth.sample-rate", FluidEngine::SampleRate);
+    fluid_settings_setint(settings, "audio.period-size", FluidEngine::PeriodFrames);
+    fluid_settings_setint(settings, "audio.periods", FluidEngine::Periods);
+}
+
+} // namespace
+
+// ---- The audio output ------------------------------------------------------
+
+// An output being opened, or open: its driver pulls from whatever renderer is
+// attached (silence while none is). It is opened on a thread of its own, so
+// that a sound server that never answers holds up only that thread; the
+// engine waits a bounded time and, past it, abandons the output (the opening
+// thread then closes it when it finally opens).
+struct Sink {
+    using Render = std::function<void(int frames, float *left, float *right)>;
+
+    std::mutex m;
+    std::condition_variable cv;
+    Render target;       // guarded by m
+    bool done = false;   // guarded by m
+    bool abandoned = false;
+    fluid_audio_driver_t *driver = nullptr;
+    QByteArray name;
+    fluid_settings_t *settings = new_fluid_settings();
+
+    ~Sink() { delete_fluid_settings(settings); }
+
+    static int pull(void *data, int len, int nfx, float *fx[], int nout, float *out[])
+    {
+        auto *self = static_cast<Sink *>(data);
+        for (int i = 0; i < nout; ++i)
+            std::fill_n(out[i], len, 0.0f);
+        for (int i = 0; i < nfx; ++i)
+            std::fill_n(fx[i], len, 0.0f);
+        std::lock_guard lock(self->m);
+        if (self->target && nout >= 2)
+            self->target(len, out[0], out[1]);
+        return FLUID_OK;
+    }
+
+    static void open(const std::shared_ptr<Sink> &self)
+    {
+        setCommon(self->settings);
+        QList<QByteArray> available;
+        fluid_settings_foreach_option(self->settings, "audio.driver", &available,
+                                      [](void *data, const char *, const char *option) {
+                                          static_cast<QList<QByteArray> *>(data)->append(option);
+                                      });
+        fluid_audio_driver_t *driver = nullptr;
+        QByteArray name;
+        for (const char *candidate : kDrivers) {
+            if (!available.contains(candidate))
+                continue; // not built into this FluidSynth
+            fluid_settings_setstr(self->settings, "audio.driver", candidate);
+            driver = new_fluid_audio_driver2(self->settings, &Sink::pull, self.get());
+            if (driver) {
+                name = candidate;
+                break;
+            }
+        }
+        bool abandoned;
+        {
+            std::lock_guard lock(self->m);
+            abandoned = self->abandoned;
+            if (!abandoned) {
+                self->driver = driver;
+                self->name = name;
+            }
+            self->done = true;
+            self->cv.notify_all();
+        }
+        if (abandoned && driver)
+            delete_fluid_audio_driver(driver);
+    }
+
+    void close()
+    {
+        {
+            std::lock_guard lock(m);
+            target = nullptr;
+        }
+        if (driver)
+            delete_fluid_audio_driver(driver); // joins the audio thread
+        driver = nullptr;
+    }
+};
+
+// ---- The engine's state, shared by the engine and its thread ---------------
+
+struct FluidEngine::State {
+    // Read-only after creation.
+    QByteArray soundFont;
+    bool silentOnly = false;
+    Clock::duration ringOut{};
+    Clock::duration releaseAfter{};
+    Clock::duration outputTimeout{};
+    AudioTap tap;
+
+    std::mutex m; // guards what the threads share below
+    std::condition_variable cv;
+    bool running = false;  // the thread has been started and has not ended
+    bool quit = false;
+    bool wantLoaded = false;
+    FluidMidiDevice *devices[Slots] = {};
+    Request want[Slots];
+    bool fontFailed = false;
+    bool isLoaded = false;
+    QString output;
+    std::atomic<int> synthsMade{0};
+    std::atomic<int> outputsOpened{0};
+
+    // The thread's own.
+    struct Route {
+        fluid_synth_t *synth = nullptr;
+        int offset = 0;
+    };
+    struct Session {
+        quint64 play = 0;
+        qint64 lastTick = 0;
+        fluid_player_t *player = nullptr;
+        Clock::time_point bound;
+        std::optional<Clock::time_point> lastTickAt;
+        qint64 renderedAtStart = 0;
+        Route route;
+    };
+    std::mutex render; // the synthesizer: the audio callback against the thread
+    fluid_settings_t *settings = nullptr;
+    fluid_synth_t *synth = nullptr;
+    std::shared_ptr<Sink> sink;
+    std::unique_ptr<Session> sessions[Slots];
+    quint64 handled[Slots] = {};
+    Clock::time_point idleSince;
+    bool silentClock = false;
+    Clock::time_point silentStart;
+    qint64 silentFrames = 0;
+    std::atomic<qint64> rendered{0};
+    std::vector<float> left, right;
+
+    void run();
+    bool anySession() const
+    {
+        return std::any_of(std::begin(sessions), std::end(sessions), [](const auto &s) { return bool(s); });
+    }
+    bool load();
+    void openOutput();
+    void release();
+    void resetChannels(int slot);
+    void startSession(int slot, const Request &r);
+    void endSession(int slot);
+    void serve();
+    void renderSilently();
+    void renderInto(int frames, float *l, float *r);
+    void report(int slot, quint64 play, bool complete);
+    static int playEvent(void *data, fluid_midi_event_t *event);
+};
+
+void FluidEngine::State::run()
+{
+    routeLogs();
+    for (;;) {
+        Request r[Slots];
+        bool preload = false;
+        bool idleTooLong = false;
+        {
+            std::unique_lock lock(m);
+            const auto pending = [&] {
+                if (quit || wantLoaded)
+                    return true;
+                for (int i = 0; i < Slots; ++i)
+                    if (want[i].play != handled[i])
+                        return true;
+                return false;
+            };
+            if (anySession())
+                cv.wait_for(lock, kTick, pending);
+            else if (synth)
+                idleTooLong = !cv.wait_until(lock, idleSince + releaseAfter, pending);
+            else
+                cv.wait(lock, pending);
+            if (quit)
+                break;
+            for (int i = 0; i < Slots; ++i)
+                r[i] = want[i];
+            preload = wantLoaded;
+            wantLoaded = false;
+        }
+        if (idleTooLong) {
+            release();
+            continue;
+        }
+        if (preload && load() && !anySession())
+            idleSince = Clock::now(); // wanted again: the release waits anew
+        for (int i = 0; i < Slots; ++i) {
+            if (r[i].play == handled[i])
+                continue;
+            endSession(i);
+            handled[i] = r[i].play;
+            if (r[i].play)
+                startSession(i, r[i]);
+        }
+        if (anySession())
+            serve();
+    }
+    release();
+    std::lock_guard lock(m);
+    running = false;
+    cv.notify_all();
+}
+
+bool FluidEngine::State::load()
+{
+    if (synth)
+        return true;
+    {
+        std::lock_guard lock(m);
+        if (fontFailed)
+            return false;
+    }
+    settings = new_fluid_settings();
+    setCommon(settings);
+    // The player's clock advances with the samples rendered, so its ticks
+    // follow what was really heard (or really rendered into the sink).
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    // Two devices share the synthesizer: a track that starts must not reset
+    // the other's channels (each device resets its own).
+    fluid_settings_setint(settings, "player.reset-synth", 0);
+    fluid_settings_setint(settings, "synth.midi-channels", 16 * Slots);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Samples are read for the instruments that tracks select, not all.
+    if (hasSetting(settings, "synth.dynamic-sample-loading"))
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // The library default (0.2) is much quieter than other programs.
+    fluid_settings_setnum(settings, "synth.gain", 0.6);
+    synth = new_fluid_synth(settings);
+    synthsMade.fetch_add(1);
+    qCDebug(lcMidi, "synthesizer made; loading %s", soundFont.constData());
+    if (!synth || fluid_synth_sfload(synth, soundFont.constData(), 1) < 0) {
+        if (synth)
+            delete_fluid_synth(synth);
+        synth = nullptr;
+        delete_fluid_settings(settings);
+        settings = nullptr;
+        std::lock_guard lock(m);
+        fontFailed = true;
+        return false;
+    }
+    for (int slot = 0; slot < Slots; ++slot) {
+        fluid_synth_set_channel_type(synth, 16 * slot + 9, CHANNEL_TYPE_DRUM);
+        resetChannels(slot); // and so the piano's samples are ready for the first note
+    }
+    openOutput();
+    std::lock_guard lock(m);
+    isLoaded = true;
+    output = sink ? QString::fromLatin1(sink->name) : QStringLiteral("silent");
+    return true;
+}
+
+void FluidEngine::State::openOutput()
+{
+    if (silentOnly)
+        return;
+    auto attempt = std::make_shared<Sink>();
+    std::thread([attempt] { Sink::open(attempt); }).detach();
+    std::unique_lock lock(attempt->m);
+    const bool done = attempt->cv.wait_for(lock, outputTimeout, [&] { return attempt->done; });
+    if (done && attempt->driver) {
+        attempt->target = [this](int frames, float *l, float *r) {
+            std::lock_guard renderLock(render);
+            renderInto(frames, l, r);
+        };
+        sink = attempt;
+        outputsOpened.fetch_add(1);
+        qCDebug(lcMidi, "audio output %s opened", attempt->name.constData());
+        return;
+    }
+    attempt->abandoned = true;
+    lock.unlock();
+    const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(outputTimeout).count());
+    sayOnce(done ? QStringLiteral("No sound output opens (PipeWire, PulseAudio, ALSA): the music "
+                                  "plays silently.")
+                 : QStringLiteral("The sound output did not open within %1 ms: the music plays "
+                                  "silently.")
+                       .arg(ms));
+}
+
+void FluidEngine::State::release()
+{
+    for (int i = 0; i < Slots; ++i)
+        endSession(i);
+    if (sink) {
+        sink->close();
+        sink.reset();
+    }
+    if (synth) {
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        qCDebug(lcMidi, "synthesizer released");
+    }
+    synth = nullptr;
+    settings = nullptr;
+    silentClock = false;
+    std::lock_guard lock(m);
+    isLoaded = false;
+}
+
+void FluidEngine::State::resetChannels(int slot)
+{
+    // What a system reset does, for this device's sixteen channels only.
+    for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch) {
+        fluid_synth_all_sounds_off(synth, ch);
+        fluid_synth_cc(synth, ch, 121, 0); // reset all controllers
+        fluid_synth_cc(synth, ch, 0, 0);   // bank
+        fluid_synth_cc(synth, ch, 32, 0);
+        fluid_synth_cc(synth, ch, 7, 100); // volume
+        fluid_synth_cc(synth, ch, 10, 64); // pan
+        fluid_synth_cc(synth, ch, 91, 40); // reverb send, as after a reset
+        fluid_synth_cc(synth, ch, 93, 0);  // chorus send
+        fluid_synth_pitch_bend(synth, ch, 8192);
+        fluid_synth_program_change(synth, ch, 0);
+    }
+}
+
+// The player's events, moved to the device's channels. System exclusive
+// messages act on the whole synthesizer, the other device's channels too,
+// and are left out.
+int FluidEngine::State::playEvent(void *data, fluid_midi_event_t *event)
+{
+    const auto *route = static_cast<const Route *>(data);
+    if (fluid_midi_event_get_type(event) == 0xf0)
+        return FLUID_OK;
+    const int channel = fluid_midi_event_get_channel(event);
+    fluid_midi_event_set_channel(event, channel + route->offset);
+    const int result = fluid_synth_handle_midi_event(route->synth, event);
+    fluid_midi_event_set_channel(event, channel);
+    return result;
+}
+
+void FluidEngine::State::startSession(int slot, const Request &r)
+{
+    if (!load()) {
+        report(slot, r.play, false);
+        return;
+    }
+    auto s = std::make_unique<Session>();
+    s->play = r.play;
+    s->lastTick = r.lastTick;
+    s->route = {synth, 16 * slot};
+    {
+        std::lock_guard renderLock(render);
+        resetChannels(slot); // no programs or controllers of the last track
+        s->player = new_fluid_player(synth);
+        if (s->player)
+            fluid_player_set_playback_callback(s->player, &State::playEvent, &s->route);
+        if (!s->player
+            || fluid_player_add_mem(s->player, r.bytes.constData(), size_t(r.bytes.size())) != FLUID_OK
+            || fluid_player_play(s->player) != FLUID_OK) {
+            if (s->player)
+                delete_fluid_player(s->player);
+            report(slot, r.play, false);
+            return;
+        }
+        s->renderedAtStart = rendered.load(std::memory_order_relaxed);
+    }
+    const auto start = Clock::now();
+    if (!sink && !silentClock) {
+        silentClock = true;
+        silentStart = start;
+        silentFrames = 0;
+    }
+    // A player that never reaches its last tick (a stalled output) still
+    // ends: 5 % over the track's length, and a second to spare. The file
+    // check caps the length; it is bounded here too, so that no length can
+    // overflow the clock.
+    const double seconds = r.seconds > 0 ? std::min(r.seconds, MidiLimits::MaxSeconds) : 0.0;
+    s->bound = start
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * 1.05 + 1.0))
+        + ringOut;
+    sessions[slot] = std::move(s);
+}
+
+void FluidEngine::State::endSession(int slot)
+{
+    std::unique_ptr<Session> &s = sessions[slot];
+    if (!s)
+        return;
+    {
+        std::lock_guard renderLock(render);
+        fluid_player_stop(s->player);
+        delete_fluid_player(s->player);
+        for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch)
+            fluid_synth_all_sounds_off(synth, ch);
+    }
+    s.reset();
+    if (!anySession()) {
+        idleSince = Clock::now();
+        silentClock = false;
+    }
+}
+
+// Renders one block into buffers the caller zeroed, mixing the effects into
+// the dry signal, and shows it to the tap. The caller holds the render lock.
+void FluidEngine::State::renderInto(int frames, float *l, float *r)
+{
+    float *out[2] = {l, r};
+    float *fx[4] = {l, r, l, r};
+    fluid_synth_process(synth, frames, 4, fx, 2, out);
+    if (tap)
+        tap(l, r, frames);
+    rendered.fetch_add(frames, std::memory_order_relaxed);
+}
+
+// The silent sink: renders what the real clock says is due by now.
+void FluidEngine::State::renderSilently()
+{
+    const double elapsed = std::chrono::duration<double>(Clock::now() - silentStart).count();
+    qint64 due = qint64(elapsed * SampleRate) - silentFrames;
+    left.resize(PeriodFrames);
+    right.resize(PeriodFrames);
+    std::lock_guard renderLock(render);
+    while (due > 0) {
+        const int n = int(std::min<qint64>(due, PeriodFrames));
+        std::fill_n(left.begin(), n, 0.0f);
+        std::fill_n(right.begin(), n, 0.0f);
+        renderInto(n, left.data(), right.data());
+        silentFrames += n;
+        due -= n;
+    }
+}
+
+void FluidEngine::State::serve()
+{
+    if (!sink)
+        renderSilently();
+    const auto now = Clock::now();
+    for (int slot = 0; slot < Slots; ++slot) {
+        if (!sessions[slot])
+            continue;
+        Session &s = *sessions[slot];
+        int current, total, status;
+        {
+            std::lock_guard renderLock(render);
+            current = fluid_player_get_current_tick(s.player);
+            total = fluid_player_get_total_ticks(s.player);
+            status = fluid_player_get_status(s.player);
+        }
+        bool ended = false;
+        bool complete = true;
+        if (status == FLUID_PLAYER_DONE && total == 0 && s.lastTick > 0) {
+            ended = true; // the player could not read the file
+            complete = false;
+        } else {
+            // The end is the last tick, not the player's own status: a note
+            // without its note-off keeps that "playing" for ever.
+            const qint64 last = total > 0 ? total : s.lastTick;
+            if (!s.lastTickAt && rendered.load(std::memory_order_relaxed) > s.renderedAtStart
+                && current >= last)
+                s.lastTickAt = now;
+            ended = (s.lastTickAt && now - *s.lastTickAt >= ringOut) || now >= s.bound;
+        }
+        if (ended) {
+            const quint64 play = s.play;
+            endSession(slot);
+            report(slot, play, complete);
+        }
+    }
+}
+
+void FluidEngine::State::report(int slot, quint64 play, bool complete)
+{
+    std::lock_guard lock(m);
+    if (FluidMidiDevice *d = devices[slot])
+        QMetaObject::invokeMethod(d, [d, play, complete] { d->ended(play, complete); },
+                                  Qt::QueuedConnection);
+}
+
+// ---- The engine ---------------------------------------------------------------
+
+std::shared_ptr<FluidEngine> FluidEngine::create(Options options)
+{
+    return std::shared_ptr<FluidEngine>(new FluidEngine(options));
+}
+
+FluidEngine::FluidEngine(const Options &options)
+    : m_soundFont(findSoundFont(options.soundFonts)), m_state(std::make_shared<State>())
+{
+    State &s = *m_state;
+    s.soundFont = QFile::encodeName(m_soundFont);
+    s.silentOnly = options.output == Output::Silent;
+    s.ringOut = std::chrono::milliseconds(options.ringOutMs);
+    s.releaseAfter = std::chrono::milliseconds(options.releaseAfterMs);
+    s.outputTimeout = std::chrono::milliseconds(options.outputTimeoutMs);
+    s.tap = options.tap;
+}
+
+FluidEngine::~FluidEngine()
+{
+    std::unique_lock lock(m_state->m);
+    m_state->quit = true;
+    std::fill(std::begin(m_state->devices), std::end(m_state->devices), nullptr);
+    m_state->cv.notify_all();
+    m_state->cv.wait_for(lock, kEndWait, [this] { return !m_state->running; });
+}
+
+namespace {
+// Starts the engine's thread when it is not running; the caller holds m.
+void startThread(const std::shared_ptr<FluidEngine::State> &state, bool &running)
+{
+    if (running)
+        return;
+    running = true;
+    std::thread([state] { state->run(); }).detach();
+}
+} // namespace
+
+void FluidEngine::preload()
+{
+    if (m_soundFont.isEmpty())
+        return;
+    std::lock_guard lock(m_state->m);
+    if (m_state->quit || m_state->fontFailed)
+        return;
+    m_state->wantLoaded = true;
+    startThread(m_state, m_state->running);
+    m_state->cv.notify_all();
+}
+
+bool FluidEngine::loaded() const
+{
+    std::lock_guard lock(m_state->m);
+    return m_state->isLoaded;
+}
+
+int FluidEngine::synthesizersMade() const
+{
+    return m_state->synthsMade.load();
+}
+
+int FluidEngine::outputsOpened() const
+{
+    return m_state->outputsOpened.load();
+}
+
+QString FluidEngine::outputName() const
+{
+    std::lock_guard lock(m_state->m);
+    return m_state->output;
+}
+
+bool FluidEngine::fontFailed() const
+{
+    std::lock_guard lock(m_state->m);
+    return m_state->fontFailed;
+}
+
+int FluidEngine::attach(FluidMidiDevice *device)
+{
+    std::lock_guard lock(m_state->m);
+    for (int i = 0; i < Slots; ++i) {
+        if (!m_state->devices[i]) {
+            m_state->devices[i] = device;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void FluidEngine::detach(int slot)
+{
+    if (slot < 0)
+        return;
+    std::lock_guard lock(m_state->m);
+    m_state->devices[slot] = nullptr;
+    if (m_state->running) {
+        m_state->want[slot] = {};
+        m_state->cv.notify_all();
+    }
+}
+
+void FluidEngine::request(int slot, const Request &r)
+{
+    std::lock_guard lock(m_state->m);
+    if (m_state->quit || slot < 0)
+        return;
+    if (!r.play && !m_state->running)
+        return; // nothing plays, and nothing need start to say so
+    m_state->want[slot] = r;
+    startThread(m_state, m_state->running);
+    m_state->cv.notify_all();
+}
+
+} // namespace lumetra

@@ -1,0 +1,104 @@
+#pragma once
+#include "platform/soundfont.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace lumetra {
+
+class FluidMidiDevice;
+
+// The program's one FluidSynth synthesizer, shared by its music devices (the
+// show's music and the track preview), each of which plays on sixteen MIDI
+// channels of its own. Nothing is loaded while no music is wanted: the first
+// play (or a preload) starts the engine's thread, which loads the SoundFont
+// (only the samples that the tracks' instruments use, where the installed
+// FluidSynth can do that) and opens the audio output; after a while without
+// music both are released again. The user-interface thread only posts
+// requests and never waits for the audio system.
+//
+// Sound goes to the first of PipeWire, PulseAudio and ALSA that opens within
+// a time bound; where none does, the synthesizer renders in real time into a
+// silent sink, so notices still come when a track really ends.
+struct FluidEngineOptions {
+    enum class Output { Auto, Silent };
+    // Sees every block of rendered stereo audio, on the rendering thread.
+    using AudioTap = std::function<void(const float *left, const float *right, int frames)>;
+
+    // Tried in order; the first SoundFont file found is used.
+    QStringList soundFonts = standardSoundFonts();
+    Output output = Output::Auto;
+    // How long the last notes may ring after the last event.
+    int ringOutMs = 300;
+    AudioTap tap;
+    // Without music for this long, the synthesizer and the output go.
+    int releaseAfterMs = 60000;
+    // How long opening the audio output may take before the music plays
+    // silently instead.
+    int outputTimeoutMs = 3000;
+};
+
+class FluidEngine {
+public:
+    using Options = FluidEngineOptions;
+    using Output = Options::Output;
+    using AudioTap = Options::AudioTap;
+
+    static constexpr int SampleRate = 44100;
+    // A slide show needs no live-instrument latency: large periods cost
+    // little CPU, and two of them still sound a note within 50 ms.
+    static constexpr int PeriodFrames = 1024;
+    static constexpr int Periods = 2;
+    // Devices that can play at the same time, sixteen channels each.
+    static constexpr int Slots = 2;
+
+    // The engine loads nothing and starts no thread here.
+    static std::shared_ptr<FluidEngine> create(Options options = Options());
+    // Tells the engine's thread to end and returns at once (waiting at most
+    // a few milliseconds for it): a thread held up in the audio system ends
+    // on its own later.
+    ~FluidEngine();
+    FluidEngine(const FluidEngine &) = delete;
+    FluidEngine &operator=(const FluidEngine &) = delete;
+
+    // The SoundFont in use; empty when none was found.
+    QString soundFont() const { return m_soundFont; }
+    // Loads the synthesizer and opens the output in the background, so that
+    // a play that follows soon starts at once.
+    void preload();
+
+    // What the engine has done, for the tests and the benchmark.
+    bool loaded() const;           // a synthesizer exists now
+    int synthesizersMade() const;  // since the engine was created
+    int outputsOpened() const;     // real audio outputs opened since then
+    // Where the last play's sound went: "pulseaudio", "alsa", ... or
+    // "silent"; empty before the first play has started.
+    QString outputName() const;
+
+    // ---- For FluidMidiDevice --------------------------------------------------
+    struct Request {
+        quint64 play = 0; // 0: nothing should play
+        QByteArray bytes; // the checked file, which the player reads from memory
+        qint64 lastTick = 0;
+        double seconds = 0;
+    };
+    // A free slot for the device (-1 when all are taken).
+    int attach(FluidMidiDevice *device);
+    void detach(int slot);
+    void request(int slot, const Request &r);
+    // The SoundFont was found but could not be loaded.
+    bool fontFailed() const;
+
+    struct State;
+
+private:
+    explicit FluidEngine(const Options &options);
+    QString m_soundFont;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace lumetra

@@ -1,0 +1,130 @@
+#include "commandline.h"
+
+#include "showfile/storedtext.h"
+
+#include <cstdio>
+
+namespace lumetra::cjftool {
+
+namespace {
+
+const char *const kHelp =
+    "Usage:\n"
+    "  lumetra-cjf list [--json] SHOW.cjf\n"
+    "  lumetra-cjf create [--delay N] [--no-music] [--no-fit] [--no-advance] [--no-loop]\n"
+    "                     [--captions FILE] SHOW.cjf FILE...\n"
+    "  lumetra-cjf extract [--force] SHOW.cjf DIR\n"
+    "  lumetra-cjf --help\n"
+    "  lumetra-cjf --version\n"
+    "\n"
+    "list     Prints the show's options and one line per stored file, tab-separated:\n"
+    "         name, caption, size in bytes and the offset of its contents in the file;\n"
+    "         a file whose contents end early gets a fifth column that says so.\n"
+    "         Names and captions are printed escaped: a backslash as \\\\, tab, line\n"
+    "         feed and carriage return as \\t, \\n and \\r, and other control and\n"
+    "         invisible characters as \\uXXXX, so a show cannot steer the terminal.\n"
+    "         With --json, prints one JSON object with version, delaySeconds,\n"
+    "         musicEnabled, fitToWindow, autoAdvance, loopShow and entries (each with\n"
+    "         name, caption, size, offset and short; an entry whose contents end early\n"
+    "         has short true and available, the bytes the file holds of it).\n"
+    "create   Writes SHOW.cjf from the files given, in order (slides first, then\n"
+    "         tracks, as the program saves them). Options: --delay N sets the slide\n"
+    "         delay (5 to 45 seconds, default 10); --no-music, --no-fit, --no-advance\n"
+    "         and --no-loop switch off music, fit to window, automatic advance and\n"
+    "         looping (all on by default). --captions FILE gives the captions, one per\n"
+    "         line, by position; a file without a caption line gets a single space.\n"
+    "         A caption takes at most 80 bytes in UTF-8 (80 letters of English, 26\n"
+    "         of Chinese); a longer one is named and nothing is written. At most\n"
+    "         1600 files, each a regular file (a folder, FIFO or device is refused\n"
+    "         and named as such). An existing SHOW.cjf is replaced only when the new\n"
+    "         one is complete.\n"
+    "extract  Unpacks the stored files into DIR (created when missing) as the Open\n"
+    "         command does, and prints the slides, the tracks and the captions read,\n"
+    "         escaped as list prints them. Stored names are reduced to a plain file\n"
+    "         name inside DIR, with control and invisible characters replaced by _.\n"
+    "         A DIR that is not empty is refused unless --force is given; then files\n"
+    "         of the stored names are replaced. SHOW.cjf itself is never replaced: a\n"
+    "         show that would unpack a file onto itself is refused.\n"
+    "\n"
+    "Options may also be written --name=VALUE; after --, every argument is a file.\n"
+    "\n"
+    "Exit status: 0 on success; 1 when a file cannot be read, written or is not a\n"
+    "valid show; 2 on a usage error; 3 when extract unpacked everything the file\n"
+    "holds but some stored files came out short because the file ends early.\n"
+    "Errors are reported in one line on standard error.\n"
+    "\n"
+    "--version prints the version of lumetra-cjf.\n";
+
+void write(FILE *stream, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    fwrite(b.constData(), 1, size_t(b.size()), stream);
+}
+
+// The first argument that the parser did not know, as the user spelled it
+// ("--xml", "-x"), so the message names it as typed.
+QString unknownOption(const QCommandLineParser &parser, const QStringList &args)
+{
+    const QString name = parser.unknownOptionNames().constFirst();
+    for (const QString &a : args) {
+        if (a == QLatin1String("--"))
+            break;
+        if (a.startsWith(QLatin1Char('-')) && a.section(QLatin1Char('='), 0, 0).mid(a.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+            return a.section(QLatin1Char('='), 0, 0);
+    }
+    return QStringLiteral("--") + name;
+}
+
+} // namespace
+
+void out(const QString &s)
+{
+    write(stdout, s);
+}
+
+int fail(int code, const QString &message)
+{
+    write(stderr, QStringLiteral("lumetra-cjf: ") + printableText(message) + QLatin1Char('\n'));
+    return code;
+}
+
+int usage(const QString &message)
+{
+    return fail(Usage, message + QStringLiteral(" (see lumetra-cjf --help)"));
+}
+
+void printHelp()
+{
+    out(QString::fromLatin1(kHelp));
+}
+
+std::optional<int> parseCommand(QCommandLineParser &parser, const QStringList &args)
+{
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    // "-x" is the option x, never the letters of a bundle.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // The parser takes the program's name from the first element.
+    const bool parsed = parser.parse(QStringList{QStringLiteral("lumetra-cjf")} + args);
+    // --help wins over every other word, as it does in the program.
+    if (parser.isSet(help)) {
+        printHelp();
+        return Ok;
+    }
+    if (parsed)
+        return std::nullopt;
+    return parseFailure(parser, args);
+}
+
+int parseFailure(const QCommandLineParser &parser, const QStringList &args)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return usage(QStringLiteral("unknown option ") + unknownOption(parser, args));
+    // An option that takes a value came last, without one.
+    const QString last = args.constLast();
+    if (last.startsWith(QLatin1Char('-')) && !last.contains(QLatin1Char('=')))
+        return usage(last + QStringLiteral(" needs a value"));
+    return usage(parser.errorText());
+}
+
+} // namespace lumetra::cjftool
