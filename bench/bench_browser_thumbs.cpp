@@ -13,14 +13,15 @@
 //   bench_browser_thumbs [--items N] [--repeat-ms 30] [--pause-ms 500]
 #include "app/ui/mainwindow.h"
 #include "browser/checklistmodel.h"
-#include "browser/previewfit.h"
+#include "common/previewfit.h"
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
-#include "browser/ui/previewloader.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewloader.h"
+#include "common/ui/previewpanel.h"
 #include "platform/prompter.h"
 #include "platform/ui/jpegloader.h"
+#include "showfile/workfolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,7 +180,7 @@ public:
         , m_thumbs(thumbs)
     {
         StartupOptions options;
-        options.programFolder = m_program.path();
+        options.folders = {m_program.path(), m_program.path()};
         options.splashMilliseconds = 0;
         QDir::setCurrent(folder);
         w = std::make_unique<TfmMain>(m_prompter, options);
@@ -326,7 +327,7 @@ int main(int argc, char **argv)
     const double decodeMs = stats(decodes).median;
     // One preview read from its thumbnail.
     {
-        ThumbnailStore store(thumbs);
+        ThumbnailStore store(thumbs, QFileInfo(workFolderBase()).absolutePath());
         preparePreview(first, store);
         QList<double> reads;
         for (int i = 0; i < 7; ++i) {

@@ -3,10 +3,10 @@
 // mark with 1,500 slides in the show.
 #include "app/ui/mainwindow.h"
 #include "browser/ui/imagebrowser.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "browser/checklistmodel.h"
 #include "document/paths.h"
-#include "browser/previewfit.h"
+#include "common/previewfit.h"
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagechecklist.h"
 #include "platform/prompter.h"
@@ -111,7 +111,7 @@ TfmMain &window()
     if (!w) {
         QDir::setCurrent(scratch().path());
         StartupOptions options;
-        options.programFolder = scratch().path();
+        options.folders = {scratch().path(), scratch().path()};
         w = std::make_unique<TfmMain>(prompter(), options);
         w->show();
     }

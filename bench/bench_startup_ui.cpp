@@ -5,6 +5,7 @@
 // benchmark loop does not model): prints medians and the ratio to the bare
 // window. Usage: bench_startup_ui [rounds]; QT_QPA_PLATFORM picks the
 // platform (offscreen unless set, e.g. xcb under Xvfb).
+#include "app/datafolders.h"
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
@@ -63,7 +64,8 @@ int child(const QString &kind, int argc, char **argv)
     QWidget *w = nullptr;
     if (kind == "lumetra") {
         StartupOptions options;
-        options.programFolder = qEnvironmentVariable("BENCH_PROGRAM_FOLDER");
+        options.folders = locateDataFolders(QCoreApplication::applicationDirPath(),
+                                            qEnvironmentVariable("BENCH_PROGRAM_FOLDER"));
         // The splash stays up for a set time before the main window shows;
         // that wait is chosen, not start-up work, and is left out.
         options.splashMilliseconds = 0;

@@ -3,7 +3,7 @@
 // writes OUTDIR/hicolor/NxN/apps/ICON_NAME.png and
 // OUTDIR/hicolor/NxN/mimetypes/application-x-lumetra-show.png for each size,
 // so the installed PNGs are the very picture the window shows.
-#include "app/ui/appicons.h"
+#include "common/ui/appicons.h"
 
 #include <QDir>
 #include <QFileInfo>

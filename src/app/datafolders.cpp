@@ -1,6 +1,7 @@
 #include "app/datafolders.h"
 
 #include "app/startup.h"
+#include "show/tracklibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ SeedReport seedTrackLibrary(const QString &shippedFolder, const QString &userFol
 
     QStringList handled = readNames(markerFile);
     const QSet<QString> known(handled.cbegin(), handled.cend());
-    const QStringList names = QDir(shippedFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList names = listTrackLibrary(shippedFolder);
     bool changed = false;
     for (const QString &name : names) {
         if (known.contains(name))

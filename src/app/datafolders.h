@@ -38,8 +38,8 @@ struct SeedReport {
                           // track the user deletes would come back next time
 };
 
-// Gives the user's track library the shipped tracks it has not been given
-// before. markerFile lists, one per line, every shipped name already handled;
+// Gives the user's track library the shipped tracks (its MIDI files) it has
+// not been given before. markerFile lists, one per line, every shipped name already handled;
 // those are never copied again, so a track the user deleted stays deleted,
 // while a track shipped by a later version still arrives. A user's own file
 // of the same name is kept and counts as handled. Nothing happens when both

@@ -52,11 +52,12 @@ int main(int argc, char *argv[])
         qWarning("lumetra: cannot watch for termination signals");
     lumetra::StartupRequest request = lumetra::parseStartup(QCoreApplication::arguments());
 
-    // An installed copy keeps the user's files in the per-user folder, whose
-    // track library receives the shipped tracks on the first start.
-    const lumetra::DataFolders folders = lumetra::locateDataFolders(
-        QCoreApplication::applicationDirPath(), request.options.programFolder);
-    request.options.programFolder = folders.user;
+    // Where this copy's data and the user's files are: found here, once, and
+    // handed to every window through AppWindows. An installed copy keeps the
+    // user's files in the per-user folder, whose track library receives the
+    // shipped tracks.
+    const lumetra::DataFolders &folders = request.options.folders = lumetra::locateDataFolders(
+        QCoreApplication::applicationDirPath(), request.programFolder);
     const lumetra::SeedReport seeded = lumetra::seedUserTracks(folders);
     for (const QString &name : seeded.failed)
         qWarning("lumetra: cannot copy the shipped track %s into %s", qPrintable(name),

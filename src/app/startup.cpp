@@ -47,7 +47,7 @@ StartupRequest parseStartup(const QStringList &commandLine)
             r.options.windowState = StartupOptions::WindowState::Maximized;
     }
     if (parser.isSet(folder))
-        r.options.programFolder = QDir::cleanPath(QDir(parser.value(folder)).absolutePath());
+        r.programFolder = QDir::cleanPath(QDir(parser.value(folder)).absolutePath());
     for (const QString &a : parser.positionalArguments()) {
         if (!a.isEmpty()) {
             r.options.showPath = a;

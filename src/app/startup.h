@@ -1,18 +1,22 @@
 #pragma once
+#include "app/datafolders.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace lumetra {
 
-// What the command line asks of the start-up: the main window's state, the
-// show to open after the splash box, and the program folder.
+// What the start-up hands the windows: the main window's state and the show
+// to open after the splash box (from the command line), and the folders of
+// this copy, which main() finds once (locateDataFolders) before any window
+// exists.
 struct StartupOptions {
     enum class WindowState { Normal, Minimized, Maximized };
     WindowState windowState = WindowState::Normal;
     QString showPath; // the first positional argument; later ones are ignored
-    // The user's files live here: recent files, the track library. Empty: the
-    // default, as locateDataFolders() finds it (app/datafolders.h).
-    QString programFolder;
+    // folders.user is the program folder (exeDir: recent files, the track
+    // library); folders.data holds the user's guide and the shipped tracks.
+    DataFolders folders;
     // How long the splash box shows at the first showing; 0 shows none
     // (window tests, which must not wait for it).
     int splashMilliseconds = 3000;
@@ -22,6 +26,9 @@ struct StartupOptions {
 // text (the program prints it and ends).
 struct StartupRequest {
     StartupOptions options;
+    // "--program-folder DIR", absolute; empty when not given. It takes the
+    // user's files (locateDataFolders).
+    QString programFolder;
     bool help = false;
     bool version = false;
     QString helpText;
@@ -36,7 +43,7 @@ StartupRequest parseStartup(const QStringList &commandLine);
 
 // The program folder: the executable's folder when it is writable (a portable
 // install, the build tree), otherwise the per-user data folder, created when
-// missing. Recent files, the track library and the guide live there. The
+// missing. Recent files and the track library live there. The
 // writability test is a parameter so that the fallback can be tried by any
 // user, root included.
 bool folderWritable(const QString &folder);

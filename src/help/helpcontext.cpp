@@ -1,7 +1,5 @@
 #include "help/helpcontext.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace lumetra {
@@ -12,20 +10,6 @@ QList<int> helpContexts()
     return {MainWindow, Browser, SelectAudio, ShowOptions, ShowWindow, ArrangeOk, FileMenus,
             PrintScale, PrintSetup, Caption, ArrangeStep, ArrangePosition, TrackLibrary,
             TrackPreview, TrackGrid, PageLayout};
-}
-
-QString userGuidePath(const QString &programDir, const QStringList &dataDirs)
-{
-    const QString name = QLatin1String(UserGuideName);
-    const QString beside = QDir(programDir).filePath(name);
-    if (QFileInfo(beside).isFile())
-        return beside;
-    for (const QString &dir : dataDirs) {
-        const QString installed = QDir(dir).filePath(QStringLiteral("lumetra/") + name);
-        if (QFileInfo(installed).isFile())
-            return installed;
-    }
-    return beside;
 }
 
 QString helpContextAnchor(int helpContext)

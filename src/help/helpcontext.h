@@ -32,14 +32,6 @@ QList<int> helpContexts();
 // The topic ID "&User's Guide" opens.
 inline constexpr char IntroTopic[] = "INTRO";
 
-// The file name of the user's guide.
-inline constexpr char UserGuideName[] = "LUMETRA USERS GUIDE.html";
-// Where the user's guide is: beside the program (a build or portable copy),
-// else in "lumetra" under the first data folder that has it (an installed
-// copy). When none has it, the place beside the program, so that a refusal
-// names where it was looked for.
-QString userGuidePath(const QString &programDir, const QStringList &dataDirs);
-
 // The guide's anchor for a help context number ("context-860").
 QString helpContextAnchor(int helpContext);
 

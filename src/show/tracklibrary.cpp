@@ -2,10 +2,8 @@
 
 #include "document/paths.h"
 #include "document/showdocument.h"
-#include "show/midiimport.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -16,21 +14,9 @@ QString trackLibraryDir(const QString &exeDir)
     return AddSlash(exeDir) + QStringLiteral("AudioTracks");
 }
 
-void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs)
+void createTrackLibrary(const QString &exeDir)
 {
-    const QString dir = trackLibraryDir(exeDir);
-    if (QFileInfo::exists(dir) || !QDir().mkpath(dir))
-        return;
-    const QString library = QFileInfo(dir).canonicalFilePath();
-    for (const QString &shipped : shippedDirs) {
-        if (QFileInfo(shipped).canonicalFilePath() == library)
-            continue;
-        for (const QString &name : listTrackLibrary(shipped)) {
-            const QString target = AddSlash(dir) + name;
-            if (!QFileInfo::exists(target))
-                copyFileStream(AddSlash(shipped) + name, target);
-        }
-    }
+    QDir().mkpath(trackLibraryDir(exeDir));
 }
 
 bool isTrackName(const QString &name)

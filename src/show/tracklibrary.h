@@ -12,11 +12,10 @@ class ShowDocument;
 // the *.mid files a show's music is chosen from.
 QString trackLibraryDir(const QString &exeDir);
 
-// Creates the library folder when it is missing, ignoring failure. A library
-// made here is filled with the tracks shipped in shippedDirs (an installed
-// copy's share/lumetra/AudioTracks), so a new user hears music in the first
-// show; one that exists is left as the user keeps it.
-void createTrackLibrary(const QString &exeDir, const QStringList &shippedDirs = {});
+// Creates the library folder when it is missing, ignoring failure. (The
+// program gives a user's library the shipped tracks at start-up, before any
+// window exists: seedUserTracks in app/datafolders.h.)
+void createTrackLibrary(const QString &exeDir);
 
 // Whether the library lists a file of this name: it ends in ".mid", in any
 // letter case.

@@ -21,6 +21,7 @@ private slots:
     void programFolderOptionTakesTheUsersFiles_data();
     void programFolderOptionTakesTheUsersFiles();
     void seedsOnceAndNeverBringsBackDeletedTracks();
+    void seedsTracksOnly();
     void laterShippedTracksStillArrive();
     void keepsTheUsersOwnFileOfTheSameName();
     void copiesOfReadOnlyTracksBelongToTheUser();
@@ -145,6 +146,21 @@ void TestDataFolders::seedsOnceAndNeverBringsBackDeletedTracks()
     r = seedTrackLibrary(shipped, mine, marker);
     QVERIFY(r.copied.isEmpty());
     QVERIFY(filesIn(mine).isEmpty());
+}
+
+// Only MIDI files (any letter case) are tracks; nothing else of the shipped
+// folder reaches the user's library.
+void TestDataFolders::seedsTracksOnly()
+{
+    QTemporaryDir tmp;
+    const QString shipped = tmp.path() + "/share/AudioTracks";
+    const QString mine = tmp.path() + "/home/AudioTracks";
+    QVERIFY(makeLibrary(shipped, {"Minuet.mid", "LOUD.MID", "readme.txt"}));
+    QVERIFY(QDir().mkpath(shipped + "/folder.mid"));
+    const SeedReport r = seedTrackLibrary(shipped, mine, tmp.path() + "/home/seeded-tracks");
+    QCOMPARE(sorted(r.copied), QStringList({"LOUD.MID", "Minuet.mid"}));
+    QVERIFY(r.failed.isEmpty());
+    QCOMPARE(filesIn(mine), QStringList({"LOUD.MID", "Minuet.mid"}));
 }
 
 void TestDataFolders::laterShippedTracksStillArrive()

@@ -61,10 +61,10 @@ void TestStartup::arguments()
 void TestStartup::programFolderOption()
 {
     // Default: empty, the program entry then takes the executable's folder.
-    QCOMPARE(parseStartup({"lumetra"}).options.programFolder, QString());
-    QCOMPARE(parseStartup({"lumetra", "--program-folder", "/opt/lumetra/"}).options.programFolder,
+    QCOMPARE(parseStartup({"lumetra"}).programFolder, QString());
+    QCOMPARE(parseStartup({"lumetra", "--program-folder", "/opt/lumetra/"}).programFolder,
              QString("/opt/lumetra"));
-    QCOMPARE(parseStartup({"lumetra", "--program-folder=rel"}).options.programFolder,
+    QCOMPARE(parseStartup({"lumetra", "--program-folder=rel"}).programFolder,
              QDir::current().absoluteFilePath("rel"));
 }
 

@@ -1,4 +1,5 @@
 // Help context numbers, the walk out through parents, the guide's topics.
+#include "app/datafolders.h"
 #include "testsupport.h"
 #include "help/helpcontext.h"
 #include "help/userguide.h"
@@ -14,17 +15,10 @@ namespace {
 
 QString shippedGuide()
 {
-    QFile f(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + QLatin1String(UserGuideName));
+    QFile f(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + userGuideFileName());
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
-}
-
-bool touch(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write("<html></html>") > 0;
 }
 
 } // namespace
@@ -137,34 +131,6 @@ private slots:
         QTEST(prompter.texts(), "boxes");
         for (const auto &box : prompter.boxes)
             QCOMPARE(box.kind, Prompter::Kind::Error);
-    }
-
-    void guideFound_data()
-    {
-        QTest::addColumn<bool>("beside");
-        QTest::addColumn<bool>("installed");
-        QTest::addColumn<QString>("expected"); // "beside" or "installed"
-        QTest::newRow("beside the program wins") << true << true << "beside";
-        QTest::newRow("an installed copy") << false << true << "installed";
-        QTest::newRow("nowhere: the place beside the program") << false << false << "beside";
-    }
-    void guideFound()
-    {
-        QFETCH(bool, beside);
-        QFETCH(bool, installed);
-        QFETCH(QString, expected);
-        QTemporaryDir tmp;
-        const QString bin = tmp.filePath("bin");
-        const QString share = tmp.filePath("share");
-        QDir().mkpath(bin);
-        const QString besidePath = bin + "/" + UserGuideName;
-        const QString installedPath = share + "/lumetra/" + UserGuideName;
-        if (beside)
-            QVERIFY(touch(besidePath));
-        if (installed)
-            QVERIFY(touch(installedPath));
-        const QString found = userGuidePath(bin, {tmp.filePath("none"), share});
-        QCOMPARE(found, expected == "beside" ? besidePath : installedPath);
     }
 };
 

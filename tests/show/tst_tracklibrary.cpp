@@ -29,8 +29,6 @@ class TestTrackLibrary : public QObject {
 private slots:
     void listsMidiFilesSortedIgnoringCase();
     void unreadableLibraryListsNothing();
-    void newLibraryGetsTheShippedTracks();
-    void existingLibraryIsLeftAlone();
     void choosingTracks_data();
     void choosingTracks();
     void fillKeepsTheListAndTheModifiedFlag();
@@ -54,32 +52,6 @@ void TestTrackLibrary::unreadableLibraryListsNothing()
     QVERIFY(test::writeFile(dir.filePath(QStringLiteral("AudioTracks")), "a file, not a folder"));
     createTrackLibrary(dir.path()); // cannot create it: no harm
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("AudioTracks"))).isFile());
-    QVERIFY(listTrackLibrary(trackLibraryDir(dir.path())).isEmpty());
-}
-
-void TestTrackLibrary::newLibraryGetsTheShippedTracks()
-{
-    QTemporaryDir dir;
-    const QString shipped = dir.filePath(QStringLiteral("share/lumetra/AudioTracks"));
-    const QByteArray song = test::tinyMidi(0.5);
-    QVERIFY(test::writeFile(shipped + QStringLiteral("/Minuet.mid"), song));
-    QVERIFY(test::writeFile(shipped + QStringLiteral("/readme.txt"), "not a track"));
-    const QString exeDir = dir.filePath(QStringLiteral("user"));
-    createTrackLibrary(exeDir, {dir.filePath(QStringLiteral("nowhere")), shipped});
-    QCOMPARE(trackLibraryDir(exeDir), exeDir + QStringLiteral("/AudioTracks"));
-    QCOMPARE(listTrackLibrary(trackLibraryDir(exeDir)), QStringList{QStringLiteral("Minuet.mid")});
-    QCOMPARE(test::readFile(trackLibraryDir(exeDir) + QStringLiteral("/Minuet.mid")), song);
-    QVERIFY(!QFileInfo::exists(trackLibraryDir(exeDir) + QStringLiteral("/readme.txt")));
-}
-
-void TestTrackLibrary::existingLibraryIsLeftAlone()
-{
-    // The user emptied the library on purpose: it is not filled again.
-    QTemporaryDir dir;
-    const QString shipped = dir.filePath(QStringLiteral("shipped"));
-    QVERIFY(test::writeTinyMidi(shipped + QStringLiteral("/Minuet.mid"), 0.5));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("AudioTracks")));
-    createTrackLibrary(dir.path(), {shipped});
     QVERIFY(listTrackLibrary(trackLibraryDir(dir.path())).isEmpty());
 }
 

@@ -38,7 +38,9 @@ public:
     {
         StartupOptions o;
         o.windowState = state;
-        o.programFolder = program();
+        // A copy run from its own folder: the data and the user's files are
+        // in the same place, as for a build tree or a portable copy.
+        o.folders = {program(), program()};
         o.splashMilliseconds = 0;
         return o;
     }

@@ -1,5 +1,6 @@
 #include "app/ui/appwindows.h"
 
+#include "app/datafolders.h"
 #include "app/ui/mainwindow.h"
 #include "browser/checklistmodel.h"
 #include "browser/ui/folderlist.h"
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace lumetra {
 
@@ -54,10 +54,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     m_main = std::make_unique<TfmMain>(prompter, startup);
     TfmMain *parent = m_main.get();
     m_help = std::make_unique<GuideHelp>(
-        userGuidePath(m_main->doc->exeDir,
-                      QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)),
-        prompter);
-    m_main->helpFile = m_help->guidePath();
+        startup.folders.data + QLatin1Char('/') + userGuideFileName(), prompter);
     ShowDocument &doc = *m_main->doc;
     m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, m_showMusic,
                                        *m_main->ShowCaptions1);

@@ -4,7 +4,9 @@
 // Wiring convention: a window never reaches another window. Each window gets
 // what it needs through its constructor: the document (*main().doc), the
 // Prompter, the program folder (doc->exeDir) and, for the show window, the
-// main window's ShowTimer. The main window exposes one QAction per command
+// main window's ShowTimer. The folders come from the start-up options, found
+// once by main(): the program folder is startup.folders.user, the user's
+// guide is in startup.folders.data. The main window exposes one QAction per command
 // (BeginSlideShow1, ViewImage1, EditSlideCaption1, ArrangeSlides1,
 // SelectAudio1, ImportMusicFilemid1, ShowCaptions1, QuickStartGuide1,
 // About1, ...) and signals for what it asks of others (creditsRequested,

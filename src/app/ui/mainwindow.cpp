@@ -1,15 +1,14 @@
 #include "app/ui/mainwindow.h"
 
-#include "app/datafolders.h"
 #include "app/ui/commandbuttons.h"
 #include "app/ui/mainwindowfilehost.h"
 #include "browser/checklistmodel.h"
 #include "browser/statustext.h"
 #include "browser/ui/folderlist.h"
-#include "browser/ui/icons.h"
+#include "common/ui/icons.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/optionspanel.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "browser/ui/statuspanels.h"
 #include "document/paths.h"
 #include "help/helpcontext.h"
@@ -22,7 +21,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -222,15 +220,13 @@ void TfmMain::FormCreate()
     setExceptionHandler([this](const QString &m) { AppException(m); });
 
     m_workFolder = std::make_unique<WorkFolder>();
-    const DataFolders folders =
-        locateDataFolders(QCoreApplication::applicationDirPath(), startup.programFolder);
-    const QString exeDir = folders.user;
-    helpFile = folders.data + QLatin1Char('/') + userGuideFileName();
-
+    // The folder that holds every working folder never enters the desktop's
+    // thumbnail cache.
+    pnPreview->useThumbnailCache(m_workFolder->parentFolder());
     m_fileHost = std::make_unique<MainWindowFileHost>(*this);
     m_fileCommands = std::make_unique<ShowFileCommands>(*doc, *m_fileHost, m_prompter);
     doc->workDir = m_workFolder->path();
-    doc->exeDir = exeDir;
+    doc->exeDir = startup.folders.user;
     doc->appTitle = QStringLiteral("Lumetra");
     doc->firstShow = true;
     doc->previewOn = true;

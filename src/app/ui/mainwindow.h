@@ -42,7 +42,6 @@ public:
 
     // ---- The document -------------------------------------------------------
     ShowDocument *doc = nullptr;
-    QString helpFile;
 
     // ---- Start-up and shutdown -----------------------------------------------
     void ApplyStartupWindowState();

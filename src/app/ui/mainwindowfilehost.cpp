@@ -3,7 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/optionspanel.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "browser/ui/drivebox.h"
 
-#include "browser/ui/icons.h"
+#include "common/ui/icons.h"
 
 #include <QDir>
 #include <QSignalBlocker>

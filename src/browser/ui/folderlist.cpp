@@ -1,7 +1,7 @@
 #include "browser/ui/folderlist.h"
 
 #include "browser/folderlisting.h"
-#include "browser/ui/icons.h"
+#include "common/ui/icons.h"
 #include "platform/exceptionguard.h"
 #include "platform/ioerror.h"
 #include "platform/volumes.h"

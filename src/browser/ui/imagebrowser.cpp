@@ -5,7 +5,7 @@
 #include "browser/ui/drivebox.h"
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagechecklist.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "document/paths.h"
 #include "document/showdocument.h"
 #include "help/helpcontext.h"

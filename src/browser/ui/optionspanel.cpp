@@ -1,6 +1,6 @@
 #include "browser/ui/optionspanel.h"
 
-#include "browser/ui/icons.h"
+#include "common/ui/icons.h"
 #include "document/showdocument.h"
 #include "help/helpcontext.h"
 #include "help/ui/contexthelp.h"

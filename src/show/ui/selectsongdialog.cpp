@@ -5,8 +5,6 @@
 #include "help/ui/contexthelp.h"
 #include "platform/mididevice.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -17,7 +15,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace lumetra {
@@ -27,26 +24,13 @@ constexpr int kRowHeight = 18;
 constexpr int kColumnWidths[] = {35, 139, 106};
 } // namespace
 
-QStringList shippedTrackDirs()
-{
-    QStringList dirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                 QStringLiteral("lumetra/AudioTracks"),
-                                                 QStandardPaths::LocateDirectory);
-    // A copy installed under any prefix: <prefix>/bin/lumetra.
-    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                           + QStringLiteral("/../share/lumetra/AudioTracks"));
-    if (QFileInfo(beside).isDir() && !dirs.contains(beside))
-        dirs.append(beside);
-    return dirs;
-}
-
 TfmSelectSong::TfmSelectSong(ShowDocument &doc, const QString &exeDir, MidiDevice &preview,
                              QWidget *parent)
     : QDialog(parent), audioDir(trackLibraryDir(exeDir)), m_doc(doc), m_preview(preview),
       m_tracks(doc, exeDir)
 {
     // FormCreate: the library folder exists from here on (failure ignored).
-    createTrackLibrary(exeDir, shippedTrackDirs());
+    createTrackLibrary(exeDir);
     buildControls();
 }
 

@@ -83,7 +83,4 @@ private:
     bool m_selectingByCode = false;
 };
 
-// The folders an installed copy ships its track library in.
-QStringList shippedTrackDirs();
-
 } // namespace lumetra

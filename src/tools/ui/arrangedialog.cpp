@@ -1,6 +1,6 @@
 #include "tools/ui/arrangedialog.h"
 
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "document/showdocument.h"
 #include "platform/ui/centre.h"
 #include "tools/arrangerules.h"

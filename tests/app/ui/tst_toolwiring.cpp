@@ -1,6 +1,7 @@
 // The tools as the window owner wires them into the main window: "&View
 // Image" and its button, the print preview from the viewer, the splash at the
 // first showing, the about box, the user's guide, and F1 on the main window.
+#include "app/datafolders.h"
 #include "tools/aboutversion.h"
 #include "app/ui/appwindows.h"
 #include "app/ui/mainwindow.h"
@@ -57,8 +58,8 @@ private:
 
 bool copyGuide(const QString &folder)
 {
-    return QFile::copy(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + UserGuideName,
-                       folder + "/" + UserGuideName);
+    return QFile::copy(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + userGuideFileName(),
+                       folder + "/" + userGuideFileName());
 }
 
 } // namespace
@@ -75,6 +76,7 @@ private slots:
     void printFromViewer();
     void splashBeforeTheShowOpens();
     void aboutBox();
+    void usersGuide_data();
     void usersGuide();
     void usersGuideMissing();
     void f1OnMainWindow_data();
@@ -196,29 +198,45 @@ void TestToolWiring::aboutBox()
     QCOMPARE(probe.seen(), "About Lumetra|Version " + programVersion() + "|OK");
 }
 
+void TestToolWiring::usersGuide_data()
+{
+    QTest::addColumn<bool>("apart");
+    // A build tree or portable copy keeps its guide beside the user's files.
+    QTest::newRow("portable copy") << false;
+    // An installed copy (<prefix>/share/lumetra, the user's files in the home)
+    // and any run with --program-folder: the guide is in the data folder only.
+    QTest::newRow("data folder apart from the user's files") << true;
+}
+
+// "&User's Guide" opens the guide of the copy's data folder at INTRO.
 void TestToolWiring::usersGuide()
 {
-    QVERIFY(copyGuide(m_dirs->program()));
+    QFETCH(bool, apart);
+    QTemporaryDir share;
+    StartupOptions startup = m_dirs->startup();
+    if (apart)
+        startup.folders.data = share.path();
+    QVERIFY(copyGuide(startup.folders.data));
     ScriptedPrompter prompter;
-    AppWindows app(prompter, m_dirs->startup());
+    AppWindows app(prompter, startup);
     app.fmMain().QuickStartGuide1->trigger();
+    QCOMPARE(prompter.texts(), QStringList());
     auto &help = static_cast<GuideHelp &>(app.help());
     QVERIFY(help.window() && help.window()->isVisible());
     QCOMPARE(help.window()->browser->source().fragment(), QString("INTRO"));
-    QCOMPARE(help.guidePath(), m_dirs->program() + "/" + UserGuideName);
-    QVERIFY(prompter.boxes.isEmpty());
+    QCOMPARE(QFileInfo(help.window()->browser->source().toLocalFile()).path(), startup.folders.data);
 }
 
-// No guide anywhere: the help system says so once, and the command ends.
+// No guide in the data folder: the help system says so once, naming where
+// it looked, and the command ends.
 void TestToolWiring::usersGuideMissing()
 {
     ScriptedPrompter prompter;
     AppWindows app(prompter, m_dirs->startup());
-    if (QFileInfo(static_cast<GuideHelp &>(app.help()).guidePath()).isFile())
-        QSKIP("a Lumetra user's guide is installed in a system data folder here");
     app.fmMain().QuickStartGuide1->trigger();
     QCOMPARE(prompter.boxes.size(), 1);
     QVERIFY(prompter.boxes.first().text.startsWith("Cannot open the user's guide"));
+    QVERIFY(prompter.boxes.first().text.contains(m_dirs->program() + "/" + userGuideFileName()));
 }
 
 void TestToolWiring::f1OnMainWindow_data()

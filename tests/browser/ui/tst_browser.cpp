@@ -7,7 +7,7 @@
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
 #include "browser/ui/statuspanels.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "testsupport.h"
 #include "windowtest.h"
 

@@ -9,9 +9,10 @@
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
-#include "browser/ui/previewloader.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewloader.h"
+#include "common/ui/previewpanel.h"
 #include "imagefiles.h"
+#include "showfile/workfolder.h"
 #include "testsupport.h"
 #include "windowtest.h"
 
@@ -136,6 +137,11 @@ private slots:
 
 private:
     QString thumbs() const { return m_dirs->cache() + "/thumbnails"; }
+    // The cache as the main window sets it up.
+    ThumbnailStore store() const
+    {
+        return ThumbnailStore(thumbs(), QFileInfo(workFolderBase()).absolutePath());
+    }
     QString pics() const { return canon(m_dirs->pics()); }
     // The window's browser on a folder, with its first preview drawn.
     bool browse(TfmMain &w, const QString &folder);
@@ -200,7 +206,7 @@ void TestThumbnails::thumbnailServesTheNextVisit()
 {
     const QString path = pics() + "/a.jpg";
     QVERIFY(test::writeJpeg(path, 1600, 1200, QColor(200, 40, 40)));
-    ThumbnailStore store(thumbs());
+    const ThumbnailStore store = this->store();
     const PreviewPicture first = preparePreview(path, store);
     QVERIFY(first.ok);
     QVERIFY(!first.fromThumbnail);
@@ -225,7 +231,7 @@ void TestThumbnails::staleThumbnailIsNotUsed()
     const QString path = pics() + "/a.jpg";
     QVERIFY(test::writeJpeg(path, 1200, 800, QColor(220, 30, 30)));
     QVERIFY(setMTime(path, 1650000000));
-    ThumbnailStore store(thumbs());
+    const ThumbnailStore store = this->store();
     QVERIFY(preparePreview(path, store).ok);
     QVERIFY(QFileInfo::exists(thumbs() + "/large/" + md5Name(path)));
 
@@ -314,7 +320,7 @@ void TestThumbnails::damagedOrForeignPngIsIgnored()
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(file));
     }
-    ThumbnailStore store(thumbs());
+    const ThumbnailStore store = this->store();
     const PreviewPicture p = preparePreview(path, store);
     QVERIFY(p.ok);
     QVERIFY(!p.fromThumbnail);
@@ -340,7 +346,7 @@ void TestThumbnails::unreadableFileIsRecordedOnce()
     spoilt[0] = 'X'; // no JPEG marker: not a picture, same size
     QVERIFY(test::writeFile(path, spoilt));
     QVERIFY(setMTime(path, 1650000000));
-    ThumbnailStore store(thumbs());
+    const ThumbnailStore store = this->store();
     QVERIFY(!preparePreview(path, store).ok);
     // One entry, in the program's own folder of failures.
     const QStringList files = filesUnder(thumbs());

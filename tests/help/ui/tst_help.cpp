@@ -1,6 +1,7 @@
 // The help system over the user's guide: the four requests and their
 // failures, one help window across requests, its navigation and search, and
 // F1 in windows and menus.
+#include "app/datafolders.h"
 #include "help/ui/contexthelp.h"
 #include "help/ui/guidehelp.h"
 #include "help/ui/helpwindow.h"
@@ -84,8 +85,8 @@ private:
 void TestHelp::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_guide = m_dir->filePath(UserGuideName);
-    QVERIFY(QFile::copy(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + UserGuideName, m_guide));
+    m_guide = m_dir->filePath(userGuideFileName());
+    QVERIFY(QFile::copy(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/") + userGuideFileName(), m_guide));
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_help = std::make_unique<GuideHelp>(m_guide, *m_prompter);
 }

@@ -6,7 +6,7 @@
 #include "browser/ui/folderlist.h"
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "browser/ui/optionspanel.h"
 #include "showfile/ui/recentfilesmenu.h"
 #include "show/ui/showwindow.h"

@@ -1,6 +1,6 @@
 // The arrange dialog: stepping, typed positions, the preview and its failure
 // text, driven with keys and clicks.
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 #include "document/showdocument.h"
 #include "imagefiles.h"
 #include "tools/ui/arrangedialog.h"

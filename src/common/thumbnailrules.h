@@ -1,5 +1,5 @@
 #pragma once
-#include "show/filestamp.h"
+#include "platform/filestamp.h"
 
 #include <QByteArray>
 #include <QList>
@@ -87,9 +87,11 @@ std::optional<ThumbnailBucket> thumbnailBucketToWrite(const QSize &natural, cons
 qint64 thumbnailMaxBytes(ThumbnailBucket bucket);
 
 // Whether thumbnails may be made for (and looked up for) the file: never for
-// files under the thumbnail root, nor under this program's cache folder (the
-// working folders of open shows live there), nor under any of `keepOut`.
-bool thumbnailAllowed(const QString &path, const QString &root, const QStringList &keepOut = {});
+// files under the thumbnail root, nor under this program's cache folder
+// `programCache` (the working folders of open shows live there), nor under any
+// of `keepOut`. Never at all while the program's cache folder is not known.
+bool thumbnailAllowed(const QString &path, const QString &root, const QString &programCache,
+                      const QStringList &keepOut = {});
 
 // A PNG with tEXt chunks for the keys inserted after its header chunk. Empty
 // when `png` is not a PNG or a key or value cannot go into a tEXt chunk

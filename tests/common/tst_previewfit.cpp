@@ -1,4 +1,4 @@
-#include "browser/previewfit.h"
+#include "common/previewfit.h"
 
 #include <QtTest>
 

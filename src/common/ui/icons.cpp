@@ -1,6 +1,6 @@
-#include "browser/ui/icons.h"
+#include "common/ui/icons.h"
 
-#include "app/ui/appicons.h"
+#include "common/ui/appicons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

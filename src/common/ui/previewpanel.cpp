@@ -1,8 +1,8 @@
-#include "browser/ui/previewpanel.h"
+#include "common/ui/previewpanel.h"
 
-#include "browser/previewfit.h"
-#include "browser/ui/icons.h"
-#include "browser/ui/previewloader.h"
+#include "common/previewfit.h"
+#include "common/ui/icons.h"
+#include "common/ui/previewloader.h"
 #include "document/paths.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ public:
 
 PreviewPanel::PreviewPanel(QWidget *parent)
     : QFrame(parent)
-    , m_loader(new PreviewLoader(thumbnailRoot(), this))
+    , m_loader(new PreviewLoader(this))
     , m_noPreview(Icons::noPreview())
 {
     setObjectName(QStringLiteral("pnPreview"));
@@ -114,6 +114,11 @@ void PreviewPanel::requestPreview(const QString &path, int slide, const QStringL
         m_busyCursor = true;
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
+}
+
+void PreviewPanel::useThumbnailCache(const QString &programCache)
+{
+    m_loader->setStore(ThumbnailStore(thumbnailRoot(), programCache));
 }
 
 void PreviewPanel::keepThumbnailsOutOf(const QStringList &folders)

@@ -1,4 +1,4 @@
-#include "app/ui/appicons.h"
+#include "common/ui/appicons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
-#include "browser/previewfit.h"
-#include "browser/ui/thumbnailstore.h"
-#include "show/filestamp.h"
+#include "common/previewfit.h"
+#include "common/ui/thumbnailstore.h"
+#include "platform/filestamp.h"
 
 #include <QImage>
 #include <QList>
@@ -31,7 +31,8 @@ struct PreviewPicture {
 // holds and is large enough, else by decoding the JPEG at a reduced scale,
 // after which the thumbnail is written for the next time (or the file is
 // recorded as unreadable). Files the cache must not know (see
-// thumbnailAllowed) are decoded and nothing is written. Runs on any thread.
+// ThumbnailStore::allows) are decoded and nothing is written. Runs on any
+// thread.
 PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
                               const QStringList &keepOut = {});
 
@@ -45,8 +46,9 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
 class PreviewLoader : public QObject {
     Q_OBJECT
 public:
-    explicit PreviewLoader(const QString &thumbnailRoot = lumetra::thumbnailRoot(),
-                           QObject *parent = nullptr);
+    // Without a store that knows the program's cache folder (setStore), no
+    // thumbnail is read or written: previews are decoded.
+    explicit PreviewLoader(QObject *parent = nullptr);
     ~PreviewLoader() override;
 
     // Asks for the preview of `path` and reads `ahead` (most likely first)
@@ -61,6 +63,8 @@ public:
     void setKeepOut(const QStringList &folders) { m_keepOut = folders; }
     const QStringList &keepOut() const { return m_keepOut; }
     const ThumbnailStore &store() const { return m_store; }
+    // The thumbnail cache used from the next preview prepared on.
+    void setStore(const ThumbnailStore &store) { m_store = store; }
 
     // Waits for the work under way (benchmarks, tests, shutdown).
     void waitForIdle();

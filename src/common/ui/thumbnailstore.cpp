@@ -1,4 +1,4 @@
-#include "browser/ui/thumbnailstore.h"
+#include "common/ui/thumbnailstore.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -34,8 +34,9 @@ bool makeFolder(const QString &folder)
 
 } // namespace
 
-ThumbnailStore::ThumbnailStore(const QString &root)
+ThumbnailStore::ThumbnailStore(const QString &root, const QString &programCache)
     : m_root(root)
+    , m_programCache(programCache)
 {
 }
 

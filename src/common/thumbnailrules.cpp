@@ -1,6 +1,6 @@
-#include "browser/thumbnailrules.h"
+#include "common/thumbnailrules.h"
 
-#include "showfile/workfolder.h"
+#include "common/programversion.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -127,18 +127,17 @@ QString thumbnailPath(const QString &root, ThumbnailBucket bucket, const QByteAr
 
 QString thumbnailFailFolder(const QString &root)
 {
-    return root + QStringLiteral("/fail/lumetra-") + QStringLiteral(LUMETRA_VERSION);
+    return root + QStringLiteral("/fail/lumetra-") + programVersion();
 }
 
 std::optional<ThumbnailSubject> thumbnailSubject(const QString &path, const FileStamp &stamp)
 {
-    if (!stamp.exists || !stamp.modified.isValid())
+    if (!stamp.exists)
         return std::nullopt;
     ThumbnailSubject s;
     s.uri = thumbnailUri(path);
-    // Whole seconds, rounded down as the file system's own seconds are.
-    const qint64 ms = stamp.modified.toMSecsSinceEpoch();
-    s.mtime = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    // The file system's own whole seconds (st_mtime).
+    s.mtime = stamp.modifiedSeconds;
     s.size = stamp.size;
     return s;
 }
@@ -151,7 +150,7 @@ QList<std::pair<QByteArray, QByteArray>> thumbnailKeys(const ThumbnailSubject &s
         {"Thumb::MTime", QByteArray::number(subject.mtime)},
         {"Thumb::Size", QByteArray::number(subject.size)},
         {"Thumb::Mimetype", "image/jpeg"},
-        {"Software", QByteArray("Lumetra ") + LUMETRA_VERSION},
+        {"Software", QByteArray("Lumetra ") + programVersion().toUtf8()},
     };
     if (natural.isValid() && !natural.isEmpty()) {
         keys.append({"Thumb::Image::Width", QByteArray::number(natural.width())});
@@ -247,11 +246,12 @@ qint64 thumbnailMaxBytes(ThumbnailBucket bucket)
     return n * n * 4 + (qint64(1) << 20);
 }
 
-bool thumbnailAllowed(const QString &path, const QString &root, const QStringList &keepOut)
+bool thumbnailAllowed(const QString &path, const QString &root, const QString &programCache,
+                      const QStringList &keepOut)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || root.isEmpty() || programCache.isEmpty())
         return false;
-    QStringList folders{root, QFileInfo(workFolderBase()).absolutePath()};
+    QStringList folders{root, programCache};
     folders += keepOut;
     const QFileInfo file(path);
     QStringList fileForms{QDir::cleanPath(file.absoluteFilePath())};

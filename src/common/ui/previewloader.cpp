@@ -1,4 +1,4 @@
-#include "browser/ui/previewloader.h"
+#include "common/ui/previewloader.h"
 
 #include "platform/ui/jpegloader.h"
 
@@ -31,7 +31,7 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
     if (!p.stamp.exists)
         return p;
     const std::optional<ThumbnailSubject> subject =
-        thumbnailAllowed(path, store.root(), keepOut) ? thumbnailSubject(path, p.stamp) : std::nullopt;
+        store.allows(path, keepOut) ? thumbnailSubject(path, p.stamp) : std::nullopt;
     if (subject && store.hasFailure(*subject))
         return p;
 
@@ -76,9 +76,8 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
     return p;
 }
 
-PreviewLoader::PreviewLoader(const QString &thumbnailRoot, QObject *parent)
+PreviewLoader::PreviewLoader(QObject *parent)
     : QObject(parent)
-    , m_store(thumbnailRoot)
 {
     qRegisterMetaType<lumetra::PreviewPicture>();
     m_pool.setMaxThreadCount(2);

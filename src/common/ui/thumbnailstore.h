@@ -1,5 +1,5 @@
 #pragma once
-#include "browser/thumbnailrules.h"
+#include "common/thumbnailrules.h"
 
 #include <QImage>
 #include <QMap>
@@ -8,17 +8,27 @@
 namespace lumetra {
 
 // Reads and writes PNG files of the desktop's shared thumbnail cache, by the
-// rules of browser/thumbnailrules.h. What it reads is treated as foreign: a
+// rules of common/thumbnailrules.h. What it reads is treated as foreign: a
 // file that is not a regular file, too large, not a PNG, damaged, of the wrong
 // size or with keys that do not match is ignored. Writes go to a temporary
 // file in the same folder, renamed over the target when complete; files are
 // the user's alone (0600), and folders it creates too (0700). Holds no state
-// beyond its root: any thread may use it.
+// beyond its root and the program's cache folder: any thread may use it.
 class ThumbnailStore {
 public:
-    explicit ThumbnailStore(const QString &root = thumbnailRoot());
+    // A store without the program's cache folder serves nothing (see
+    // thumbnailAllowed): the owner that knows the folder gives it.
+    explicit ThumbnailStore(const QString &root = thumbnailRoot(),
+                            const QString &programCache = QString());
 
     const QString &root() const { return m_root; }
+    // Whether the file may have thumbnails here: not under the root, the
+    // program's cache folder or any of `keepOut` (the open show's working
+    // folder).
+    bool allows(const QString &path, const QStringList &keepOut = {}) const
+    {
+        return thumbnailAllowed(path, m_root, m_programCache, keepOut);
+    }
 
     // A thumbnail of the picture (`natural` pixels, upright) that holds for
     // the subject and can be drawn at `shown`: the smallest such in the cache,
@@ -43,6 +53,7 @@ private:
                const QList<std::pair<QByteArray, QByteArray>> &keys) const;
 
     QString m_root;
+    QString m_programCache;
 };
 
 } // namespace lumetra

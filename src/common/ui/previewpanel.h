@@ -32,6 +32,11 @@ public:
     void requestPreview(const QString &path, int slide, const QStringList &ahead = {});
     // A requested preview has not arrived yet.
     bool previewPending() const { return m_pending; }
+    // Previews read and write the desktop's shared thumbnail cache from now
+    // on; `programCache` is this program's cache folder (it holds the working
+    // folders of open shows), whose files never get thumbnails. Until this is
+    // called every preview is decoded and nothing is cached.
+    void useThumbnailCache(const QString &programCache);
     // Folders whose files get no thumbnails in the shared cache (the open
     // show's working folder).
     void keepThumbnailsOutOf(const QStringList &folders);

@@ -1,7 +1,6 @@
 // The rules of the shared thumbnail cache: names, keys, sizes, which
 // thumbnail may stand in for a preview, and where none may be made.
-#include "browser/thumbnailrules.h"
-#include "showfile/workfolder.h"
+#include "common/thumbnailrules.h"
 #include "testsupport.h"
 
 #include <QCryptographicHash>
@@ -291,24 +290,29 @@ void TestThumbnailRules::allowed()
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/cache/thumbnails";
+    const QString program = dir.path() + "/cache/Lumetra";
     const QString work = dir.path() + "/work";
     QVERIFY(QDir().mkpath(root + "/large"));
+    QVERIFY(QDir().mkpath(program + "/~LumetraSlides7"));
     QVERIFY(QDir().mkpath(work));
     QVERIFY(QDir().mkpath(dir.path() + "/workshop"));
     QVERIFY(QDir().mkpath(dir.path() + "/photos"));
     QVERIFY(QFile::link(work, dir.path() + "/photos/link"));
-    QVERIFY(thumbnailAllowed(dir.path() + "/photos/a.jpg", root, {work}));
+    QVERIFY(thumbnailAllowed(dir.path() + "/photos/a.jpg", root, program, {work}));
     // A folder whose name merely begins like the excluded one.
-    QVERIFY(thumbnailAllowed(dir.path() + "/workshop/a.jpg", root, {work}));
-    QVERIFY(!thumbnailAllowed(work + "/a.jpg", root, {work}));
-    QVERIFY(!thumbnailAllowed(work + "/sub/a.jpg", root, {work}));
+    QVERIFY(thumbnailAllowed(dir.path() + "/workshop/a.jpg", root, program, {work}));
+    QVERIFY(!thumbnailAllowed(work + "/a.jpg", root, program, {work}));
+    QVERIFY(!thumbnailAllowed(work + "/sub/a.jpg", root, program, {work}));
     // Reached through a link, it is still the working folder.
-    QVERIFY(!thumbnailAllowed(dir.path() + "/photos/link/a.jpg", root, {work}));
-    QVERIFY(!thumbnailAllowed(root + "/large/x.jpg", root, {}));
-    QVERIFY(!thumbnailAllowed(root + "/../thumbnails/x.jpg", root, {}));
+    QVERIFY(!thumbnailAllowed(dir.path() + "/photos/link/a.jpg", root, program, {work}));
+    QVERIFY(!thumbnailAllowed(root + "/large/x.jpg", root, program, {}));
+    QVERIFY(!thumbnailAllowed(root + "/../thumbnails/x.jpg", root, program, {}));
     // The program's cache folder, where every open show is unpacked.
-    QVERIFY(!thumbnailAllowed(workFolderBase() + "7/a.jpg", root, {}));
-    QVERIFY(!thumbnailAllowed(QString(), root, {}));
+    QVERIFY(!thumbnailAllowed(program + "/~LumetraSlides7/a.jpg", root, program, {}));
+    QVERIFY(thumbnailAllowed(dir.path() + "/cache/Lumetra2/a.jpg", root, program, {}));
+    // Without the program's cache folder nothing is cached at all.
+    QVERIFY(!thumbnailAllowed(dir.path() + "/photos/a.jpg", root, QString(), {}));
+    QVERIFY(!thumbnailAllowed(QString(), root, program, {}));
 }
 
 void TestThumbnailRules::textChunks()
