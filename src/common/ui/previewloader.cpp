@@ -62,9 +62,15 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
 
     // Decoded at the thumbnail's size when one is to be written (the preview
     // is a small step down from it), else straight at the size shown.
-    const std::optional<ThumbnailBucket> bucket =
-        subject ? thumbnailBucketToWrite(p.natural, shown) : std::nullopt;
+    std::optional<ThumbnailBucket> bucket;
+    if (subject)
+        bucket = thumbnailBucketToWrite(p.natural, shown);
     const QSize decodeAt = bucket ? thumbnailSize(p.natural, *bucket) : shown;
+    // A picture too large for the decode budget is not a damaged file: the
+    // refusal costs only the header and depends on the machine, so it is not
+    // recorded.
+    if (!jpeg.budget().allows(p.natural, decodeAt))
+        return p;
     const QImage decoded = jpeg.read(decodeAt);
     if (decoded.isNull())
         return failed();

@@ -128,6 +128,7 @@ private slots:
     void damagedOrForeignPngIsIgnored_data();
     void damagedOrForeignPngIsIgnored();
     void unreadableFileIsRecordedOnce();
+    void refusedByTheDecodeBudgetIsNotRecorded();
     void workingFolderAndCacheLeftAlone_data();
     void workingFolderAndCacheLeftAlone();
     void previewTableWithAndWithoutThumbnails_data();
@@ -378,6 +379,25 @@ void TestThumbnails::unreadableFileIsRecordedOnce()
         QVERIFY(!preparePreview(locked, store).ok);
         QVERIFY(!QFileInfo::exists(QFileInfo(fail).absolutePath() + "/" + md5Name(locked)));
     }
+}
+
+void TestThumbnails::refusedByTheDecodeBudgetIsNotRecorded()
+{
+    // A header that claims 65000 x 65000 pixels: even an eighth of it is
+    // more than Qt's default allocation limit (the budget here) allows. The
+    // refusal costs only the header, and depends on the machine, not on the
+    // file: it gets no failure entry.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(128);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    const QString path = pics() + "/giant.jpg";
+    QVERIFY(test::writeJpeg(path, 400, 300));
+    QVERIFY(test::claimJpegSize(path, 65000, 65000));
+    const ThumbnailStore store = this->store();
+    const PreviewPicture p = preparePreview(path, store);
+    QVERIFY(!p.ok);
+    QCOMPARE(p.natural, QSize(65000, 65000)); // the header was read: the budget refused it
+    QCOMPARE(filesUnder(thumbs()), QStringList());
 }
 
 void TestThumbnails::workingFolderAndCacheLeftAlone_data()
