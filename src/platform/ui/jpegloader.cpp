@@ -15,15 +15,15 @@ namespace {
 // Set on a thread whose decode was stopped on purpose: the decoder's
 // complaint about the data ending early is then expected, and not printed.
 thread_local bool t_stoppedOnPurpose = false;
-QtMessageHandler g_nextHandler = nullptr;
+std::atomic<QtMessageHandler> g_nextHandler{nullptr};
 
 void quietWhenStopped(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (t_stoppedOnPurpose && context.category
         && qstrncmp(context.category, "qt.gui.imageio.jpeg", 19) == 0)
         return;
-    if (g_nextHandler)
-        g_nextHandler(type, context, message);
+    if (const QtMessageHandler next = g_nextHandler.load())
+        next(type, context, message);
 }
 
 void installQuietHandler()
