@@ -188,7 +188,7 @@ void PreviewLoader::start(const QString &path)
     m_running.insert(path, abandon);
     const ThumbnailStore store = m_store;
     const QStringList keepOut = m_keepOut;
-    m_pool.start([this, path, store, keepOut, abandon] {
+    startOnPool(m_pool, [this, path, store, keepOut, abandon] {
         PreviewPicture p;
         try {
             p = preparePreview(path, store, keepOut, abandon.get());
@@ -199,7 +199,7 @@ void PreviewLoader::start(const QString &path)
             p.path = path;
         }
         // The destructor waits for every job, so `this` outlives the call.
-        QMetaObject::invokeMethod(this, [this, p] { finished(p); }, Qt::QueuedConnection);
+        m_handOver->post([this, p] { finished(p); });
     });
 }
 

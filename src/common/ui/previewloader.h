@@ -2,6 +2,7 @@
 #include "common/previewfit.h"
 #include "common/ui/thumbnailstore.h"
 #include "platform/filestamp.h"
+#include "platform/threadhandover.h"
 
 #include <QImage>
 #include <QList>
@@ -95,6 +96,8 @@ private:
     ThumbnailStore m_store;
     QStringList m_keepOut;
     QThreadPool m_pool;
+    // Prepared pictures come back to the loader's thread through it.
+    ThreadHandOver *m_handOver = new ThreadHandOver(this);
     QString m_current;       // awaited, not yet delivered
     QStringList m_ahead;
     // Files under way, each with the flag that stops its decode.
