@@ -368,6 +368,7 @@ int main(int argc, char **argv)
     // No pause: each key comes as soon as the last picture is painted.
     b.paced("(c) second visit, next key on paint", 0, false);
     b.paced("(a') first visit, next key on paint", 0, true);
+    b.w->pnPreview->loader().waitForIdle(); // the last thumbnail is written after its paint
     std::printf("thumbnails written: %lld\n",
                 qint64(QDir(thumbs + "/large").entryList(QDir::Files).size()));
     return 0;

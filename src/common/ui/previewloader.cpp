@@ -23,7 +23,8 @@ QImage atShownSize(const QImage &image, const PreviewPlacement &place)
 } // namespace
 
 PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
-                              const QStringList &keepOut, const std::atomic_bool *abandon)
+                              const QStringList &keepOut, const std::atomic_bool *abandon,
+                              std::optional<ThumbnailToWrite> *later)
 {
     PreviewPicture p;
     p.path = path;
@@ -86,8 +87,12 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
     p.image = atShownSize(decoded, p.place);
     p.ok = true;
     // A file rewritten while it was read gets no thumbnail.
-    if (bucket && FileStamp::of(path) == p.stamp)
-        store.save(*bucket, *subject, decoded, p.natural);
+    if (bucket && FileStamp::of(path) == p.stamp) {
+        if (later)
+            *later = ThumbnailToWrite{*bucket, *subject, decoded, p.natural};
+        else
+            store.save(*bucket, *subject, decoded, p.natural);
+    }
     return p;
 }
 
@@ -190,8 +195,9 @@ void PreviewLoader::start(const QString &path)
     const QStringList keepOut = m_keepOut;
     startOnPool(m_pool, [this, path, store, keepOut, abandon] {
         PreviewPicture p;
+        std::optional<ThumbnailToWrite> later;
         try {
-            p = preparePreview(path, store, keepOut, abandon.get());
+            p = preparePreview(path, store, keepOut, abandon.get(), &later);
         } catch (const std::exception &) {
             // Out of memory and the like: no picture, as for a file that
             // cannot be read; nothing may leave a worker thread.
@@ -200,6 +206,13 @@ void PreviewLoader::start(const QString &path)
         }
         // The destructor waits for every job, so `this` outlives the call.
         m_handOver->post([this, p] { finished(p); });
+        // The picture is on its way; its thumbnail is written meanwhile (a
+        // thumbnail that cannot be written is simply not there next time).
+        try {
+            if (later)
+                store.save(later->bucket, later->subject, later->image, later->natural);
+        } catch (const std::exception &) {
+        }
     });
 }
 

@@ -31,6 +31,14 @@ struct PreviewPicture {
     bool abandoned = false; // stopped on the way: nobody wanted it any more
 };
 
+// A thumbnail made by a decode, to be written once its picture is shown.
+struct ThumbnailToWrite {
+    ThumbnailBucket bucket = ThumbnailBucket::Large;
+    ThumbnailSubject subject;
+    QImage image;
+    QSize natural;
+};
+
 // Reads the file's preview: from a thumbnail in the shared cache when one
 // holds and is large enough, else by decoding the JPEG at a reduced scale,
 // after which the thumbnail is written for the next time (or the file is
@@ -38,9 +46,12 @@ struct PreviewPicture {
 // ThumbnailStore::allows) are decoded and nothing is written. Runs on any
 // thread. Once `abandon` is set (by any thread) the decode stops early and
 // the result is marked abandoned: no picture, nothing written or recorded.
+// With `later`, a thumbnail to write is handed back there instead of being
+// written, so that the picture can be shown first.
 PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
                               const QStringList &keepOut = {},
-                              const std::atomic_bool *abandon = nullptr);
+                              const std::atomic_bool *abandon = nullptr,
+                              std::optional<ThumbnailToWrite> *later = nullptr);
 
 // Prepares previews off the user-interface thread. One request is current at
 // a time; a newer one makes it stale, and its result is never shown. Beside
