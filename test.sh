@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the whole suite, then the core tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests that run
+# threads (label "threads") under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build"
 "$root/scripts/build.sh" "$root/build-asan" -DLUMETRA_CORE_ONLY=ON -DLUMETRA_SANITIZE=ON -DLUMETRA_BENCH=OFF
+LUMETRA_BUILD_TARGET=threads_tests \
+  "$root/scripts/build.sh" "$root/build-tsan" -DLUMETRA_TSAN=ON -DLUMETRA_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 status=0
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)") || status=1
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$(nproc)" -L core) || status=1
+# Qt is not built with ThreadSanitizer: tests/tsan.supp names what of its own
+# (and GLib's) it cannot see through. A race report fails the test.
+(cd "$root/build-tsan" && TSAN_OPTIONS="suppressions=$root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+   ctest --output-on-failure -j "$(nproc)" -L threads) || status=1
 exit $status

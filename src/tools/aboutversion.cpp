@@ -2,11 +2,6 @@
 
 namespace lumetra {
 
-QString programVersion()
-{
-    return QStringLiteral(LUMETRA_VERSION);
-}
-
 QString aboutVersionLine()
 {
     return QStringLiteral("Version ") + programVersion();

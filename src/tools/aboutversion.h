@@ -1,11 +1,9 @@
 #pragma once
+#include "common/programversion.h"
+
 #include <QString>
 
 namespace lumetra {
-
-// The program's version, as `lumetra --version` prints it ("1.0.0"), set by
-// the build from the project's version.
-QString programVersion();
 
 // The about box's version line: "Version 1.0.0".
 QString aboutVersionLine();

@@ -220,6 +220,9 @@ void TfmMain::FormCreate()
     setExceptionHandler([this](const QString &m) { AppException(m); });
 
     m_workFolder = std::make_unique<WorkFolder>();
+    // The folder that holds every working folder never enters the desktop's
+    // thumbnail cache.
+    pnPreview->useThumbnailCache(m_workFolder->parentFolder());
     m_fileHost = std::make_unique<MainWindowFileHost>(*this);
     m_fileCommands = std::make_unique<ShowFileCommands>(*doc, *m_fileHost, m_prompter);
     doc->workDir = m_workFolder->path();

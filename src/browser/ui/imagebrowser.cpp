@@ -203,7 +203,19 @@ void ImageBrowser::selectItemByCode(int row)
 void ImageBrowser::previewRow(int row)
 {
     const QString path = itemPath(row);
-    m_preview.ShowPreview(path, m_doc.slideFiles.indexOf(path));
+    // The neighbours are read ahead, the one in the direction of the last
+    // step first.
+    QStringList ahead;
+    const int count = clb1Items->count();
+    const int first = row < m_lastPreviewRow ? row - 1 : row + 1;
+    const int second = row < m_lastPreviewRow ? row + 1 : row - 1;
+    for (const int r : {first, second}) {
+        if (r >= 0 && r < count)
+            ahead << itemPath(r);
+    }
+    m_lastPreviewRow = row;
+    m_preview.keepThumbnailsOutOf({m_doc.workDir});
+    m_preview.requestPreview(path, m_doc.slideFiles.indexOf(path), ahead);
 }
 
 void ImageBrowser::ListImages()

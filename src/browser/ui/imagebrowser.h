@@ -120,6 +120,7 @@ private:
     Prompter &m_prompter;
     QHash<QString, QString> m_driveFolders; // volume root -> the folder left there
     bool m_selectingByCode = false;
+    int m_lastPreviewRow = -1; // tells which way the user is stepping
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_refreshTimer = nullptr;
     bool m_refreshHeld = false;

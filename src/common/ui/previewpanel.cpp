@@ -2,6 +2,7 @@
 
 #include "common/previewfit.h"
 #include "common/ui/icons.h"
+#include "common/ui/previewloader.h"
 #include "document/paths.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ public:
 
 PreviewPanel::PreviewPanel(QWidget *parent)
     : QFrame(parent)
+    , m_loader(new PreviewLoader(this))
     , m_noPreview(Icons::noPreview())
 {
     setObjectName(QStringLiteral("pnPreview"));
@@ -45,42 +47,98 @@ PreviewPanel::PreviewPanel(QWidget *parent)
     m_file->setObjectName(QStringLiteral("lbPreviewFile"));
     m_file->setAlignment(Qt::AlignCenter);
     m_file->setTextFormat(Qt::PlainText);
+
+    connect(m_loader, &PreviewLoader::ready, this, [this](const PreviewPicture &picture) {
+        if (!m_pending)
+            return;
+        endPending();
+        emit previewFinished(present(picture));
+    });
 }
 
-bool PreviewPanel::ShowPreview(const QString &path, int slide)
+PreviewPanel::~PreviewPanel()
+{
+    endPending();
+}
+
+void PreviewPanel::beginPreview(const QString &path, int slide)
 {
     setHeading(slide < 0 ? QStringLiteral("Preview")
                          : QStringLiteral("Preview: Slide #%1").arg(slide + 1));
-    WaitCursor wait;
     setCaption(QString());
     setFileName(localName(path));
     m_image->resize(PreviewGeometry::BoxWidth, PreviewGeometry::ImageHeight);
     m_image->hide();
+}
 
-    QImage image;
-    PreviewPlacement place;
-    try {
-        if (m_jpeg.open(path)) {
-            place = previewFit(m_jpeg.size().width(), m_jpeg.size().height());
-            // Decoded straight at the size shown.
-            image = m_jpeg.read(QSize(place.width, place.height));
-        }
-    } catch (const std::exception &) {
-        image = QImage();
-    }
-    if (image.isNull()) {
+bool PreviewPanel::present(const PreviewPicture &picture)
+{
+    if (!picture.ok || picture.image.isNull()) {
         m_image->setPixmap(QPixmap());
-        setCaption(QStringLiteral("Cannot read: ") + localName(path));
+        setCaption(QStringLiteral("Cannot read: ") + localName(picture.path));
         return false;
     }
+    const PreviewPlacement &place = picture.place;
     m_image->setGeometry(place.left, place.top, place.width, place.height);
-    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->setPixmap(QPixmap::fromImage(picture.image));
     m_image->show();
     return true;
 }
 
+bool PreviewPanel::ShowPreview(const QString &path, int slide)
+{
+    // A preview under way is overtaken by this one.
+    m_loader->cancel();
+    endPending();
+    beginPreview(path, slide);
+    WaitCursor wait;
+    if (std::optional<PreviewPicture> held = m_loader->held(path))
+        return present(*held);
+    try {
+        return present(preparePreview(path, m_loader->store(), m_loader->keepOut()));
+    } catch (const std::exception &) {
+        PreviewPicture failed;
+        failed.path = path;
+        return present(failed);
+    }
+}
+
+void PreviewPanel::requestPreview(const QString &path, int slide, const QStringList &ahead)
+{
+    beginPreview(path, slide);
+    // Pending before asking: a picture that is ready comes inside the call.
+    m_pending = true;
+    if (!m_loader->request(path, ahead) && m_pending && !m_busyCursor) {
+        // The pointer with the busy sign while a picture is on its way: the
+        // list and the keys go on working meanwhile.
+        m_busyCursor = true;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+}
+
+void PreviewPanel::useThumbnailCache(const QString &programCache)
+{
+    m_loader->setStore(ThumbnailStore(thumbnailRoot(), programCache));
+}
+
+void PreviewPanel::keepThumbnailsOutOf(const QStringList &folders)
+{
+    m_loader->setKeepOut(folders);
+}
+
+void PreviewPanel::endPending()
+{
+    m_pending = false;
+    if (m_busyCursor) {
+        m_busyCursor = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void PreviewPanel::ClearPreview()
 {
+    m_loader->cancel();
+    endPending();
     m_image->setGeometry(PreviewGeometry::IdleLeft, PreviewGeometry::IdleTop,
                          PreviewGeometry::IdleWidth, PreviewGeometry::IdleHeight);
     m_image->setPixmap(m_noPreview);
@@ -95,6 +153,8 @@ void PreviewPanel::ClearPreview()
 
 void PreviewPanel::blankPreview()
 {
+    m_loader->cancel();
+    endPending();
     m_image->setPixmap(QPixmap());
     setFileName(QString());
 }

@@ -1,12 +1,14 @@
 #pragma once
-#include "platform/ui/jpegloader.h"
-
 #include <QFrame>
 #include <QPixmap>
+#include <QStringList>
 
 class QLabel;
 
 namespace lumetra {
+
+class PreviewLoader;
+struct PreviewPicture;
 
 // The preview pane (pnPreview): a sunken panel of 202 x 187 pixels holding the
 // image control PreviewImage and, along its bottom, the file-name label
@@ -17,10 +19,28 @@ class PreviewPanel : public QFrame {
     Q_OBJECT
 public:
     explicit PreviewPanel(QWidget *parent = nullptr);
+    ~PreviewPanel() override;
 
     // ShowPreview: the image at path, decoded at the size shown; slide is its
     // index among the show's slides, or -1. False when it cannot be read.
     bool ShowPreview(const QString &path, int slide);
+    // The same preview, prepared off the user-interface thread: the heading,
+    // the file name and the hidden image come at once, the picture (or the
+    // "Cannot read: " text) when it is ready, unless another preview or a
+    // clear came first. `ahead` are the files the user may look at next (most
+    // likely first), read in the background meanwhile.
+    void requestPreview(const QString &path, int slide, const QStringList &ahead = {});
+    // A requested preview has not arrived yet.
+    bool previewPending() const { return m_pending; }
+    // Previews read and write the desktop's shared thumbnail cache from now
+    // on; `programCache` is this program's cache folder (it holds the working
+    // folders of open shows), whose files never get thumbnails. Until this is
+    // called every preview is decoded and nothing is cached.
+    void useThumbnailCache(const QString &programCache);
+    // Folders whose files get no thumbnails in the shared cache (the open
+    // show's working folder).
+    void keepThumbnailsOutOf(const QStringList &folders);
+    PreviewLoader &loader() { return *m_loader; }
     // ClearPreview: the idle picture, no file name, heading "No Preview".
     void ClearPreview();
     // An empty pane without the idle picture (a new show starts so).
@@ -40,12 +60,21 @@ public:
 signals:
     // The heading above the pane changed ("Preview", "Preview: Slide #3", ...).
     void headingChanged(const QString &text);
+    // A requested preview arrived and is drawn (ok) or failed.
+    void previewFinished(bool ok);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The first steps of a preview: heading, no caption, file name, the image
+    // control at 167 x 140 and hidden.
+    void beginPreview(const QString &path, int slide);
+    // The last steps: the picture placed and shown, or the failure text.
+    bool present(const PreviewPicture &picture);
+    // No preview is awaited any more; the busy pointer goes.
+    void endPending();
     void setCaption(const QString &text);
     void setHeading(const QString &text);
     void setFileName(const QString &name);
@@ -56,7 +85,9 @@ private:
     QString m_heading = QStringLiteral("Preview");
     QLabel *m_image;
     QLabel *m_file;
-    JpegLoader m_jpeg;
+    PreviewLoader *m_loader;
+    bool m_pending = false;
+    bool m_busyCursor = false;
     QPixmap m_noPreview;
 };
 

@@ -564,8 +564,7 @@ void FluidEngine::State::report(int slot, quint64 play, bool complete)
 {
     std::lock_guard lock(m);
     if (FluidMidiDevice *d = devices[slot])
-        QMetaObject::invokeMethod(d, [d, play, complete] { d->ended(play, complete); },
-                                  Qt::QueuedConnection);
+        d->m_handOver->post([d, play, complete] { d->ended(play, complete); });
 }
 
 // ---- The engine ---------------------------------------------------------------

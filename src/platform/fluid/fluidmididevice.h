@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/fluid/fluidengine.h"
 #include "platform/mididevice.h"
+#include "platform/threadhandover.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -56,6 +57,8 @@ private:
     qint64 m_lastTick = 0;
     double m_seconds = 0;
     quint64 m_play = 0; // the number of the latest play
+    // The engine's thread hands each play's end over through it.
+    ThreadHandOver *m_handOver = new ThreadHandOver(this);
 };
 
 } // namespace lumetra

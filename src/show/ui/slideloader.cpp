@@ -166,11 +166,10 @@ void SlideLoader::startCurrent(const SlideRequest &request, quint64 ticket)
     }
     m_currentBusy = true;
     ++decodes;
-    m_pool.start([request, ticket, this] {
+    startOnPool(m_pool, [request, ticket, this] {
         const SlideImage s = decodeSlide(request);
         // The destructor waits for every decode, so `this` outlives the call.
-        QMetaObject::invokeMethod(this, [this, ticket, s] { currentDone(ticket, s); },
-                                  Qt::QueuedConnection);
+        m_handOver->post([this, ticket, s] { currentDone(ticket, s); });
     });
 }
 
@@ -215,10 +214,9 @@ void SlideLoader::startPrefetch()
     m_prefetchBusy = true;
     m_prefetchPath = request.path;
     ++decodes;
-    m_pool.start([request, generation, this] {
+    startOnPool(m_pool, [request, generation, this] {
         const SlideImage s = decodeSlide(request, MaxPrefetchPixels);
-        QMetaObject::invokeMethod(this, [this, generation, s] { prefetchDone(generation, s); },
-                                  Qt::QueuedConnection);
+        m_handOver->post([this, generation, s] { prefetchDone(generation, s); });
     });
 }
 

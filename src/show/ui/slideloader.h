@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/filestamp.h"
+#include "platform/threadhandover.h"
 #include "show/slidefit.h"
 
 #include <QImage>
@@ -100,6 +101,8 @@ private:
     std::optional<SlideImage> usable(const SlideImage &held, const SlideRequest &request) const;
 
     QThreadPool m_pool;
+    // Decoded slides come back to the loader's thread through it.
+    ThreadHandOver *m_handOver = new ThreadHandOver(this);
     quint64 m_ticket = 0;           // the latest load
     bool m_currentBusy = false;
     std::optional<std::pair<SlideRequest, quint64>> m_pending;

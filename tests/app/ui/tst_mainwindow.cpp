@@ -240,7 +240,7 @@ void TestMainWindow::firstShowAndReturns()
     QCOMPARE(w.Splitter3->clb1Items->names(), (QStringList{"a.jpg", "b.jpg"}));
     QCOMPARE(w.Splitter3->clb1->selectedRow(), 0);
     QCOMPARE(w.pnPreview->fileName(), QString("a.jpg"));
-    QVERIFY(w.pnPreview->imageShown());
+    QTRY_VERIFY(w.pnPreview->imageShown()); // prepared off the user-interface thread
     QVERIFY(w.Splitter3->btSelAll->isEnabled());
     QVERIFY(w.btView->isEnabled());
     QVERIFY(!w.btBegin->isEnabled());

@@ -1,0 +1,10 @@
+#include "common/programversion.h"
+
+namespace lumetra {
+
+QString programVersion()
+{
+    return QStringLiteral(LUMETRA_VERSION);
+}
+
+} // namespace lumetra

@@ -1,0 +1,202 @@
+#include "common/ui/previewloader.h"
+
+#include "platform/ui/jpegloader.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+
+namespace lumetra {
+
+namespace {
+
+// Pictures held for stepping back and forth: each is at most 167 x 167.
+constexpr int HeldPictures = 32;
+
+QImage atShownSize(const QImage &image, const PreviewPlacement &place)
+{
+    const QSize shown(place.width, place.height);
+    if (image.isNull() || image.size() == shown)
+        return image;
+    return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
+                              const QStringList &keepOut)
+{
+    PreviewPicture p;
+    p.path = path;
+    p.stamp = FileStamp::of(path);
+    if (!p.stamp.exists)
+        return p;
+    const std::optional<ThumbnailSubject> subject =
+        store.allows(path, keepOut) ? thumbnailSubject(path, p.stamp) : std::nullopt;
+    if (subject && store.hasFailure(*subject))
+        return p;
+
+    JpegLoader jpeg;
+    // A file that can be opened but holds no picture is recorded as such; one
+    // that cannot be opened (permissions) may become readable unchanged.
+    const auto failed = [&] {
+        if (subject && QFileInfo(path).isReadable())
+            store.saveFailure(*subject);
+        return p;
+    };
+    if (!jpeg.open(path))
+        return failed();
+    p.natural = jpeg.size();
+    p.place = previewFit(p.natural.width(), p.natural.height());
+    const QSize shown(p.place.width, p.place.height);
+
+    if (subject) {
+        const QImage thumb = store.find(*subject, p.natural, shown);
+        if (!thumb.isNull()) {
+            p.image = atShownSize(thumb, p.place);
+            p.ok = !p.image.isNull();
+            p.fromThumbnail = p.ok;
+            if (p.ok)
+                return p;
+        }
+    }
+
+    // Decoded at the thumbnail's size when one is to be written (the preview
+    // is a small step down from it), else straight at the size shown.
+    const std::optional<ThumbnailBucket> bucket =
+        subject ? thumbnailBucketToWrite(p.natural, shown) : std::nullopt;
+    const QSize decodeAt = bucket ? thumbnailSize(p.natural, *bucket) : shown;
+    const QImage decoded = jpeg.read(decodeAt);
+    if (decoded.isNull())
+        return failed();
+    p.image = atShownSize(decoded, p.place);
+    p.ok = true;
+    // A file rewritten while it was read gets no thumbnail.
+    if (bucket && FileStamp::of(path) == p.stamp)
+        store.save(*bucket, *subject, decoded, p.natural);
+    return p;
+}
+
+PreviewLoader::PreviewLoader(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<lumetra::PreviewPicture>();
+    m_pool.setMaxThreadCount(2);
+}
+
+PreviewLoader::~PreviewLoader()
+{
+    waitForIdle();
+}
+
+void PreviewLoader::waitForIdle()
+{
+    m_pool.waitForDone();
+}
+
+void PreviewLoader::setWorkers(int n)
+{
+    m_pool.setMaxThreadCount(qMax(1, n));
+}
+
+void PreviewLoader::forget()
+{
+    m_held.clear();
+}
+
+std::optional<PreviewPicture> PreviewLoader::held(const QString &path)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).path != path)
+            continue;
+        if (!(FileStamp::of(path) == m_held.at(i).stamp)) {
+            m_held.removeAt(i);
+            return std::nullopt;
+        }
+        m_held.move(i, 0);
+        return m_held.first();
+    }
+    return std::nullopt;
+}
+
+bool PreviewLoader::request(const QString &path, const QStringList &ahead)
+{
+    m_ahead = ahead;
+    if (std::optional<PreviewPicture> p = held(path)) {
+        m_current.clear();
+        emit ready(*p);
+        schedule();
+        return true;
+    }
+    m_current = path;
+    schedule();
+    return false;
+}
+
+void PreviewLoader::cancel()
+{
+    m_current.clear();
+    m_ahead.clear();
+}
+
+void PreviewLoader::schedule()
+{
+    QStringList wanted;
+    if (!m_current.isEmpty())
+        wanted << m_current;
+    wanted += m_ahead;
+    for (const QString &path : std::as_const(wanted)) {
+        if (m_running.size() >= m_pool.maxThreadCount())
+            return;
+        if (path.isEmpty() || m_running.contains(path))
+            continue;
+        if (path != m_current && held(path))
+            continue;
+        start(path);
+    }
+}
+
+void PreviewLoader::start(const QString &path)
+{
+    m_running.insert(path);
+    const ThumbnailStore store = m_store;
+    const QStringList keepOut = m_keepOut;
+    m_pool.start([this, path, store, keepOut] {
+        PreviewPicture p;
+        try {
+            p = preparePreview(path, store, keepOut);
+        } catch (const std::exception &) {
+            // Out of memory and the like: no picture, as for a file that
+            // cannot be read; nothing may leave a worker thread.
+            p = PreviewPicture();
+            p.path = path;
+        }
+        // The destructor waits for every job, so `this` outlives the call.
+        QMetaObject::invokeMethod(this, [this, p] { finished(p); }, Qt::QueuedConnection);
+    });
+}
+
+void PreviewLoader::finished(const PreviewPicture &picture)
+{
+    m_running.remove(picture.path);
+    hold(picture);
+    if (!m_current.isEmpty() && picture.path == m_current) {
+        m_current.clear();
+        emit ready(picture);
+    }
+    schedule();
+}
+
+void PreviewLoader::hold(const PreviewPicture &picture)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).path == picture.path) {
+            m_held.removeAt(i);
+            break;
+        }
+    }
+    m_held.prepend(picture);
+    while (m_held.size() > HeldPictures)
+        m_held.removeLast();
+}
+
+} // namespace lumetra

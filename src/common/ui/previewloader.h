@@ -1,0 +1,97 @@
+#pragma once
+#include "common/previewfit.h"
+#include "common/ui/thumbnailstore.h"
+#include "platform/filestamp.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <optional>
+
+namespace lumetra {
+
+// The preview of one file, ready to be drawn: the picture at the size shown,
+// or why there is none.
+struct PreviewPicture {
+    QString path;
+    bool ok = false;
+    QImage image;          // exactly place.width x place.height
+    QSize natural;         // the upright picture's own size
+    PreviewPlacement place;
+    FileStamp stamp;       // the file as it was when read
+    bool fromThumbnail = false;
+};
+
+// Reads the file's preview: from a thumbnail in the shared cache when one
+// holds and is large enough, else by decoding the JPEG at a reduced scale,
+// after which the thumbnail is written for the next time (or the file is
+// recorded as unreadable). Files the cache must not know (see
+// ThumbnailStore::allows) are decoded and nothing is written. Runs on any
+// thread.
+PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
+                              const QStringList &keepOut = {});
+
+// Prepares previews off the user-interface thread. One request is current at
+// a time; a newer one makes it stale, and its result is never shown. Beside
+// it the neighbours the user may step to next are read ahead, so that the
+// step paints at once. Nothing queues up: at any moment only the current file
+// and its neighbours are wanted, and a free worker takes the first of them
+// not yet prepared or under way. Finished pictures are held (a few dozen
+// small images) and used again while their file is unchanged.
+class PreviewLoader : public QObject {
+    Q_OBJECT
+public:
+    // Without a store that knows the program's cache folder (setStore), no
+    // thumbnail is read or written: previews are decoded.
+    explicit PreviewLoader(QObject *parent = nullptr);
+    ~PreviewLoader() override;
+
+    // Asks for the preview of `path` and reads `ahead` (most likely first)
+    // in the background. True when the picture was ready and `ready` was
+    // emitted before this returned.
+    bool request(const QString &path, const QStringList &ahead);
+    // The current request, if any, is dropped; its result will not come.
+    void cancel();
+    // A held picture of the file that still holds, if any.
+    std::optional<PreviewPicture> held(const QString &path);
+    // Folders whose files get no thumbnails (the open show's working folder).
+    void setKeepOut(const QStringList &folders) { m_keepOut = folders; }
+    const QStringList &keepOut() const { return m_keepOut; }
+    const ThumbnailStore &store() const { return m_store; }
+    // The thumbnail cache used from the next preview prepared on.
+    void setStore(const ThumbnailStore &store) { m_store = store; }
+
+    // Waits for the work under way (benchmarks, tests, shutdown).
+    void waitForIdle();
+    // Forgets the held pictures (benchmarks: a first visit again).
+    void forget();
+    // Worker threads (default 2: the current file and one neighbour).
+    void setWorkers(int n);
+
+signals:
+    // The current request's picture; once per request.
+    void ready(const lumetra::PreviewPicture &picture);
+
+private:
+    void schedule();
+    void start(const QString &path);
+    void finished(const PreviewPicture &picture);
+    void hold(const PreviewPicture &picture);
+
+    ThumbnailStore m_store;
+    QStringList m_keepOut;
+    QThreadPool m_pool;
+    QString m_current;       // awaited, not yet delivered
+    QStringList m_ahead;
+    QSet<QString> m_running;
+    QList<PreviewPicture> m_held; // most recent first
+};
+
+} // namespace lumetra
+
+Q_DECLARE_METATYPE(lumetra::PreviewPicture)
