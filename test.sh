@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: the whole suite, then the core tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests that run
 # threads (label "threads") under ThreadSanitizer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browsing a folder of camera photos with the arrow keys: the time from a
 // Down key to the preview painted, per item, in a folder of 40 photo-like
 // 24-megapixel JPEGs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's costs: the preview of a large photo (decoded at the size it
 // shows) against a full decode, listing large folders, and toggling one check
 // mark with 1,500 slides in the show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and opening a show of about 1 GB (40 files of 25 MB), beside plain
 // copies of the same bytes in the same run. The goal is at least 0.8 of the
 // plain copy's throughput. A save flushes the show to disk before it replaces

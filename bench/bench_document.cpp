@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Check-mark speed of the show document: one toggle in a large folder (the
 // user ticks or unticks an item, the document syncs, the list is marked again)
 // and the marking of a whole listing. Each is measured against a straight

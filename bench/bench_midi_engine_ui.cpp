@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the music costs: memory at rest and while a show plays, CPU while a
 // track plays, and how soon the first note sounds. A plain program (figures,
 // not timed iterations); each measurement runs in a fresh process of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How closely the music device's Successful notice follows a track's length,
 // and proof that the synthesizer rendered the notes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping through a show of 50 photo-like 6000 x 4000 JPEGs in the 612 x 429
 // image area of the show window, with and without the read-ahead of the next
 // slide, beside one full decode and one reduced-scale decode of such a photo.

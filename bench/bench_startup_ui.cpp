@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the time from starting a process to its main window's first
 // expose (mapped and ready to paint), for Lumetra beside a bare QMainWindow
 // in the same run, in an empty folder and in a folder of 10,000 JPEG files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video export of a show of six 24-megapixel photographs, 5 s each, at
 // 1920x1080 with a shipped track: wall time, the ratio to the video's length
 // and the file's size; then, when the ffmpeg program is installed, the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer with a 100-megapixel photo: peak memory when it is opened and
 // zoomed to 200 %, against the size of the decoded image, and the time of
 // opening it at 25 % (a reduced decode), at 100 % (the whole image) and of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every #include in a source tree follows the directions of
 # cmake/Layers.cmake. Run as a script:
 #   cmake -DROOT=<src folder> [-DRULES=<rules file>] [-DSTAMP=<file>] -P CheckLayers.cmake

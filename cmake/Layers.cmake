@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The directions in which the code in src/ may use itself: the one place where
 # they are written. cmake/CheckLayers.cmake reads this list and fails the build
 # when an #include breaks it, naming the file, the line and the rule.

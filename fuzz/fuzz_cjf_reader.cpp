@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the .cjf reader as a file and unpacks them into a
 // scratch folder. Beside memory errors it checks the reader's promises: no
 // file appears outside the folder, the lists agree with the directory,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the reader fuzzer briefly over the seed corpus with its scratch folder
 # in a fresh place, and fails when anything is left there afterwards.
 # usage: leaves_no_scratch.sh FUZZER PYTHON MAKE_SEEDS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds a tree: scripts/build.sh DIR [cmake options...]
 # Uses ccache when it is installed. LUMETRA_BUILD_TARGET=NAME builds only that
 # target (and what it needs).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build tree into a scratch folder and checks it
 # with lintian: no errors and no warnings pass.
 #   scripts/check-package.sh [BUILD_DIR]      (default: build)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renews the screenshots of the AppStream metainfo: builds lumetra-screenshots
 # and runs it on a virtual X display, writing resources/desktop/screenshots/.
 #   scripts/screenshots.sh [BUILD_DIR]      (default: build)

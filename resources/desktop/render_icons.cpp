@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the code-drawn icons into a hicolor icon tree at build time:
 //   lumetra-render-icons OUTDIR ICON_NAME SIZE...
 // writes OUTDIR/hicolor/NxN/apps/ICON_NAME.png and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One export as the window or the command line asks for it: a copy of the
 // show's slides, captions, tracks and options, so the export can run on a

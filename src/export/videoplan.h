@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an exported video holds and when: which slide each frame shows, the
 // music's tracks in the show's cycling order, the fade at the end, and what

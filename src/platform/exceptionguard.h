@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exceptions must never cross Qt's event loop. Handlers run their bodies
 // through guarded(); what escapes goes to one application-wide handler (the

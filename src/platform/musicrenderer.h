@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders MIDI tracks to sound faster than real time, block by block, with
 // no audio device: the soundtrack of an exported video. The program's one

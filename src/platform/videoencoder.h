@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video file writer behind the export: pictures at times on a grid of
 // frames, and stereo sound. The program's one implementation encodes with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a .cjf: checks its header and directory against the file and unpacks
 // the stored files into a folder.

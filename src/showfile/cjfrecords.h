@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of the combined JPEG file (.cjf): a 44-byte header, a directory
 // of 344-byte entries and then the stored files' contents, one after another.

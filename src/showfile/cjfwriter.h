@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a .cjf: the header, the directory and the stored files' contents.
 // The writer shows no message; it hands its result and texts back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New, Open and Save on the show document. The commands are widget-free: what
 // they need of the main window (captions, the browser, the preview, the

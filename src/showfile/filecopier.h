@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves the stored files' contents of a .cjf in large steps, without holding
 // a file whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain POSIX file work: a descriptor closed on every path, opening for
 // reading, whole writes and the system's error texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file written beside its target that takes the target's place only when it
 // is complete and on disk, so a failed or killed save never costs the previous

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The free-space checks that run before a show is saved or opened. Their
 // warnings go through the given prompter as warning boxes with an OK button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names and captions as a .cjf stores them, and as they may safely be used
 // here: the UTF-8 cut at a character boundary, the reading of stored bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/checklistmodel.h"
 #include "browser/folderlisting.h"
 #include "testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the shared thumbnail cache: names, keys, sizes, which
 // thumbnail may stand in for a preview, and where none may be made.
 #include "common/thumbnailrules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's plan: which slide each frame shows, the music's turns, the
 // fade, the choices and their texts.
 #include "export/videoplan.h"

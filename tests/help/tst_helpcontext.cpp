@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help context numbers, the walk out through parents, the guide's topics.
 #include "app/datafolders.h"
 #include "testsupport.h"

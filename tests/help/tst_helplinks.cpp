@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which links the help window follows, opens outside, or ignores.
 #include "help/helplinks.h"
 

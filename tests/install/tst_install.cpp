@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs the built tree into a temporary DESTDIR, as a package build does,
 // and checks what a desktop gets: the layout, the launcher entry and the
 // metainfo (by their validators), the show file type (by name and by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check (cmake/CheckLayers.cmake) on small scratch trees made here:
 # allowed directions pass; each kind of wrong include fails and is named.
 #   cmake -DCHECK=<CheckLayers.cmake> -DRULES=<Layers.cmake> -DSCRATCH=<folder> -P tst_layers.cmake

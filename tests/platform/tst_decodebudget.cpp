@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one decode budget: how large it is on a machine, what a JPEG decode
 // at a size allocates, and the largest decode that fits.
 #include "platform/decodebudget.h"

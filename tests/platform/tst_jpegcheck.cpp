@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file's bytes say about it as a JPEG image: whole, or why a decoder
 // refuses it, or that it ends inside its image data.
 #include "platform/jpegcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work passed to a thread pool and back to the owner's thread.
 #include "platform/threadhandover.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-screenshots: pictures of the program for its AppStream metainfo,
 // made from its real windows over a folder of drawn photos.
 //   lumetra-screenshots OUTDIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show music: start, next track on a successful notice, Music Off/On and
 // the stop on every way a show ends, against a scripted device.
 #include "fakemididevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Begin Show, the commands of a running show and its music, in the order the
 // show window carries them out, without a window.
 #include "document/showdocument.h"

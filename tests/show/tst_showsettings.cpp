@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's show settings as they come back from the settings file,
 // whatever another version or a hand edit left there.
 #include "show/showsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built lumetra-cjf as a user would.
 #include "showfile/cjfformat.h"
 #include "testsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "showfile/recentfiles.h"
 #include "testsupport.h"
 

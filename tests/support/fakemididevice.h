@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted music device for tests: it records every operation, fails to
 // open the files it is told to, and ends a play when the test says so.

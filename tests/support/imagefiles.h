@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Image files for window tests (header-only: the support library links only
 // the core). Each helper returns whether it worked, for the test to check.

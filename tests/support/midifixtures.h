@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tiny MIDI files for the tests, made with the MIDI writer or byte by byte.
 #include <QByteArray>

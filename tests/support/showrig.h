@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The show window and what it works with: the document, the main window's
 // timer and caption switch, a stand-in main window and a scripted music

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A click as the window system delivers it (header-only: needs the widgets).
 #include <QWidget>

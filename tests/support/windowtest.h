@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the window tests (header-only: the support library links only
 // the core). They return what they did; the test checks it.

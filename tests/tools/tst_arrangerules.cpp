@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrange dialog's typed position, stepping and exchange.
 #include "document/showdocument.h"
 #include "tools/arrangerules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption editor's rules and the show window's caption rule.
 #include "document/trim.h"
 #include "show/showcaption.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's texts, its caption look-up and the plan of what to decode.
 #include "document/slidelookup.h"
 #include "tools/viewerdecode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every lumetra-cjf subcommand shares: its output, its error line and
 // the parsing of its options.

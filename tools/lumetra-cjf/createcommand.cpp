@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf create: writes a show from files, as the program saves one.
 #include "commandline.h"
 #include "readfailure.h"

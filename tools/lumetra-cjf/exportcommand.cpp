@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf export: writes a show as a video file with its music, through
 // the program's own exporter (File, Export Video): the same frames, the same
 // music, the same rules for the target.

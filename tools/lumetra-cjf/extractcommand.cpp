@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf extract: unpacks a show into a folder, as the Open command does.
 #include "commandline.h"
 #include "readfailure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf list: the show's options and one line per stored file.
 #include "commandline.h"
 #include "readfailure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf: a command-line companion for .cjf shows. It reads and writes
 // them with the same code as the program, so what it lists is what an Open
 // would see and what it creates opens in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-tunes: writes the shipped track library, a few public-domain
 // melodies as MIDI files, into a folder. Run by the build:
 //   lumetra-tunes OUTDIR NAME.mid...

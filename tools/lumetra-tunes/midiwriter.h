@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes Standard MIDI Files: the shipped tunes of lumetra-tunes, and the tiny
 // tracks that tests and benchmarks make for themselves. The program itself

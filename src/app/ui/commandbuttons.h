@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buttons that are views of a command (QAction): they run it, and they are
 // enabled exactly while it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browser/ui/drivebox.h"
 
 #include "common/ui/icons.h"

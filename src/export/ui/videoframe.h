@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of an exported video: each slide as the show shows it in full
 // screen on a screen of the frame's size. The fit is the show's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fluid/offlinemusic.h"
 
 #include <QFile>

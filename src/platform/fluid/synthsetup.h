@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the offline renderer sets up as the show's engine does (fluidengine.cpp),
 // so that a video's soundtrack sounds as the show's music.

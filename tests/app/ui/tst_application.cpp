@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: exceptions that a handler lets escape never cross
 // Qt's event loop; they reach the application-wide handler and the program
 // goes on.

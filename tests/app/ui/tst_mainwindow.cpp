@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's start-up, first showing, closing, options and menus.
 #include "app/ui/appwindows.h"
 #include "app/ui/mainwindow.h"

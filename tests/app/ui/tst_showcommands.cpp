@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's show commands reaching their windows through the window
 // owner: Begin Show, Edit Slide Caption, Arrange Slides and Show Slide
 // Captions, with the main window's own controls and timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program, asked to end by a signal (the session ending, `kill`,
 // Ctrl+C in its terminal, the terminal closing), ends as if it were closed:
 // its working folder is emptied and removed, and the exit is a normal one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools as the window owner wires them into the main window: "&View
 // Image" and its button, the print preview from the viewer, the splash at the
 // first showing, the about box, the user's guide, and F1 on the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows in a Wayland session: a headless weston of the test's
 // own, with Qt's Wayland platform. The main window, a dialog, the show in a
 // window and full screen, and a show dropped on the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image browser: ticking, Select All, Enter and double-click, the preview
 // pane, the drive box and folder list, and odd input.
 #include "app/ui/mainwindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview and the desktop's shared thumbnail cache: what the program
 // writes follows the cache's rules and is read back by an independent reader;
 // thumbnails of changed files and damaged or foreign PNGs are never used;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, "Export &Video...": the dialog's choices and checks, the progress
 // dialog with its cancel, and what the user is told at the end. The video
 // writer is a stand-in here (tests/platform/ffmpeg checks the real one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help system over the user's guide: the four requests and their
 // failures, one help window across requests, its navigation and search, and
 // F1 in windows and menus.

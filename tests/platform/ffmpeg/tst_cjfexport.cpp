@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lumetra-cjf export, run as a user runs it: a show file in, a video out,
 // read back with FFmpeg's decoders and compared with the frames the
 // program's exporter draws; its refusals, its warnings, its progress line on

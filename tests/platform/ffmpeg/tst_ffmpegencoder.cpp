@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FFmpeg writer on its own: what it is given is what a decoder reads
 // back, at the times it was given, in both formats.
 #include "platform/ffmpeg/ffmpegencoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exporting a show as a video, checked by reading the file back with FFmpeg's
 // decoders: its streams, length, pictures and sound, and what a cancel, a full
 // disk or a target that cannot be written leave behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a video file back with FFmpeg's decoders, for the tests and the
 // benchmark: its streams, its length, its pictures and its sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show's music rendered offline, block by block, for a video's sound.
 #include "platform/fluid/offlinemusic.h"
 

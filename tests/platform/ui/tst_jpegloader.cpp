@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding photos larger than Qt's default allocation limit within the decode
 // budget, and refusing files whose header claims an absurd size.
 #include "imagefiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-saver inhibition on a session bus of the test's own, with a
 // stand-in screen-saver service and a stand-in desktop portal: held while a
 // show runs, released on every way it ends, through the screen saver where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music through the program's own windows: the main window's commands
 // reach the track dialog and the import, and the status bar follows.
 #include "app/ui/appwindows.h"

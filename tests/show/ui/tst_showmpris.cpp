@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running show as a media player on a session bus of the test's own:
 // the name is there exactly while a show runs, the commands drive the show,
 // and the properties follow it.

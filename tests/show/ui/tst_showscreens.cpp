@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on Screen" on a machine with two screens: Qt's offscreen platform is
 // given two screens side by side by a configuration file the test writes.
 #include "document/showdocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The show window driven as a user drives it: Begin Show, the timer with an
 // interval the test shortens, keys, the pop-up menu, the fit of each slide,
 // captions, unreadable slides, the read-ahead and full screen.

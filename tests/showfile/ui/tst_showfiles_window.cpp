@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open and Save through the real main window: menus, the Recent Files
 // menu, drops and the command line.
 #include "app/ui/appwindows.h"

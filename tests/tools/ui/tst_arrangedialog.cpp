@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrange dialog: stepping, typed positions, the preview and its failure
 // text, driven with keys and clicks.
 #include "common/ui/previewpanel.h"

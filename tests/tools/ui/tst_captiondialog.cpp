@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption editor: what it shows, what every way of closing it stores,
 // and the 75 typed characters.
 #include "document/showdocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits box: the splash and the about box, made anew for each showing.
 #include "tools/ui/creditsbox.h"
 #include "tools/ui/toolglyphs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print preview: the page layout through the dialog on a printer whose
 // page the test sets, real prints to PDF checked by rendering them, the
 // printer set-up, a missing printer, and F1 help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image viewer: zoom, placement, captions, reduced decoding, large and
 // rotated photos, load failures, and F1 doing nothing.
 #include "platform/exceptionguard.h"
