@@ -1,10 +1,12 @@
 #include "tools/aboutversion.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 QString aboutVersionLine()
 {
-    return QStringLiteral("Version ") + programVersion();
+    return QCoreApplication::translate("About", "Version %1").arg(programVersion());
 }
 
 } // namespace lumetra

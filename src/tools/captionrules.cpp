@@ -4,6 +4,8 @@
 #include "document/trim.h"
 #include "document/captionbytes.h"
 
+#include <QCoreApplication>
+
 namespace lumetra::CaptionRules {
 
 int findSlide(const TextList &slideFiles, const QString &itemText)
@@ -25,7 +27,7 @@ bool fits(const QString &text, const Room &room)
 
 QString label(int editIndex)
 {
-    return QStringLiteral("Caption for Slide #%1").arg(editIndex + 1);
+    return QCoreApplication::translate("CaptionDialog", "Caption for Slide #%1").arg(editIndex + 1);
 }
 
 QString boxText(const QString &stored)

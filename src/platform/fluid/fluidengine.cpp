@@ -3,6 +3,7 @@
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/midifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -371,9 +372,9 @@ void FluidEngine::State::openOutput()
     attempt->abandoned = true;
     lock.unlock();
     const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(outputTimeout).count());
-    sayOnce(done ? QStringLiteral("No sound output opens (PipeWire, PulseAudio, ALSA): the music "
+    sayOnce(done ? QCoreApplication::translate("Music", "No sound output opens (PipeWire, PulseAudio, ALSA): the music "
                                   "plays silently.")
-                 : QStringLiteral("The sound output did not open within %1 ms: the music plays "
+                 : QCoreApplication::translate("Music", "The sound output did not open within %1 ms: the music plays "
                                   "silently.")
                        .arg(ms));
 }

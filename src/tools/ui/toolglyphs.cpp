@@ -1,5 +1,7 @@
 #include "tools/ui/toolglyphs.h"
 
+#include <QCoreApplication>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -107,7 +109,7 @@ QPixmap creditsPicture()
     p.setFont(sub);
     p.setPen(QColor(20, 50, 100));
     p.drawText(QRectF(sky.left(), titleBox.bottom() - 4, titleBox.width(), 20), Qt::AlignCenter,
-               QStringLiteral("JPEG slide shows"));
+               QCoreApplication::translate("About", "JPEG slide shows"));
     p.end();
     return pm;
 }
