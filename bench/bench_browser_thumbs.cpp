@@ -10,7 +10,7 @@
 // through its event loop. The photos are made once and kept in
 // bench-data/ beside the program (LUMETRA_BENCH_PHOTOS=DIR puts them
 // elsewhere); the thumbnail cache is a temporary XDG_CACHE_HOME.
-//   bench_browser_thumbs [--items N] [--repeat-ms 30] [--pause-ms 500]
+//   bench_browser_thumbs [--items N] [--repeat-ms 30] [--pause-ms 500] [--held-runs 5]
 #include "app/ui/mainwindow.h"
 #include "browser/checklistmodel.h"
 #include "common/previewfit.h"
@@ -202,21 +202,32 @@ public:
     };
 
     // Back to the first item with nothing held; a first visit also finds
-    // the thumbnail cache empty.
+    // the thumbnail cache empty. The user arrives at the first item and looks
+    // at it a while, as in the folder just opened: its neighbour is read
+    // ahead meanwhile.
     void restart(bool firstVisit)
     {
-        pumpUntil([&] { return !w->pnPreview->previewPending(); }, 60000);
-        w->pnPreview->loader().waitForIdle();
-        QCoreApplication::processEvents();
+        settle();
         w->Splitter3->clb1->setFocus();
-        w->Splitter3->clb1->selectRow(0);
-        pumpUntil([&] { return !w->pnPreview->previewPending(); }, 60000);
-        w->pnPreview->loader().waitForIdle();
-        QCoreApplication::processEvents();
+        w->Splitter3->clb1->selectRow(m_items - 1);
+        settle();
         w->pnPreview->loader().forget();
         if (firstVisit)
             QDir(m_thumbs).removeRecursively();
+        w->Splitter3->clb1->selectRow(0);
+        settle();
         m_painted.clear();
+    }
+
+    // Nothing awaited, nothing under way (a finished job may start the next
+    // read-ahead, hence a few rounds).
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            pumpUntil([&] { return !w->pnPreview->previewPending(); }, 60000);
+            w->pnPreview->loader().waitForIdle();
+            QCoreApplication::processEvents();
+        }
     }
 
     double key()
@@ -295,7 +306,7 @@ int main(int argc, char **argv)
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
     QApplication app(argc, argv);
-    int items = 40, repeatMs = 30, pauseMs = 500;
+    int items = 40, repeatMs = 30, pauseMs = 500, heldRuns = 5;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == "--items")
@@ -304,6 +315,8 @@ int main(int argc, char **argv)
             repeatMs = args.at(i + 1).toInt();
         else if (args.at(i) == "--pause-ms")
             pauseMs = args.at(i + 1).toInt();
+        else if (args.at(i) == "--held-runs")
+            heldRuns = qMax(1, args.at(i + 1).toInt());
     }
     items = qBound(2, items, 400);
     const QString folder = photoFolder(items);
@@ -346,13 +359,16 @@ int main(int argc, char **argv)
     const QString pause = QString::number(pauseMs);
     const QString repeat = QString::number(repeatMs);
     b.paced(qPrintable("(a) first visit, " + pause + " ms between keys"), pauseMs, true);
-    b.held(qPrintable("(b) first visit, key held every " + repeat + " ms"), repeatMs, decodeMs, true);
+    // One run is one sample of the last decode on a loaded machine: several.
+    for (int run = 0; run < heldRuns; ++run)
+        b.held(qPrintable("(b) first visit, key held every " + repeat + " ms"), repeatMs, decodeMs, true);
     // The second visit: the thumbnails are on disk, nothing is held.
     b.paced(qPrintable("(c) second visit, " + pause + " ms between keys"), pauseMs, false);
     b.held(qPrintable("(c) second visit, key held every " + repeat + " ms"), repeatMs, decodeMs, false);
     // No pause: each key comes as soon as the last picture is painted.
     b.paced("(c) second visit, next key on paint", 0, false);
     b.paced("(a') first visit, next key on paint", 0, true);
+    b.w->pnPreview->loader().waitForIdle(); // the last thumbnail is written after its paint
     std::printf("thumbnails written: %lld\n",
                 qint64(QDir(thumbs + "/large").entryList(QDir::Files).size()));
     return 0;

@@ -4,6 +4,7 @@
 #   share/lumetra/               read-only data (user's guide, shipped tracks)
 #   share/applications, share/metainfo, share/mime/packages, share/icons/hicolor
 #   share/man/man1
+#   share/doc/lumetra            copyright, changelog.Debian.gz
 # An installed copy finds share/lumetra from its executable (../share/lumetra).
 
 install(TARGETS lumetra lumetra-cjf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -12,11 +13,36 @@ install(DIRECTORY DESTINATION ${LUMETRA_INSTALL_DATADIR})
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/resources/desktop ${CMAKE_BINARY_DIR}/desktop)
 
+# The package's maintainer (a project address, not a person's) and home page;
+# a distribution that builds its own package sets its own.
+set(LUMETRA_MAINTAINER "Lumetra Developers <developers@lumetra.example.org>" CACHE STRING
+    "Maintainer named by the Debian package and its changelog")
+set(LUMETRA_HOMEPAGE "https://lumetra.example.org/" CACHE STRING "The project's home page")
+# The date of this version's release (also in the AppStream metainfo).
+set(LUMETRA_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 12:00:00 +0000")
+
+# /usr/share/doc/lumetra: the licence in Debian's machine-readable copyright
+# format and the package's changelog, compressed as the policy asks (gzip -n:
+# the same source gives the same file).
+set(doc_dir ${CMAKE_BINARY_DIR}/doc)
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/copyright ${doc_dir}/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/changelog.in ${doc_dir}/changelog.Debian @ONLY)
+add_custom_command(OUTPUT ${doc_dir}/changelog.Debian.gz
+  COMMAND gzip -9 -n -c changelog.Debian > changelog.Debian.gz
+  DEPENDS ${doc_dir}/changelog.Debian
+  WORKING_DIRECTORY ${doc_dir}
+  VERBATIM)
+add_custom_target(lumetra_package_doc ALL DEPENDS ${doc_dir}/changelog.Debian.gz)
+install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumetra)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumetra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumetra")
-set(CPACK_PACKAGE_CONTACT "Lumetra developers")
+set(CPACK_PACKAGE_CONTACT "${LUMETRA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMETRA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMETRA_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make and play slide shows of JPEG photos")
 set(CPACK_PACKAGE_DESCRIPTION [[Lumetra turns a folder of photos into a slide show: tick the JPEG
 images, caption and reorder the slides, pick MIDI music and play the

@@ -26,8 +26,10 @@ set(LUMETRA_LAYERS
   "showfile: document platform common help"
   "show: document platform common help"
   "tools: document platform common help"
+  "export: document platform showfile show"
   "platform/fluid: document platform"
-  "app: document platform common help browser showfile show tools"
+  "platform/ffmpeg: platform"
+  "app: document platform common help browser showfile show tools export"
 )
 # The file that may include anything (relative to src/).
 set(LUMETRA_PROGRAM_ENTRY "app/main.cpp")

@@ -7,10 +7,6 @@
         <source>Version %1</source>
         <translation>Version %1</translation>
     </message>
-    <message>
-        <source>JPEG slide shows</source>
-        <translation>Diaschauen aus JPEG-Bildern</translation>
-    </message>
 </context>
 <context>
     <name>AppWindows</name>
@@ -494,6 +490,19 @@ Datei %2 von %3: %4
     </message>
 </context>
 <context>
+    <name>TfmCreditsR</name>
+    <message>
+        <source>JPEG slide shows</source>
+        <translation>Diaschauen aus JPEG-Bildern</translation>
+    </message>
+    <message>
+        <source>© 2026 the Lumetra developers
+Free software: GNU GPL 3 or later</source>
+        <translation>© 2026 die Lumetra-Entwickler
+Freie Software: GNU GPL 3 oder später</translation>
+    </message>
+</context>
+<context>
     <name>Viewer</name>
     <message>
         <source>Caption: none</source>
@@ -836,6 +845,10 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     <message>
         <source>Quit Lumetra?</source>
         <translation>Lumetra beenden?</translation>
+    </message>
+    <message>
+        <source>Export &amp;Video...</source>
+        <translation>&amp;Video exportieren…</translation>
     </message>
 </context>
 <context>

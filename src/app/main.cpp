@@ -4,7 +4,10 @@
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
+#include "export/videoplan.h"
+#include "platform/ffmpeg/ffmpegencoder.h"
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
@@ -79,7 +82,12 @@ int main(int argc, char *argv[])
     const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
     lumetra::FluidMidiDevice showMusic(music);
     lumetra::FluidMidiDevice previewMusic(music);
-    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget);
+    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
+    const lumetra::VideoExporter::Services video{
+        [] { return std::make_unique<lumetra::FfmpegEncoder>(); },
+        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
+    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
+                                video);
     windows.fmMain().show();
     return app.exec();
 }

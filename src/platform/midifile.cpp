@@ -215,8 +215,16 @@ MidiFileCheck checkMidi(QByteArrayView bytes)
         return refused(MidiFileStatus::NotMidi);
     if (info.tracks != info.declaredTracks)
         return refused(MidiFileStatus::WrongTrackCount, info);
-    if (info.division & 0x8000)
+    if (info.division & 0x8000) {
+        // The player cannot follow it, but its length is known: frames of a
+        // fixed rate (24, 25, 29.97 or 30 a second) of so many ticks each.
+        const int frames = -int(static_cast<qint8>(info.division >> 8));
+        const int ticksPerFrame = info.division & 0xff;
+        const double rate = frames == 29 ? 30000.0 / 1001 : frames;
+        if ((frames == 24 || frames == 25 || frames == 29 || frames == 30) && ticksPerFrame > 0)
+            info.seconds = double(info.lastTick) / (rate * ticksPerFrame);
         return refused(MidiFileStatus::Smpte, info);
+    }
 
     TempoMap map(info.division, tempos);
     info.seconds = map.seconds(info.lastTick);

@@ -34,6 +34,8 @@ private slots:
     void brokenFilesAreRefused();
     void unplayableFilesAreRefusedWithAReason_data();
     void unplayableFilesAreRefusedWithAReason();
+    void smpteTimedFilesKeepTheirLength_data();
+    void smpteTimedFilesKeepTheirLength();
     void notesPerSecondAreBounded_data();
     void notesPerSecondAreBounded();
     void readsFilesFromDisk();
@@ -194,6 +196,28 @@ void TestMidiFile::unplayableFilesAreRefusedWithAReason()
              status == MidiFileStatus::NotMidi
                  ? QStringLiteral("The file is not a standard MIDI file: /m/x.mid")
                  : QStringLiteral("The file /m/x.mid cannot be played: %1.").arg(reason));
+}
+
+// The player cannot follow SMPTE frames, but the time of the last event is
+// still known (frames of a fixed rate, no tempo): a video keeps silence for it.
+void TestMidiFile::smpteTimedFilesKeepTheirLength_data()
+{
+    QTest::addColumn<int>("framesByte"); // the division's upper byte: minus the frame rate
+    QTest::addColumn<double>("seconds");
+    // The note ends 2000 ticks in, 40 ticks a frame.
+    QTest::newRow("25 fps") << 0xe7 << 2.0;
+    QTest::newRow("24 fps") << 0xe8 << 2000.0 / (24 * 40);
+    QTest::newRow("29.97 fps (drop frame)") << 0xe3 << 2000.0 / (30000.0 / 1001 * 40);
+}
+
+void TestMidiFile::smpteTimedFilesKeepTheirLength()
+{
+    QFETCH(int, framesByte);
+    QFETCH(double, seconds);
+    const QByteArray note = midiBytes({0x00, 0x90, 60, 100, 0x8f, 0x50, 0x80, 60, 0}); // 2000 ticks
+    const MidiFileCheck check = checkMidi(midiHeader(0, 1, (framesByte << 8) | 40) + midiChunk("MTrk", note + kEnd));
+    QCOMPARE(check.status, MidiFileStatus::Smpte);
+    QVERIFY2(qAbs(check.info.seconds - seconds) < 1e-9, qPrintable(QString::number(check.info.seconds)));
 }
 
 void TestMidiFile::notesPerSecondAreBounded_data()

@@ -93,31 +93,6 @@ struct Fixture {
     }
 };
 
-// Files this process writes stop growing at a limit (writes past it fail
-// with EFBIG), as they would on a full disk; the limit goes when it ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
 } // namespace
 
 class TestFileCommands : public QObject {
@@ -479,7 +454,7 @@ private slots:
         const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
         bool done;
         {
-            FileSizeLimit limit(100000);
+            test::FileSizeLimit limit(100000);
             QVERIFY(limit.ok());
             f.doc.showFile = show;
             done = save ? f.commands.SaveShow(false) == ShowFileCommands::SaveResult::Saved

@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <QtEndian>
 
+#include <csignal>
+
 namespace lumetra::test {
 
 // A box nobody prepared an answer for would have waited for a person: the
@@ -185,6 +187,21 @@ QByteArray rawShow(const QList<RawFile> &files)
 QString fixturesDir()
 {
     return QStringLiteral(LUMETRA_FIXTURES_DIR) + QStringLiteral("/jpeg");
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+    rlimit lim = m_old;
+    lim.rlim_cur = bytes;
+    m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace lumetra::test

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/resource.h>
 
 namespace lumetra::test {
 
@@ -106,5 +107,22 @@ struct UnprivilegedRun {
     QString output;
 };
 UnprivilegedRun runTestFunctionAsNobody(const QString &testFunction);
+
+// Files this process writes stop growing at a limit (writes past it fail
+// with EFBIG, SIGXFSZ ignored), as they would on a full disk; the limit goes
+// when this ends.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
 
 } // namespace lumetra::test

@@ -7,6 +7,7 @@
 #include "browser/ui/imagebrowser.h"
 #include "browser/ui/imagechecklist.h"
 #include "document/showdocument.h"
+#include "export/ui/videoexportcommand.h"
 #include "platform/exceptionguard.h"
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
@@ -15,6 +16,7 @@
 #include "help/ui/guidehelp.h"
 #include "show/midiimport.h"
 #include "tools/captionrules.h"
+#include "show/showsettings.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
+#include <QSettings>
 
 namespace lumetra {
 
@@ -46,7 +49,7 @@ MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
 } // namespace
 
 AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music,
-                       std::optional<DecodeBudget> decodeBudget)
+                       std::optional<DecodeBudget> decodeBudget, VideoExporter::Services video)
     : m_prompter(prompter)
     , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_showMusic(orSilent(music.show, m_ownShowMusic))
@@ -66,6 +69,12 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
     m_caption = std::make_unique<TfmCaption>(doc, parent);
     m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);
+    // The export draws the show's transition as the show window has it now.
+    m_settings = userSettings();
+    TfmShow *show = m_show.get();
+    m_exportVideo = std::make_unique<VideoExportCommand>(
+        doc, prompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
+        [show] { return show->settings().transitionMilliseconds(); }, parent);
     wire();
     wireHelp();
 }
@@ -88,6 +97,8 @@ void AppWindows::wire()
     QObject::connect(main.BeginSlideShow1, &QAction::triggered, show, [show] { show->btBeginClick(); });
     QObject::connect(main.EditSlideCaption1, &QAction::triggered, &main, [this] { EditSlideCaption1Click(); });
     QObject::connect(main.ArrangeSlides1, &QAction::triggered, &main, [this] { ArrangeSlides1Click(); });
+    QObject::connect(main.ExportVideo1, &QAction::triggered, &main,
+                     [this] { guarded([&] { m_exportVideo->exportVideo(); }); });
     // ShowCaptions1 keeps its state in its own check mark, which the show
     // window reads at each slide and its Hide/Show Caption sets.
 

@@ -14,12 +14,14 @@
 // connects those to the other windows' entry points in wire(), and nowhere
 // else is a main-window command connected to another window.
 #include "app/startup.h"
+#include "export/ui/videoexporter.h"
 #include "platform/decodebudget.h"
 
 #include <memory>
 #include <optional>
 
 class QPrinter;
+class QSettings;
 
 namespace lumetra {
 
@@ -35,6 +37,7 @@ class TfmView;
 class TfmPreview;
 class TfmCaption;
 class TfmQueryMusicSelect;
+class VideoExportCommand;
 
 class AppWindows {
 public:
@@ -50,9 +53,12 @@ public:
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
     // fmView, fmPreview, fmCaption, fmQueryMusicSelect. The viewer decodes
     // within `decodeBudget`, the program's one budget (main() decides it);
-    // by default, the budget Qt's allocation limit holds.
+    // by default, the budget Qt's allocation limit holds. `video` writes and
+    // renders exported videos; without it File, "Export &Video..." says that
+    // this copy cannot.
     AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {},
-               std::optional<DecodeBudget> decodeBudget = std::nullopt);
+               std::optional<DecodeBudget> decodeBudget = std::nullopt,
+               VideoExporter::Services video = {});
     // Destroys them in the reverse order, fmMain last (which removes the
     // working folder).
     ~AppWindows();
@@ -70,6 +76,9 @@ public:
     // The help system over the user's guide, and the program's printer.
     HelpSystem &help() const;
     QPrinter &printer() const { return *m_printer; }
+
+    // File, "Export &Video...".
+    VideoExportCommand &exportVideo() const { return *m_exportVideo; }
 
     // "&View Image": the viewer for the image selected in the check list
     // (the first one when none is); a message when the list is empty.
@@ -99,6 +108,8 @@ private:
     std::unique_ptr<TfmPreview> m_preview;
     std::unique_ptr<TfmCaption> m_caption;
     std::unique_ptr<TfmQueryMusicSelect> m_queryMusicSelect;
+    std::unique_ptr<QSettings> m_settings; // the user's settings
+    std::unique_ptr<VideoExportCommand> m_exportVideo;
 };
 
 } // namespace lumetra

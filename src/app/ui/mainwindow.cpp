@@ -170,6 +170,7 @@ void TfmMain::buildMenus()
     item(File1, Open1, "Open1", tr("&Open Slide Show"));
     item(File1, SaveSildeShow1, "SaveSildeShow1", tr("&Save Silde Show"));
     item(File1, SaveAs1, "SaveAs1", tr("Save &As"));
+    item(File1, ExportVideo1, "ExportVideo1", tr("Export &Video..."));
     item(File1, Exit1, "Exit1", tr("E&xit"));
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
     // The keys every desktop program answers, beside the menus' own letters.
@@ -178,6 +179,7 @@ void TfmMain::buildMenus()
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveSildeShow1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ExportVideo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     miRecent = new RecentFilesMenu(tr("&Recent Files"), File1);
     File1->addMenu(miRecent);
@@ -414,6 +416,7 @@ void TfmMain::updateActions()
     const ButtonStates b = doc->buttonStates(Splitter3->clb1Items->count());
     ArrangeSlides1->setEnabled(b.arrange);
     BeginSlideShow1->setEnabled(b.begin);
+    ExportVideo1->setEnabled(b.begin);
     ViewImage1->setEnabled(b.view);
     EditSlideCaption1->setEnabled(b.caption);
 }

@@ -99,6 +99,8 @@ public:
     QAction *Open1 = nullptr;
     QAction *SaveSildeShow1 = nullptr;
     QAction *SaveAs1 = nullptr;
+    // "Export &Video..." (Ctrl+E): the window owner connects it to the export.
+    QAction *ExportVideo1 = nullptr;
     QAction *Exit1 = nullptr;
     RecentFilesMenu *miRecent = nullptr;
     QMenu *Options1 = nullptr;

@@ -23,7 +23,8 @@ QImage atShownSize(const QImage &image, const PreviewPlacement &place)
 } // namespace
 
 PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
-                              const QStringList &keepOut)
+                              const QStringList &keepOut, const std::atomic_bool *abandon,
+                              std::optional<ThumbnailToWrite> *later)
 {
     PreviewPicture p;
     p.path = path;
@@ -36,10 +37,14 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
         return p;
 
     JpegLoader jpeg;
+    if (abandon)
+        jpeg.abortWhen(abandon);
     // A file that can be opened but holds no picture is recorded as such; one
     // that cannot be opened (permissions) may become readable unchanged.
     const auto failed = [&] {
-        if (subject && QFileInfo(path).isReadable())
+        if (abandon && abandon->load())
+            p.abandoned = true; // the file's bytes stopped coming: no verdict
+        else if (subject && QFileInfo(path).isReadable())
             store.saveFailure(*subject);
         return p;
     };
@@ -62,17 +67,32 @@ PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
 
     // Decoded at the thumbnail's size when one is to be written (the preview
     // is a small step down from it), else straight at the size shown.
-    const std::optional<ThumbnailBucket> bucket =
-        subject ? thumbnailBucketToWrite(p.natural, shown) : std::nullopt;
+    std::optional<ThumbnailBucket> bucket;
+    if (subject)
+        bucket = thumbnailBucketToWrite(p.natural, shown);
     const QSize decodeAt = bucket ? thumbnailSize(p.natural, *bucket) : shown;
+    // A picture too large for the decode budget is not a damaged file: the
+    // refusal costs only the header and depends on the machine, so it is not
+    // recorded.
+    if (!jpeg.budget().allows(p.natural, decodeAt))
+        return p;
     const QImage decoded = jpeg.read(decodeAt);
+    // Stopped on the way: what came is not the picture.
+    if (abandon && abandon->load()) {
+        p.abandoned = true;
+        return p;
+    }
     if (decoded.isNull())
         return failed();
     p.image = atShownSize(decoded, p.place);
     p.ok = true;
     // A file rewritten while it was read gets no thumbnail.
-    if (bucket && FileStamp::of(path) == p.stamp)
-        store.save(*bucket, *subject, decoded, p.natural);
+    if (bucket && FileStamp::of(path) == p.stamp) {
+        if (later)
+            *later = ThumbnailToWrite{*bucket, *subject, decoded, p.natural};
+        else
+            store.save(*bucket, *subject, decoded, p.natural);
+    }
     return p;
 }
 
@@ -85,6 +105,7 @@ PreviewLoader::PreviewLoader(QObject *parent)
 
 PreviewLoader::~PreviewLoader()
 {
+    abandonAllBut({});
     waitForIdle();
 }
 
@@ -136,14 +157,25 @@ void PreviewLoader::cancel()
 {
     m_current.clear();
     m_ahead.clear();
+    abandonAllBut({});
+}
+
+void PreviewLoader::abandonAllBut(const QStringList &wanted)
+{
+    for (auto it = m_running.cbegin(); it != m_running.cend(); ++it) {
+        if (!wanted.contains(it.key()))
+            it.value()->store(true);
+    }
 }
 
 void PreviewLoader::schedule()
 {
-    QStringList wanted;
-    if (!m_current.isEmpty())
-        wanted << m_current;
-    wanted += m_ahead;
+    // While the current picture is awaited it has the workers to itself: all
+    // else stops, and the reading ahead resumes once it is shown. Two decodes
+    // at once would each take longer, and the one awaited would wait behind
+    // work the user already stepped past.
+    const QStringList wanted = m_current.isEmpty() ? m_ahead : QStringList{m_current};
+    abandonAllBut(wanted);
     for (const QString &path : std::as_const(wanted)) {
         if (m_running.size() >= m_pool.maxThreadCount())
             return;
@@ -157,13 +189,15 @@ void PreviewLoader::schedule()
 
 void PreviewLoader::start(const QString &path)
 {
-    m_running.insert(path);
+    const auto abandon = std::make_shared<std::atomic_bool>(false);
+    m_running.insert(path, abandon);
     const ThumbnailStore store = m_store;
     const QStringList keepOut = m_keepOut;
-    m_pool.start([this, path, store, keepOut] {
+    startOnPool(m_pool, [this, path, store, keepOut, abandon] {
         PreviewPicture p;
+        std::optional<ThumbnailToWrite> later;
         try {
-            p = preparePreview(path, store, keepOut);
+            p = preparePreview(path, store, keepOut, abandon.get(), &later);
         } catch (const std::exception &) {
             // Out of memory and the like: no picture, as for a file that
             // cannot be read; nothing may leave a worker thread.
@@ -171,13 +205,26 @@ void PreviewLoader::start(const QString &path)
             p.path = path;
         }
         // The destructor waits for every job, so `this` outlives the call.
-        QMetaObject::invokeMethod(this, [this, p] { finished(p); }, Qt::QueuedConnection);
+        m_handOver->post([this, p] { finished(p); });
+        // The picture is on its way; its thumbnail is written meanwhile (a
+        // thumbnail that cannot be written is simply not there next time).
+        try {
+            if (later)
+                store.save(later->bucket, later->subject, later->image, later->natural);
+        } catch (const std::exception &) {
+        }
     });
 }
 
 void PreviewLoader::finished(const PreviewPicture &picture)
 {
     m_running.remove(picture.path);
+    // Abandoned work has nothing to show; if its file is wanted again by now,
+    // it starts afresh below.
+    if (picture.abandoned) {
+        schedule();
+        return;
+    }
     hold(picture);
     if (!m_current.isEmpty() && picture.path == m_current) {
         m_current.clear();

@@ -2,15 +2,18 @@
 #include "common/previewfit.h"
 #include "common/ui/thumbnailstore.h"
 #include "platform/filestamp.h"
+#include "platform/threadhandover.h"
 
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QThreadPool>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace lumetra {
@@ -25,6 +28,15 @@ struct PreviewPicture {
     PreviewPlacement place;
     FileStamp stamp;       // the file as it was when read
     bool fromThumbnail = false;
+    bool abandoned = false; // stopped on the way: nobody wanted it any more
+};
+
+// A thumbnail made by a decode, to be written once its picture is shown.
+struct ThumbnailToWrite {
+    ThumbnailBucket bucket = ThumbnailBucket::Large;
+    ThumbnailSubject subject;
+    QImage image;
+    QSize natural;
 };
 
 // Reads the file's preview: from a thumbnail in the shared cache when one
@@ -32,16 +44,23 @@ struct PreviewPicture {
 // after which the thumbnail is written for the next time (or the file is
 // recorded as unreadable). Files the cache must not know (see
 // ThumbnailStore::allows) are decoded and nothing is written. Runs on any
-// thread.
+// thread. Once `abandon` is set (by any thread) the decode stops early and
+// the result is marked abandoned: no picture, nothing written or recorded.
+// With `later`, a thumbnail to write is handed back there instead of being
+// written, so that the picture can be shown first.
 PreviewPicture preparePreview(const QString &path, const ThumbnailStore &store,
-                              const QStringList &keepOut = {});
+                              const QStringList &keepOut = {},
+                              const std::atomic_bool *abandon = nullptr,
+                              std::optional<ThumbnailToWrite> *later = nullptr);
 
 // Prepares previews off the user-interface thread. One request is current at
 // a time; a newer one makes it stale, and its result is never shown. Beside
 // it the neighbours the user may step to next are read ahead, so that the
 // step paints at once. Nothing queues up: at any moment only the current file
-// and its neighbours are wanted, and a free worker takes the first of them
-// not yet prepared or under way. Finished pictures are held (a few dozen
+// and its neighbours are wanted: the current file alone until its picture is
+// shown, then the neighbours, which a free worker takes in turn when not yet
+// prepared or under way. Work on a file no longer wanted is stopped, so that
+// the worker comes free for the one that is. Finished pictures are held (a few dozen
 // small images) and used again while their file is unchanged.
 class PreviewLoader : public QObject {
     Q_OBJECT
@@ -70,7 +89,7 @@ public:
     void waitForIdle();
     // Forgets the held pictures (benchmarks: a first visit again).
     void forget();
-    // Worker threads (default 2: the current file and one neighbour).
+    // Worker threads (default 2: both neighbours read ahead at once).
     void setWorkers(int n);
 
 signals:
@@ -79,6 +98,8 @@ signals:
 
 private:
     void schedule();
+    // Stops the work on files that are not in `wanted`.
+    void abandonAllBut(const QStringList &wanted);
     void start(const QString &path);
     void finished(const PreviewPicture &picture);
     void hold(const PreviewPicture &picture);
@@ -86,9 +107,12 @@ private:
     ThumbnailStore m_store;
     QStringList m_keepOut;
     QThreadPool m_pool;
+    // Prepared pictures come back to the loader's thread through it.
+    ThreadHandOver *m_handOver = new ThreadHandOver(this);
     QString m_current;       // awaited, not yet delivered
     QStringList m_ahead;
-    QSet<QString> m_running;
+    // Files under way, each with the flag that stops its decode.
+    QHash<QString, std::shared_ptr<std::atomic_bool>> m_running;
     QList<PreviewPicture> m_held; // most recent first
 };
 

@@ -16,4 +16,10 @@ void centreOnScreen(QWidget &window, const QWidget *owner)
     window.move(frame.topLeft());
 }
 
+bool windowSystemPlacesWindows()
+{
+    // "wayland", or "wayland-egl" when chosen by name.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace lumetra

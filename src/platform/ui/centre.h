@@ -8,4 +8,10 @@ namespace lumetra {
 // screen when it has none): the show window and the dialogs open there.
 void centreOnScreen(QWidget &window, const QWidget *owner);
 
+// Whether the window system places top-level windows itself, as Wayland
+// compositors do: a position the program sets is ignored there, and a size
+// the program gives a window in its normal state is kept as that window's
+// normal size.
+bool windowSystemPlacesWindows();
+
 } // namespace lumetra

@@ -3,10 +3,61 @@
 #include "platform/jpegcheck.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <mutex>
+
 namespace lumetra {
+
+namespace {
+
+// Set on a thread whose decode was stopped on purpose: the decoder's
+// complaint about the data ending early is then expected, and not printed.
+thread_local bool t_stoppedOnPurpose = false;
+std::atomic<QtMessageHandler> g_nextHandler{nullptr};
+
+void quietWhenStopped(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (t_stoppedOnPurpose && context.category
+        && qstrncmp(context.category, "qt.gui.imageio.jpeg", 19) == 0)
+        return;
+    if (const QtMessageHandler next = g_nextHandler.load())
+        next(type, context, message);
+}
+
+void installQuietHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_nextHandler = qInstallMessageHandler(quietWhenStopped); });
+}
+
+// A file whose reads fail once the flag is set: the decoder then meets the
+// end of its data at once.
+class AbortableFile : public QFile {
+public:
+    AbortableFile(const QString &name, const std::atomic_bool *abort)
+        : QFile(name)
+        , m_abort(abort)
+    {
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_abort->load(std::memory_order_relaxed)) {
+            t_stoppedOnPurpose = true;
+            return -1;
+        }
+        return QFile::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic_bool *m_abort;
+};
+
+} // namespace
 
 JpegLoader::JpegLoader(DecodeBudget budget)
     : m_budget(budget)
@@ -25,6 +76,23 @@ QString JpegLoader::failure(const QString &decoderError) const
                : decoderError;
 }
 
+std::unique_ptr<QImageReader> JpegLoader::makeReader()
+{
+    std::unique_ptr<QImageReader> reader;
+    if (m_abort) {
+        installQuietHandler();
+        reader = std::make_unique<QImageReader>();
+        m_file = std::make_unique<AbortableFile>(m_path, m_abort);
+        if (m_file->open(QIODevice::ReadOnly))
+            reader->setDevice(m_file.get());
+        reader->setFormat("jpeg");
+    } else {
+        reader = std::make_unique<QImageReader>(m_path, "jpeg");
+    }
+    reader->setAutoTransform(true);
+    return reader;
+}
+
 bool JpegLoader::open(const QString &path)
 {
     m_path = path;
@@ -36,9 +104,9 @@ bool JpegLoader::open(const QString &path)
         m_error = failure(QString());
         return false;
     }
-    m_reader = std::make_unique<QImageReader>(path, "jpeg");
-    m_reader->setAutoTransform(true);
+    m_reader = makeReader();
     const QSize stored = m_reader->size();
+    t_stoppedOnPurpose = false;
     if (!stored.isValid() || stored.isEmpty()) {
         m_error = failure(m_reader->errorString());
         m_reader.reset();
@@ -61,13 +129,12 @@ QImage JpegLoader::read(const QSize &size)
     }
     // A second read of the same image needs a reader of its own.
     std::unique_ptr<QImageReader> reader = std::move(m_reader);
-    if (!reader) {
-        reader = std::make_unique<QImageReader>(m_path, "jpeg");
-        reader->setAutoTransform(true);
-    }
+    if (!reader)
+        reader = makeReader();
     if (size.isValid() && !size.isEmpty() && size != m_size)
         reader->setScaledSize(m_rotated ? size.transposed() : size);
     QImage image = reader->read();
+    t_stoppedOnPurpose = false;
     if (image.isNull())
         m_error = failure(reader->errorString());
     return image;

@@ -5,8 +5,10 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
+class QIODevice;
 class QImageReader;
 
 namespace lumetra {
@@ -35,6 +37,11 @@ public:
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
     const DecodeBudget &budget() const { return m_budget; }
+    // From the next open on, the file's bytes stop coming once `flag` is set
+    // (by any thread), so that a decode nobody wants any more ends within a
+    // few kilobytes; what read() returns then is meaningless and the caller,
+    // which set the flag, throws it away. The flag must outlive the loader.
+    void abortWhen(const std::atomic_bool *flag) { m_abort = flag; }
 
     // Convenience: open and read in one go.
     static QImage load(const QString &path, const QSize &size = QSize());
@@ -52,12 +59,17 @@ private:
     // The cause of a failed open or read, from the file's bytes when they
     // tell it, else the decoder's own words.
     QString failure(const QString &decoderError) const;
+    // A reader of the file at m_path, JPEG forced, turned upright.
+    std::unique_ptr<QImageReader> makeReader();
 
     DecodeBudget m_budget;
     QString m_path;
+    // The reader's file, when it can be aborted (it outlives the reader).
+    std::unique_ptr<QIODevice> m_file;
     // The reader that read the header goes on to decode: one open and one
     // header parse per image.
     std::unique_ptr<QImageReader> m_reader;
+    const std::atomic_bool *m_abort = nullptr;
     QSize m_size;
     bool m_rotated = false; // stored sideways: the header's size is transposed
     QString m_error;

@@ -1,9 +1,11 @@
 #include "platform/ui/screensaverinhibitor.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QVariantMap>
 
 namespace lumetra {
 
@@ -36,45 +38,75 @@ void ScreenSaverInhibitor::inhibit(const QString &reason)
     if (m_wanted)
         return;
     m_wanted = true;
+    m_reason = reason;
+    ask(Route::ScreenSaver, ++m_request);
+}
+
+void ScreenSaverInhibitor::ask(Route route, quint64 request)
+{
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return;
-    QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
-    const QString app = QCoreApplication::applicationName().isEmpty()
-        ? QStringLiteral("Lumetra")
-        : QCoreApplication::applicationName();
-    call << app << reason;
-    const quint64 request = ++m_request;
+    QDBusMessage call;
+    if (route == Route::ScreenSaver) {
+        call = screenSaverCall(QStringLiteral("Inhibit"));
+        const QString app = QCoreApplication::applicationName().isEmpty()
+            ? QStringLiteral("Lumetra")
+            : QCoreApplication::applicationName();
+        call << app << m_reason;
+    } else {
+        call = QDBusMessage::createMethodCall(QLatin1String(PortalService), QLatin1String(PortalPath),
+                                              QLatin1String(PortalInterface), QStringLiteral("Inhibit"));
+        // No window identifier: the show's window is not exported to the portal.
+        call << QString() << PortalIdleFlag << QVariantMap{{QStringLiteral("reason"), m_reason}};
+    }
     auto *watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, request](QDBusPendingCallWatcher *w) {
-                const QDBusPendingReply<uint> reply = *w;
+            [this, route, request](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
-                // No screen-saver service, or it refused: nothing to hold.
-                if (!reply.isError())
-                    gotCookie(request, reply.value());
+                answered(route, request, w->reply());
             });
 }
 
-void ScreenSaverInhibitor::unInhibit(uint cookie)
+void ScreenSaverInhibitor::answered(Route route, quint64 request, const QDBusMessage &reply)
+{
+    const bool current = m_wanted && request == m_request;
+    Hold hold;
+    if (reply.type() == QDBusMessage::ReplyMessage && route == Route::ScreenSaver
+        && reply.signature() == QLatin1String("u")) {
+        hold = {route, reply.arguments().constFirst().toUInt(), QString()};
+    } else if (reply.type() == QDBusMessage::ReplyMessage && route == Route::Portal
+               && reply.signature() == QLatin1String("o")) {
+        hold = {route, 0, qdbus_cast<QDBusObjectPath>(reply.arguments().constFirst()).path()};
+    } else {
+        // No such service, or it refused: the screen saver's place is taken
+        // by the portal; after the portal there is nothing left to ask.
+        if (current && route == Route::ScreenSaver)
+            ask(Route::Portal, request);
+        return;
+    }
+    if (current) {
+        m_held = hold;
+        return;
+    }
+    // Released (or asked again) before the answer came: give it back at once.
+    giveBack(hold);
+}
+
+void ScreenSaverInhibitor::giveBack(const Hold &hold)
 {
     QDBusConnection connection = bus();
     if (!connection.isConnected())
         return;
-    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
-    call << cookie;
-    connection.send(call);
-}
-
-void ScreenSaverInhibitor::gotCookie(quint64 request, uint cookie)
-{
-    if (m_wanted && request == m_request) {
-        m_cookie = cookie;
-        m_hasCookie = true;
-        return;
+    if (hold.route == Route::ScreenSaver) {
+        QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+        call << hold.cookie;
+        connection.send(call);
+    } else if (hold.route == Route::Portal) {
+        connection.send(QDBusMessage::createMethodCall(QLatin1String(PortalService), hold.request,
+                                                       QLatin1String(PortalRequestInterface),
+                                                       QStringLiteral("Close")));
     }
-    // Released (or asked again) before the answer came: give it back at once.
-    unInhibit(cookie);
 }
 
 void ScreenSaverInhibitor::release()
@@ -83,10 +115,9 @@ void ScreenSaverInhibitor::release()
         return;
     m_wanted = false;
     ++m_request; // an answer still under way is given back when it comes
-    if (!m_hasCookie)
-        return;
-    m_hasCookie = false;
-    unInhibit(m_cookie);
+    const Hold held = m_held;
+    m_held = Hold();
+    giveBack(held);
 }
 
 } // namespace lumetra

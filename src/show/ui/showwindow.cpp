@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace lumetra {
 
 namespace {
@@ -290,6 +292,10 @@ void TfmShow::openShow()
     // Held slides were fitted to the last show's area and captions.
     m_loader.reset();
     m_loader.setBudget(SlideLoader::budgetFor(screen() ? screen()->size() : QSize(1920, 1080)));
+    // The last show ended in full screen and was hidden before the compositor
+    // sent it back: it starts at its own size.
+    if (m_returnSize.isValid())
+        resize(std::exchange(m_returnSize, QSize()));
     show();
     raise();
     activateWindow();
@@ -616,21 +622,34 @@ void TfmShow::setFullScreen(bool on, QScreen *target)
     if (on == isFullScreen() && (!on || !target || target == screen()))
         return;
     if (on) {
-        if (!isFullScreen())
+        if (!isFullScreen()) {
             m_normalGeometry = geometry();
+            // Back into full screen before the compositor returned the window.
+            if (m_returnSize.isValid())
+                m_normalGeometry.setSize(std::exchange(m_returnSize, QSize()));
+        }
         QScreen *where = target ? target : screen();
         if (target && windowHandle())
             windowHandle()->setScreen(target);
         // The screen's geometry first (an X server without a window manager
         // that handles the full-screen state would leave the window as it
-        // was), then the state: setting a geometry clears it.
-        if (where)
+        // was), then the state: setting a geometry clears it. Not where the
+        // compositor sizes the full-screen window itself: it would keep the
+        // screen's size as the window's size to return to.
+        if (where && !windowSystemPlacesWindows())
             setGeometry(where->geometry());
         setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
         setWindowState(windowState() & ~Qt::WindowFullScreen);
-        if (m_normalGeometry.isValid())
+        if (m_normalGeometry.isValid() && !windowSystemPlacesWindows()) {
             setGeometry(m_normalGeometry);
+        } else if (m_normalGeometry.isValid()) {
+            // The compositor answers later, and Qt then gives the window the
+            // size it remembers, less its title bar and borders: the window
+            // takes its own size back when that answer comes (resizeEvent),
+            // or when it shows again after being hidden first (openShow).
+            m_returnSize = m_normalGeometry.size();
+        }
     }
     setFullScreenLook(on);
 }
@@ -718,6 +737,11 @@ void TfmShow::changeEvent(QEvent *event)
 void TfmShow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_returnSize.isValid() && !isFullScreen()) {
+        const QSize wanted = std::exchange(m_returnSize, QSize());
+        if (size() != wanted)
+            resize(wanted);
+    }
     m_blank->setGeometry(rect());
     if (sbShowStatus->isVisible() && layout()->indexOf(sbShowStatus) < 0)
         sbShowStatus->setGeometry(0, 0, width(), sbShowStatus->sizeHint().height());

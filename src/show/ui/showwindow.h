@@ -188,6 +188,9 @@ private:
     SlideCaption m_wantedCaption;
     QSize m_lastArea; // the area the slide on screen was fitted into
     QRect m_normalGeometry; // where the window was before full screen
+    // The size to give the window when the compositor sends it back from
+    // full screen (see setFullScreen).
+    QSize m_returnSize;
     bool m_loading = false;
     bool m_placed = false; // centred on its screen once
 };

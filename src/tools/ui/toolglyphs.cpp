@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLinearGradient>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -109,7 +110,17 @@ QPixmap creditsPicture()
     p.setFont(sub);
     p.setPen(QColor(20, 50, 100));
     p.drawText(QRectF(sky.left(), titleBox.bottom() - 4, titleBox.width(), 20), Qt::AlignCenter,
-               QCoreApplication::translate("About", "JPEG slide shows"));
+               QCoreApplication::translate("TfmCreditsR", "JPEG slide shows"));
+
+    // The credits: who, and on what terms, white on the nearer hills.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(10);
+    p.setFont(small);
+    p.setPen(Qt::white);
+    const QRectF credits(sky.left() + 4, sky.bottom() - 30, sky.width() - 8, 28);
+    p.drawText(credits, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+               QCoreApplication::translate("TfmCreditsR", "© 2026 the Lumetra developers\n"
+                                                          "Free software: GNU GPL 3 or later"));
     p.end();
     return pm;
 }

@@ -503,11 +503,18 @@ void TestMainWindow::fileMenuEnabling()
     emit w.File1->aboutToShow();
     QVERIFY(!w.miRecent->menuAction()->isEnabled());
     QVERIFY(!w.BeginSlideShow1->isEnabled());
+    QVERIFY(!w.ExportVideo1->isEnabled());
     w.doc->recentFiles.append("/shows/a.cjf");
     w.doc->slideFiles.append("/p/a.jpg");
     emit w.File1->aboutToShow();
     QVERIFY(w.miRecent->menuAction()->isEnabled());
     QVERIFY(w.BeginSlideShow1->isEnabled());
+    // "Export &Video..." follows "Save &As", with Ctrl+E, once there are slides.
+    QVERIFY(w.ExportVideo1->isEnabled());
+    QCOMPARE(w.ExportVideo1->text(), QString("Export &Video..."));
+    QCOMPARE(w.ExportVideo1->shortcut(), QKeySequence("Ctrl+E"));
+    const QList<QAction *> items = w.File1->actions();
+    QCOMPARE(items.indexOf(w.ExportVideo1), items.indexOf(w.SaveAs1) + 1);
 }
 
 void TestMainWindow::appExceptionText()

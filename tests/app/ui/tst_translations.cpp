@@ -184,7 +184,7 @@ void TestTranslations::mainWindowInGerman()
     QCOMPARE(entries(w.menuBar()->actions()), (QStringList{"&Datei", "&Optionen", "&Hilfe"}));
     QCOMPARE(entries(w.File1->actions()),
              (QStringList{"Diaschau s&tarten", "&Neue Diaschau", "Diaschau ö&ffnen…", "Diaschau &speichern",
-                          "Speichern &unter…", "&Beenden", "&Zuletzt geöffnet"}));
+                          "Speichern &unter…", "&Video exportieren…", "&Beenden", "&Zuletzt geöffnet"}));
     QCOMPARE(entries(w.Options1->actions()),
              (QStringList{"Dias an&ordnen…", "Dia&beschriftung bearbeiten…", "Musikdatei &importieren (*.mid)…",
                           "Bild &ansehen", "&Vorschaufenster zeigen", "Beschriftungen an&zeigen"}));

@@ -20,7 +20,9 @@
 #include <QDirIterator>
 #include <QImageReader>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -128,6 +130,8 @@ private slots:
     void damagedOrForeignPngIsIgnored_data();
     void damagedOrForeignPngIsIgnored();
     void unreadableFileIsRecordedOnce();
+    void refusedByTheDecodeBudgetIsNotRecorded();
+    void abandonedWorkIsNeitherShownNorCached();
     void workingFolderAndCacheLeftAlone_data();
     void workingFolderAndCacheLeftAlone();
     void previewTableWithAndWithoutThumbnails_data();
@@ -378,6 +382,82 @@ void TestThumbnails::unreadableFileIsRecordedOnce()
         QVERIFY(!preparePreview(locked, store).ok);
         QVERIFY(!QFileInfo::exists(QFileInfo(fail).absolutePath() + "/" + md5Name(locked)));
     }
+}
+
+void TestThumbnails::refusedByTheDecodeBudgetIsNotRecorded()
+{
+    // A header that claims 65000 x 65000 pixels: even an eighth of it is
+    // more than Qt's default allocation limit (the budget here) allows. The
+    // refusal costs only the header, and depends on the machine, not on the
+    // file: it gets no failure entry.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(128);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    const QString path = pics() + "/giant.jpg";
+    QVERIFY(test::writeJpeg(path, 400, 300));
+    QVERIFY(test::claimJpegSize(path, 65000, 65000));
+    const ThumbnailStore store = this->store();
+    const PreviewPicture p = preparePreview(path, store);
+    QVERIFY(!p.ok);
+    QCOMPARE(p.natural, QSize(65000, 65000)); // the header was read: the budget refused it
+    QCOMPARE(filesUnder(thumbs()), QStringList());
+}
+
+void TestThumbnails::abandonedWorkIsNeitherShownNorCached()
+{
+    const QString a = pics() + "/a.jpg";
+    const QString b = pics() + "/b.jpg";
+    // Grain over two colours, so that the file is large and its decode
+    // takes a while, as a photo's does.
+    QImage grain(3000, 2000, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < grain.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(grain.scanLine(y));
+        for (int x = 0; x < grain.width(); ++x) {
+            const int n = int(rng.bounded(41u)) - 20;
+            line[x] = x < grain.width() / 2 ? qRgb(200 + n, 40 + n, 40 + n) : qRgb(40 + n, 40 + n, 200 + n);
+        }
+    }
+    QVERIFY(grain.save(a, "JPEG", 95));
+    QVERIFY(test::writeJpeg(b, 3000, 2000, QColor(40, 160, 40)));
+    const ThumbnailStore store = this->store();
+
+    // Stopped from the start: no picture, no verdict on the file.
+    std::atomic_bool stop{true};
+    const PreviewPicture stopped = preparePreview(a, store, {}, &stop);
+    QVERIFY(stopped.abandoned);
+    QVERIFY(!stopped.ok);
+    QCOMPARE(filesUnder(thumbs()), QStringList());
+
+    // Away from a and back while its decode runs on the one worker: the
+    // stopped decode is thrown away and a is read again, whole.
+    PreviewLoader loader;
+    loader.setStore(store);
+    loader.setWorkers(1);
+    QList<PreviewPicture> shown;
+    connect(&loader, &PreviewLoader::ready, this,
+            [&](const PreviewPicture &p) { shown.append(p); });
+    QVERIFY(!loader.request(a, {}));
+    // Most often the worker is inside the decode by now; when it is not,
+    // the file's bytes stop before the header and the same must hold.
+    QThread::msleep(15);
+    QVERIFY(!loader.request(b, {}));
+    QVERIFY(!loader.request(a, {}));
+    QTRY_COMPARE(shown.size(), 1);
+    loader.waitForIdle();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.first().path, a);
+    QVERIFY(shown.first().ok);
+    const QImage &picture = shown.first().image;
+    QVERIFY(test::near(picture.pixelColor(2, 2), QColor(200, 40, 40)));
+    QVERIFY(test::near(picture.pixelColor(picture.width() - 3, picture.height() - 3),
+                       QColor(40, 40, 200)));
+    // The thumbnail written is of the whole picture too.
+    const PreviewPicture again = preparePreview(a, store);
+    QVERIFY(again.fromThumbnail);
+    QVERIFY(test::near(again.image.pixelColor(again.image.width() - 3, again.image.height() - 3),
+                       QColor(40, 40, 200)));
+    QCOMPARE(shown.size(), 1);
 }
 
 void TestThumbnails::workingFolderAndCacheLeftAlone_data()

@@ -77,6 +77,40 @@ private slots:
         const SlideImage s = decodeSlide({path, QSize(612, 429), false, ShowHeightMargin});
         QVERIFY(!s.ok);
     }
+
+    // A loader told to stop reads the file through a device of its own; until
+    // the flag is set it reads as any other, then the bytes stop coming.
+    void abortStopsTheBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(test::writeTwoToneJpeg(path, 3000, 2000, Qt::red, Qt::blue));
+        std::atomic_bool stop{false};
+        JpegLoader loader;
+        loader.abortWhen(&stop);
+        QVERIFY(loader.open(path));
+        QCOMPARE(loader.size(), QSize(3000, 2000));
+        const QImage whole = loader.read(QSize(300, 200));
+        QCOMPARE(whole.size(), QSize(300, 200));
+        QVERIFY(test::near(whole.pixelColor(5, 5), Qt::red));
+        QVERIFY(test::near(whole.pixelColor(295, 195), Qt::blue));
+
+        // Set between the header and the decode: the picture does not come.
+        QVERIFY(loader.open(path));
+        stop = true;
+        const QImage cut = loader.read(QSize(300, 200));
+        QVERIFY(cut.isNull() || !test::near(cut.pixelColor(295, 195), Qt::blue));
+        // Set before: not even the header.
+        QVERIFY(!loader.open(path));
+
+        // Still a JPEG reader: a PNG named .jpg is refused.
+        stop = false;
+        const QString png = dir.filePath(QStringLiteral("png.jpg"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(png, "PNG"));
+        QVERIFY(!loader.open(png));
+    }
 };
 
 QTEST_MAIN(TestJpegLoader)

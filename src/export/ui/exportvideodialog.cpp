@@ -1,0 +1,193 @@
+#include "export/ui/exportvideodialog.h"
+
+#include "document/paths.h"
+#include "platform/prompter.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lumetra {
+
+namespace {
+
+QString sizeCaption(const QSize &size)
+{
+    QString text = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+    if (size.height() > size.width())
+        text += QStringLiteral(" (upright, for phones)");
+    return text;
+}
+
+} // namespace
+
+TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
+                               const VideoSettings &initial, const QString &target, QWidget *parent)
+    : QDialog(parent)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("fmExportVideo"));
+    setWindowTitle(QStringLiteral("Export Video"));
+    setModal(true);
+    QList<ExportTrack> tracks;
+    if (show.musicOn) {
+        for (const QString &t : show.tracks)
+            tracks.append(exportTrack(t));
+    }
+    m_plan = planVideo(int(show.slides.size()), show.delaySeconds, show.musicOn, tracks,
+                       show.crossfadeMs);
+    buildControls();
+
+    edTarget->setText(withVideoExtension(target, initial.format));
+    (initial.format == VideoFormat::WebM ? rbWebM : rbMp4)->setChecked(true);
+    int size = int(videoFrameSizes().indexOf(initial.size));
+    if (size < 0) {
+        cbSize->addItem(sizeCaption(initial.size), initial.size);
+        size = cbSize->count() - 1;
+    }
+    cbSize->setCurrentIndex(size);
+    cbQuality->setCurrentIndex(int(initial.quality));
+    lbLength->setText(QStringLiteral("Length: ") + videoLengthText(m_plan.seconds()));
+    updateEstimate();
+
+    connect(btBrowse, &QPushButton::clicked, this, &TfmExportVideo::btBrowseClick);
+    connect(rbMp4, &QRadioButton::toggled, this, &TfmExportVideo::formatChanged);
+    connect(cbSize, &QComboBox::currentIndexChanged, this, &TfmExportVideo::updateEstimate);
+    connect(cbQuality, &QComboBox::currentIndexChanged, this, &TfmExportVideo::updateEstimate);
+}
+
+void TfmExportVideo::buildControls()
+{
+    auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    edTarget = new QLineEdit(this);
+    named(edTarget, "edTarget");
+    edTarget->setMinimumWidth(360);
+    btBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    named(btBrowse, "btBrowse");
+    rbMp4 = new QRadioButton(QStringLiteral("&MP4 (H.264 video, AAC sound): plays everywhere"), this);
+    named(rbMp4, "rbMp4");
+    rbWebM = new QRadioButton(QStringLiteral("&WebM (VP9 video, Opus sound)"), this);
+    named(rbWebM, "rbWebM");
+    cbSize = new QComboBox(this);
+    named(cbSize, "cbSize");
+    for (const QSize &s : videoFrameSizes())
+        cbSize->addItem(sizeCaption(s), s);
+    cbQuality = new QComboBox(this);
+    named(cbQuality, "cbQuality");
+    cbQuality->addItems({QStringLiteral("Low (smaller file)"), QStringLiteral("Medium"),
+                         QStringLiteral("High (larger file)")});
+    lbLength = new QLabel(this);
+    named(lbLength, "lbLength");
+    lbEstimate = new QLabel(this);
+    named(lbEstimate, "lbEstimate");
+
+    auto *buttons = new QDialogButtonBox(this);
+    btExport = buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole);
+    named(btExport, "btExport");
+    btCancel = buttons->addButton(QDialogButtonBox::Cancel);
+    named(btCancel, "btCancel");
+    btExport->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfmExportVideo::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TfmExportVideo::reject);
+
+    auto *file = new QHBoxLayout;
+    file->addWidget(edTarget, 1);
+    file->addWidget(btBrowse);
+    auto *formats = new QVBoxLayout;
+    formats->addWidget(rbMp4);
+    formats->addWidget(rbWebM);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&File:"), file);
+    form->addRow(QStringLiteral("Format:"), formats);
+    form->addRow(QStringLiteral("Frame &size:"), cbSize);
+    form->addRow(QStringLiteral("&Quality:"), cbQuality);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(form);
+    column->addSpacing(6);
+    column->addWidget(lbLength);
+    column->addWidget(lbEstimate);
+    column->addStretch(1);
+    column->addWidget(buttons);
+}
+
+VideoSettings TfmExportVideo::settings() const
+{
+    VideoSettings s;
+    s.format = rbWebM->isChecked() ? VideoFormat::WebM : VideoFormat::Mp4;
+    s.size = cbSize->currentData().toSize();
+    s.quality = VideoQuality(qBound(0, cbQuality->currentIndex(), 2));
+    return s;
+}
+
+QString TfmExportVideo::target() const
+{
+    return edTarget->text().trimmed();
+}
+
+void TfmExportVideo::formatChanged()
+{
+    if (!target().isEmpty())
+        edTarget->setText(withVideoExtension(target(), settings().format));
+    updateEstimate();
+}
+
+void TfmExportVideo::updateEstimate()
+{
+    lbEstimate->setText(QStringLiteral("Estimated size: ")
+                        + videoSizeEstimateText(estimateVideoBytes(m_plan, settings())));
+}
+
+void TfmExportVideo::btBrowseClick()
+{
+    const VideoFormat format = settings().format;
+    Prompter::FileDialog d;
+    d.title = QStringLiteral("Export Video");
+    d.filter = format == VideoFormat::WebM ? QStringLiteral("WebM Video (*.webm)")
+                                           : QStringLiteral("MP4 Video (*.mp4)");
+    d.folder = folderPart(target());
+    d.fileName = localName(target());
+    d.defaultSuffix = videoExtension(format).mid(1);
+    const QString chosen = m_prompter.saveFile(d);
+    if (!chosen.isEmpty())
+        edTarget->setText(withVideoExtension(chosen, format));
+}
+
+void TfmExportVideo::accept()
+{
+    const QString path = withVideoExtension(target(), settings().format);
+    if (target().isEmpty() || localName(target()).isEmpty()) {
+        m_prompter.message(Prompter::Kind::Error, QStringLiteral("Give the video a file name."));
+        return;
+    }
+    edTarget->setText(path);
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) {
+        m_prompter.message(Prompter::Kind::Error,
+                           QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath()));
+        return;
+    }
+    if (info.isDir()) {
+        m_prompter.message(Prompter::Kind::Error, QStringLiteral("%1 is a folder.").arg(path));
+        return;
+    }
+    if (info.exists()
+        && m_prompter.message(Prompter::Kind::Confirm,
+                              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                              Prompter::Buttons::YesNo)
+               != Prompter::Answer::Yes)
+        return;
+    QDialog::accept();
+}
+
+} // namespace lumetra

@@ -1,0 +1,58 @@
+#pragma once
+#include "export/videoexportjob.h"
+#include "export/videoplan.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace lumetra {
+
+class Prompter;
+
+// "Export Video": the target file, the format (MP4 or WebM), the frame
+// size and the quality, with the video's length and an estimate of its size
+// before the export starts. Accepting checks the target: a name of one of
+// the two formats, a folder that exists, and an existing file replaced only
+// when the user says so.
+class TfmExportVideo : public QDialog {
+    Q_OBJECT
+public:
+    // `show` is the show to export (its target and settings are not read);
+    // `initial` the choices the dialog starts with.
+    TfmExportVideo(Prompter &prompter, const VideoExportJob &show, const VideoSettings &initial,
+                   const QString &target, QWidget *parent = nullptr);
+
+    VideoSettings settings() const;
+    QString target() const;
+
+    // ---- Controls -------------------------------------------------------------
+    QLineEdit *edTarget = nullptr;
+    QPushButton *btBrowse = nullptr;
+    QRadioButton *rbMp4 = nullptr;
+    QRadioButton *rbWebM = nullptr;
+    QComboBox *cbSize = nullptr;
+    QComboBox *cbQuality = nullptr;
+    QLabel *lbLength = nullptr;
+    QLabel *lbEstimate = nullptr;
+    QPushButton *btExport = nullptr;
+    QPushButton *btCancel = nullptr;
+
+public slots:
+    void accept() override;
+
+private:
+    void buildControls();
+    void btBrowseClick();
+    void formatChanged();
+    void updateEstimate();
+
+    Prompter &m_prompter;
+    VideoPlan m_plan;
+};
+
+} // namespace lumetra

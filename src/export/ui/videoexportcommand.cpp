@@ -1,0 +1,86 @@
+#include "export/ui/videoexportcommand.h"
+
+#include "document/showdocument.h"
+#include "export/ui/exportprogress.h"
+#include "export/ui/exportvideodialog.h"
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+namespace lumetra {
+
+VideoExportCommand::VideoExportCommand(ShowDocument &doc, Prompter &prompter, QAction &showCaptions,
+                                       VideoExporter::Services services, QSettings &settings,
+                                       std::function<int()> crossfadeMs, QWidget *parent)
+    : QObject(parent)
+    , m_doc(doc)
+    , m_prompter(prompter)
+    , m_showCaptions(showCaptions)
+    , m_services(std::move(services))
+    , m_settings(settings)
+    , m_crossfadeMs(std::move(crossfadeMs))
+    , m_parent(parent)
+{
+}
+
+VideoExportCommand::~VideoExportCommand() = default;
+
+void VideoExportCommand::exportVideo()
+{
+    if (m_doc.slideFiles.isEmpty()) {
+        m_prompter.message(Prompter::Kind::Plain, QStringLiteral("No Images Selected!"));
+        return;
+    }
+    if (!m_services.encoder) {
+        m_prompter.message(Prompter::Kind::Error,
+                           QStringLiteral("This copy of Lumetra cannot write video files."));
+        return;
+    }
+    const VideoSettings initial = VideoSettings::load(m_settings);
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    VideoExportJob job = videoExportJob(m_doc, m_showCaptions.isChecked(),
+                                        m_crossfadeMs ? m_crossfadeMs() : 0, initial, QString());
+    {
+        TfmExportVideo dialog(m_prompter, job, initial,
+                              defaultVideoTarget(m_doc.showFile, videos, initial.format), m_parent);
+        if (onDialog)
+            QTimer::singleShot(0, &dialog, [this, &dialog] { onDialog(&dialog); });
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        job.settings = dialog.settings();
+        job.target = dialog.target();
+    }
+    job.settings.save(m_settings);
+
+    TfmExportProgress progress(m_parent);
+    if (onDialog)
+        QTimer::singleShot(0, &progress, [this, &progress] { onDialog(&progress); });
+    const VideoExporter exporter(m_services, m_parent ? m_parent->palette() : QPalette());
+    const VideoExportResult r = progress.run(exporter, job);
+    switch (r.outcome) {
+    case VideoExportResult::Outcome::Cancelled:
+        return;
+    case VideoExportResult::Outcome::Failed:
+        m_prompter.message(Prompter::Kind::Error, r.error);
+        return;
+    case VideoExportResult::Outcome::Written:
+        break;
+    }
+    const QString warning = r.warningText();
+    if (warning.isEmpty()) {
+        m_prompter.message(Prompter::Kind::Information,
+                           QStringLiteral("The video was written to %1.").arg(job.target));
+        return;
+    }
+    m_prompter.detailedMessage(
+        Prompter::Kind::Warning,
+        QStringLiteral("The video was written to %1, but not all of the show could go into it.\n\n%2")
+            .arg(job.target, warning),
+        r.warningDetails());
+}
+
+} // namespace lumetra

@@ -1,0 +1,46 @@
+#pragma once
+#include "export/ui/videoexporter.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QSettings;
+class QWidget;
+
+namespace lumetra {
+
+class Prompter;
+class ShowDocument;
+
+// File, "Export &Video...": asks for the target and the choices, exports the
+// show with a progress dialog, then says how it went. The choices are
+// remembered in the user's settings.
+class VideoExportCommand : public QObject {
+    Q_OBJECT
+public:
+    // showCaptions is the main menu's "&Show Slide Captions"; crossfadeMs
+    // gives the show's transition at the time of the export.
+    VideoExportCommand(ShowDocument &doc, Prompter &prompter, QAction &showCaptions,
+                       VideoExporter::Services services, QSettings &settings,
+                       std::function<int()> crossfadeMs, QWidget *parent);
+    ~VideoExportCommand() override;
+
+    void exportVideo();
+
+    // For tests: a hook called with each dialog once it is shown.
+    std::function<void(QWidget *dialog)> onDialog;
+
+private:
+    ShowDocument &m_doc;
+    Prompter &m_prompter;
+    QAction &m_showCaptions;
+    VideoExporter::Services m_services;
+    QSettings &m_settings;
+    std::function<int()> m_crossfadeMs;
+    QWidget *m_parent;
+};
+
+} // namespace lumetra

@@ -1,0 +1,217 @@
+#include "export/ui/videoexporter.h"
+
+#include "export/ui/videoframe.h"
+#include "showfile/replacingfile.h"
+
+#include <algorithm>
+#include <future>
+#include <vector>
+
+namespace lumetra {
+
+namespace {
+
+constexpr int SoundBlock = 4096;
+
+QString writeError(const QString &target, const QString &reason)
+{
+    return QStringLiteral("The video cannot be written to %1: %2").arg(target, reason);
+}
+
+// The soundtrack, written up to a sample at a time: each track's turn from
+// its beginning, silence for a track that cannot be played, the fade at the
+// end.
+class Soundtrack {
+public:
+    Soundtrack(const VideoPlan &plan, const QStringList &tracks, MusicRenderer *music,
+               VideoEncoder &encoder)
+        : m_plan(plan), m_tracks(tracks), m_music(music), m_encoder(encoder),
+          m_left(SoundBlock), m_right(SoundBlock)
+    {
+    }
+
+    // False when the encoder failed or the export was cancelled.
+    bool writeTo(qint64 until, const std::atomic_bool &cancel)
+    {
+        until = std::min(until, m_plan.samples);
+        while (m_written < until) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            while (m_piece < m_plan.music.size()) {
+                const MusicPiece &p = m_plan.music.at(m_piece);
+                if (m_written < p.start + p.length)
+                    break;
+                if (m_music)
+                    m_music->stop();
+                m_started = false;
+                ++m_piece;
+            }
+            qint64 n = std::min<qint64>(SoundBlock, until - m_written);
+            bool audible = false;
+            if (m_piece < m_plan.music.size()) {
+                const MusicPiece &p = m_plan.music.at(m_piece);
+                if (!m_started) {
+                    m_started = true;
+                    m_audible = p.audible && m_music && m_music->start(m_tracks.value(p.track));
+                    if (!m_audible && p.audible && !m_silent.contains(p.track))
+                        m_silent.append(p.track);
+                }
+                audible = m_audible;
+                n = std::min(n, p.start + p.length - m_written);
+            }
+            if (audible) {
+                m_music->render(m_left.data(), m_right.data(), int(n));
+                for (qint64 i = 0; i < n; ++i) {
+                    const float g = m_plan.gainAt(m_written + i);
+                    m_left[i] *= g;
+                    m_right[i] *= g;
+                }
+            } else {
+                std::fill_n(m_left.begin(), n, 0.0f);
+                std::fill_n(m_right.begin(), n, 0.0f);
+            }
+            if (!m_encoder.writeAudio(m_left.data(), m_right.data(), int(n)))
+                return false;
+            m_written += n;
+        }
+        return true;
+    }
+
+    // Tracks whose turn was silent because the player refused them.
+    const QList<int> &silentTracks() const { return m_silent; }
+
+private:
+    const VideoPlan &m_plan;
+    const QStringList &m_tracks;
+    MusicRenderer *m_music;
+    VideoEncoder &m_encoder;
+    std::vector<float> m_left, m_right;
+    qint64 m_written = 0;
+    qsizetype m_piece = 0;
+    bool m_started = false;
+    bool m_audible = false;
+    QList<int> m_silent;
+};
+
+} // namespace
+
+VideoExporter::VideoExporter(Services services, QPalette palette)
+    : m_services(std::move(services))
+    , m_palette(std::move(palette))
+{
+}
+
+VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomic_bool &cancel,
+                                     const Progress &progress) const
+{
+    VideoExportResult result;
+    const auto failed = [&result](const QString &error) {
+        result.outcome = VideoExportResult::Outcome::Failed;
+        result.error = error;
+        return result;
+    };
+    if (job.slides.isEmpty())
+        return failed(QStringLiteral("The show has no slides."));
+    const std::optional<VideoFormat> format = videoFormatOf(job.target);
+    if (!format)
+        return failed(QStringLiteral("A video file's name ends in .mp4 or .webm: %1").arg(job.target));
+
+    // The music, when there is any to hear.
+    std::unique_ptr<MusicRenderer> music;
+    QList<ExportTrack> tracks;
+    if (job.musicOn && !job.tracks.isEmpty()) {
+        music = m_services.music ? m_services.music() : nullptr;
+        QString why = QStringLiteral("No synthesizer");
+        if (music && music->ready(&why)) {
+            for (const QString &t : job.tracks)
+                tracks.append(exportTrack(t));
+        } else {
+            result.musicProblem = why;
+            music.reset();
+        }
+    }
+    const VideoPlan plan = planVideo(int(job.slides.size()), job.delaySeconds, music != nullptr,
+                                     tracks, job.crossfadeMs);
+
+    ReplacingFile file(job.target);
+    if (!file.open())
+        return failed(QStringLiteral("The video cannot be written: %1").arg(file.error()));
+    std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
+    VideoEncoderSetup setup;
+    setup.format = *format;
+    setup.size = job.settings.size;
+    setup.quality = job.settings.quality;
+    setup.frameRate = VideoFrameRate;
+    setup.audio = plan.audio;
+    setup.sampleRate = VideoSampleRate;
+    if (!encoder->open(file.handle(), setup))
+        return failed(writeError(job.target, encoder->error()));
+
+    Soundtrack sound(plan, job.tracks, music.get(), *encoder);
+    const QSize frameSize = job.settings.size;
+    const auto read = [&job, frameSize](int slide) {
+        return readVideoSlide(job.slides.at(slide), job.captions, slide, job.captionsOn, frameSize);
+    };
+    // The next slide is read while this one is encoded.
+    std::future<VideoSlide> ahead = std::async(std::launch::async, read, 0);
+    int current = -1;
+    QImage currentFrame, previousFrame;
+    bool blending = false;
+    const auto cancelled = [&] {
+        result.outcome = VideoExportResult::Outcome::Cancelled;
+        return result;
+    };
+    for (const PlannedFrame &f : plan.frames) {
+        if (cancel.load(std::memory_order_relaxed))
+            return cancelled();
+        if (f.slide != current) {
+            const VideoSlide slide = ahead.get();
+            if (f.slide + 1 < plan.slides)
+                ahead = std::async(std::launch::async, read, f.slide + 1);
+            if (!slide.image.ok)
+                result.unreadableSlides.append(job.slides.at(f.slide));
+            previousFrame = std::move(currentFrame);
+            currentFrame = drawVideoFrame(frameSize, slide, m_palette);
+            current = f.slide;
+            if (f.fromSlide < 0
+                && !encoder->setPicture(currentFrame.constBits(), currentFrame.bytesPerLine()))
+                return failed(writeError(job.target, encoder->error()));
+        }
+        if (f.fromSlide >= 0) {
+            const QImage blend = blendVideoFrames(previousFrame, currentFrame, f.mix);
+            if (!encoder->setPicture(blend.constBits(), blend.bytesPerLine()))
+                return failed(writeError(job.target, encoder->error()));
+            blending = true;
+        } else if (blending) {
+            // The blend is over: the slide whole again.
+            if (!encoder->setPicture(currentFrame.constBits(), currentFrame.bytesPerLine()))
+                return failed(writeError(job.target, encoder->error()));
+            blending = false;
+        }
+        // The sound up to this frame's end goes first, so the file
+        // interleaves its streams as it goes.
+        if (plan.audio && !sound.writeTo((f.tick + f.ticks) * VideoSampleRate / VideoFrameRate, cancel)) {
+            if (cancel.load())
+                return cancelled();
+            return failed(writeError(job.target, encoder->error()));
+        }
+        if (!encoder->writeFrame(f.tick, f.ticks, f.key))
+            return failed(writeError(job.target, encoder->error()));
+        if (progress)
+            progress({f.slide, plan.slides, double(f.tick + f.ticks) / double(plan.ticks)});
+    }
+    if (!encoder->finish())
+        return failed(writeError(job.target, encoder->error()));
+    if (cancel.load())
+        return cancelled();
+    if (!file.commit())
+        return failed(QStringLiteral("The video cannot be written: %1").arg(file.error()));
+    for (int t : plan.unplayableTracks)
+        result.unplayableTracks.append(job.tracks.at(t));
+    for (int t : sound.silentTracks())
+        result.unplayableTracks.append(job.tracks.at(t));
+    result.outcome = VideoExportResult::Outcome::Written;
+    return result;
+}
+
+} // namespace lumetra

@@ -1,0 +1,77 @@
+#include "export/ui/videoframe.h"
+
+#include "show/ui/captionbar.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace lumetra {
+
+VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
+                          bool captionsOn, const QSize &frame)
+{
+    VideoSlide s;
+    s.caption = slideCaption(captions, index, captionsOn);
+    SlideRequest request;
+    request.path = path;
+    // The caption bar takes its height from the image area when it shows.
+    request.area = QSize(frame.width(), frame.height() - (s.caption.visible ? CaptionBarHeight : 0));
+    request.autoSize = true;
+    request.heightMargin = ShowHeightMargin;
+    if (s.caption.found) {
+        s.image = decodeSlide(request);
+    } else {
+        // A slide without a caption entry is one the show cannot show.
+        s.image.request = request;
+    }
+    return s;
+}
+
+QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalette &palette)
+{
+    QImage out(frame, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    const QSize area = slide.image.request.area;
+    const QRect areaRect(QPoint(0, 0), area);
+    if (slide.image.ok) {
+        // Placed as the show places it; what overflows the area is cut off,
+        // as the show's scrolled area shows it before any scrolling.
+        const SlidePlacement &place = slide.image.place;
+        p.setClipRect(areaRect);
+        const QRect target(place.left, place.top, place.width, place.height);
+        if (slide.image.image.size() == target.size()) {
+            p.drawImage(target.topLeft(), slide.image.image);
+        } else if (!slide.image.image.isNull()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, slide.image.image);
+        }
+        p.setClipping(false);
+    } else {
+        // The show's unreadable-slide panel: a raised panel over the image
+        // area with the message centred and wrapped.
+        p.fillRect(areaRect, palette.brush(QPalette::Window));
+        qDrawShadePanel(&p, areaRect, palette, false, 1);
+        p.setFont(QGuiApplication::font());
+        p.setPen(palette.color(QPalette::WindowText));
+        p.drawText(areaRect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                   QStringLiteral("Cannot read: ") + slide.image.request.path);
+    }
+    if (slide.caption.visible) {
+        const QRect bar(0, area.height(), frame.width(), frame.height() - area.height());
+        drawCaptionBar(p, bar, slide.caption.text, captionBarFont(), palette);
+    }
+    return out;
+}
+
+QImage blendVideoFrames(const QImage &from, const QImage &to, float mix)
+{
+    QImage out = from.copy();
+    QPainter p(&out);
+    p.setOpacity(qBound(0.0f, mix, 1.0f));
+    p.drawImage(0, 0, to);
+    return out;
+}
+
+} // namespace lumetra

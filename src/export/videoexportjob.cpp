@@ -1,0 +1,54 @@
+#include "export/videoexportjob.h"
+
+#include "document/showdocument.h"
+
+namespace lumetra {
+
+VideoExportJob videoExportJob(const ShowDocument &doc, bool captionsOn, int crossfadeMs,
+                              const VideoSettings &settings, const QString &target)
+{
+    VideoExportJob job;
+    job.slides = doc.slideFiles.items();
+    job.captions = doc.slideCaptions;
+    job.tracks = doc.trackFiles.items();
+    job.delaySeconds = doc.delay();
+    job.musicOn = doc.musicEnabled();
+    job.captionsOn = captionsOn;
+    job.crossfadeMs = crossfadeMs;
+    job.settings = settings;
+    job.target = target;
+    return job;
+}
+
+QString VideoExportResult::warningText() const
+{
+    QStringList parts;
+    if (!unreadableSlides.isEmpty()) {
+        parts.append(unreadableSlides.size() == 1
+                         ? QStringLiteral("1 slide cannot be read: the video shows \"Cannot read\" in its place.")
+                         : QStringLiteral("%1 slides cannot be read: the video shows \"Cannot read\" in their place.")
+                               .arg(unreadableSlides.size()));
+    }
+    if (!musicProblem.isEmpty())
+        parts.append(QStringLiteral("The music could not be rendered, so the video has no sound: ")
+                     + musicProblem + QLatin1Char('.'));
+    if (!unplayableTracks.isEmpty()) {
+        parts.append(unplayableTracks.size() == 1
+                         ? QStringLiteral("1 music track cannot be played: the video is silent for its time.")
+                         : QStringLiteral("%1 music tracks cannot be played: the video is silent for their time.")
+                               .arg(unplayableTracks.size()));
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString VideoExportResult::warningDetails() const
+{
+    QStringList parts;
+    if (!unreadableSlides.isEmpty())
+        parts.append(QStringLiteral("Slides that cannot be read:\n") + unreadableSlides.join(QLatin1Char('\n')));
+    if (!unplayableTracks.isEmpty())
+        parts.append(QStringLiteral("Music tracks that cannot be played:\n") + unplayableTracks.join(QLatin1Char('\n')));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+} // namespace lumetra

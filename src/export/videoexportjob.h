@@ -1,0 +1,54 @@
+#pragma once
+// One export as the window or the command line asks for it: a copy of the
+// show's slides, captions, tracks and options, so the export can run on a
+// thread of its own while the document goes on changing; and what the
+// export reports back.
+#include "document/textlist.h"
+#include "export/videoplan.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lumetra {
+
+class ShowDocument;
+
+struct VideoExportJob {
+    QStringList slides;
+    TextList captions;       // as the show keeps them, by slide
+    QStringList tracks;
+    int delaySeconds = 10;
+    bool musicOn = true;     // "&Enable Music Tracks"
+    bool captionsOn = true;  // "&Show Slide Captions"
+    int crossfadeMs = 0;     // the show's transition; 0 cuts
+    VideoSettings settings;
+    QString target;
+};
+
+// The show as it stands, to go to `target`.
+VideoExportJob videoExportJob(const ShowDocument &doc, bool captionsOn, int crossfadeMs,
+                              const VideoSettings &settings, const QString &target);
+
+struct VideoExportProgress {
+    int slide = 0;    // from 0
+    int slides = 0;
+    double done = 0;  // 0 to 1
+};
+
+struct VideoExportResult {
+    enum class Outcome { Written, Cancelled, Failed };
+    Outcome outcome = Outcome::Failed;
+    QString error;                 // why it failed, for the user
+    QStringList unreadableSlides;  // shown as "Cannot read: " frames
+    QStringList unplayableTracks;  // kept silence for their time (or none)
+    QString musicProblem;          // the music could not be rendered at all
+
+    bool written() const { return outcome == Outcome::Written; }
+    // What the user is told after a written video that is not all it should
+    // be (unreadable slides, silent tracks), in short; empty when all went
+    // well. warningDetails() lists the files.
+    QString warningText() const;
+    QString warningDetails() const;
+};
+
+} // namespace lumetra

@@ -1,0 +1,329 @@
+#include "export/videoplan.h"
+
+#include "document/paths.h"
+#include "platform/musicrenderer.h"
+#include "platform/midifile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+
+const QString FormatKey = QStringLiteral("video/format");
+const QString SizeKey = QStringLiteral("video/size");
+const QString QualityKey = QStringLiteral("video/quality");
+
+QString formatName(VideoFormat format)
+{
+    return format == VideoFormat::WebM ? QStringLiteral("webm") : QStringLiteral("mp4");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The user's choices
+
+VideoSettings VideoSettings::load(const QSettings &settings)
+{
+    VideoSettings s;
+    if (const auto f = videoFormatOf(QLatin1Char('.') + settings.value(FormatKey).toString()))
+        s.format = *f;
+    if (const auto size = parseVideoSize(settings.value(SizeKey).toString()))
+        s.size = *size;
+    if (const auto q = parseVideoQuality(settings.value(QualityKey).toString()))
+        s.quality = *q;
+    return s;
+}
+
+void VideoSettings::save(QSettings &settings) const
+{
+    settings.setValue(FormatKey, formatName(format));
+    settings.setValue(SizeKey, videoSizeName(size));
+    settings.setValue(QualityKey, videoQualityName(quality));
+}
+
+const QList<QSize> &videoFrameSizes()
+{
+    static const QList<QSize> sizes{{1280, 720}, {1920, 1080}, {3840, 2160}, {1080, 1920}};
+    return sizes;
+}
+
+std::optional<QSize> parseVideoSize(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,5})\\s*[xX×]\\s*(\\d{1,5})\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int w = m.captured(1).toInt();
+    const int h = m.captured(2).toInt();
+    const auto fits = [](int n) { return n >= 64 && n <= 7680 && n % 2 == 0; };
+    if (!fits(w) || !fits(h))
+        return std::nullopt;
+    return QSize(w, h);
+}
+
+QString videoSizeName(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+std::optional<VideoQuality> parseVideoQuality(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("low"))
+        return VideoQuality::Low;
+    if (t == QLatin1String("medium"))
+        return VideoQuality::Medium;
+    if (t == QLatin1String("high"))
+        return VideoQuality::High;
+    return std::nullopt;
+}
+
+QString videoQualityName(VideoQuality quality)
+{
+    switch (quality) {
+    case VideoQuality::Low:
+        return QStringLiteral("low");
+    case VideoQuality::Medium:
+        break;
+    case VideoQuality::High:
+        return QStringLiteral("high");
+    }
+    return QStringLiteral("medium");
+}
+
+std::optional<VideoFormat> videoFormatOf(const QString &path)
+{
+    const QString name = localName(path).toLower();
+    if (name.endsWith(QLatin1String(".mp4")))
+        return VideoFormat::Mp4;
+    if (name.endsWith(QLatin1String(".webm")))
+        return VideoFormat::WebM;
+    return std::nullopt;
+}
+
+QString videoExtension(VideoFormat format)
+{
+    return QLatin1Char('.') + formatName(format);
+}
+
+QString withVideoExtension(const QString &path, VideoFormat format)
+{
+    QString base = path;
+    if (const auto now = videoFormatOf(path))
+        base.chop(videoExtension(*now).size());
+    return base + videoExtension(format);
+}
+
+QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
+                           VideoFormat format)
+{
+    if (showFile.isEmpty())
+        return AddSlash(videosFolder) + QStringLiteral("Untitled") + videoExtension(format);
+    return AddSlash(folderPart(showFile)) + showDisplayName(showFile) + videoExtension(format);
+}
+
+// ---------------------------------------------------------------------------
+// The plan
+
+ExportTrack exportTrack(const QString &path)
+{
+    ExportTrack t;
+    t.path = path;
+    const MidiFileCheck check = readMidiFile(path);
+    t.playable = check.status == MidiFileStatus::Ok;
+    // A track read far enough to know its length keeps that time, played or
+    // silent; one that is missing or not MIDI has none.
+    const bool timed = check.status != MidiFileStatus::Missing && check.status != MidiFileStatus::NotMidi
+                       && check.status != MidiFileStatus::TooLarge;
+    t.seconds = timed && std::isfinite(check.info.seconds) ? std::max(0.0, check.info.seconds) : 0;
+    return t;
+}
+
+int VideoPlan::slideAt(qint64 tick) const
+{
+    const qint64 each = qint64(delaySeconds) * VideoFrameRate;
+    if (slides <= 0 || each <= 0)
+        return 0;
+    return int(std::clamp<qint64>(tick / each, 0, slides - 1));
+}
+
+float VideoPlan::gainAt(qint64 sample) const
+{
+    const qint64 fade = qint64(VideoFadeOutSeconds) * VideoSampleRate;
+    const qint64 left = samples - sample;
+    if (left >= fade)
+        return 1.0f;
+    if (left <= 0)
+        return 0.0f;
+    return float(double(left) / double(fade));
+}
+
+namespace {
+
+void planFrames(VideoPlan &plan, int crossfadeMs)
+{
+    const qint64 fadeTicks =
+        crossfadeMs > 0 ? std::max<qint64>(1, std::llround(crossfadeMs * VideoFrameRate / 1000.0)) : 0;
+    for (int slide = 0; slide < plan.slides; ++slide) {
+        const qint64 start = plan.slideStart(slide);
+        const qint64 end = plan.slideStart(slide + 1);
+        qint64 tick = start;
+        if (slide > 0 && fadeTicks > 1) {
+            // The blend runs at the full frame rate and ends with the new
+            // slide whole, within the slide's own time.
+            const qint64 n = std::min(fadeTicks, end - start);
+            for (qint64 k = 0; k + 1 < n; ++k) {
+                PlannedFrame f;
+                f.tick = start + k;
+                f.ticks = 1;
+                f.slide = slide;
+                f.fromSlide = slide - 1;
+                f.mix = float(double(k + 1) / double(n));
+                f.key = k == 0;
+                plan.frames.append(f);
+            }
+            tick = start + n - 1;
+        }
+        while (tick < end) {
+            PlannedFrame f;
+            f.tick = tick;
+            f.ticks = std::min<qint64>(StillRefreshTicks, end - tick);
+            f.slide = slide;
+            f.key = tick == start;
+            plan.frames.append(f);
+            tick += f.ticks;
+        }
+    }
+}
+
+void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
+{
+    QList<qint64> lengths;
+    qint64 cycle = 0;
+    for (int i = 0; i < tracks.size(); ++i) {
+        const ExportTrack &t = tracks.at(i);
+        qint64 length = 0;
+        if ((t.playable || t.seconds > 0) && std::isfinite(t.seconds) && t.seconds >= 0) {
+            const double seconds = std::min(t.seconds, 1e7) + TrackRingOutMs / 1000.0;
+            length = std::llround(seconds * VideoSampleRate);
+        }
+        if (!t.playable)
+            plan.unplayableTracks.append(i);
+        lengths.append(length);
+        cycle += length;
+    }
+    if (cycle <= 0)
+        return; // nothing to hear: no sound stream
+    plan.audio = true;
+    qint64 at = 0;
+    for (int i = 0; at < plan.samples; i = (i + 1) % int(tracks.size())) {
+        if (lengths.at(i) <= 0)
+            continue;
+        const qint64 length = std::min(lengths.at(i), plan.samples - at);
+        plan.music.append({i, at, length, tracks.at(i).playable});
+        at += length;
+    }
+}
+
+} // namespace
+
+VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<ExportTrack> &tracks,
+                    int crossfadeMs)
+{
+    VideoPlan plan;
+    plan.slides = std::max(0, slides);
+    plan.delaySeconds = std::max(1, delaySeconds);
+    plan.ticks = plan.slideStart(plan.slides);
+    plan.samples = plan.ticks * VideoSampleRate / VideoFrameRate;
+    planFrames(plan, crossfadeMs);
+    if (musicOn && plan.samples > 0)
+        planMusic(plan, tracks);
+    return plan;
+}
+
+qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings)
+{
+    // Bits per pixel of a slide's first frame, the one that carries its
+    // picture; measured on photographs (see bench/bench_video_export).
+    double bitsPerPixel = 0;
+    switch (settings.quality) {
+    case VideoQuality::Low:
+        bitsPerPixel = 0.45;
+        break;
+    case VideoQuality::Medium:
+        bitsPerPixel = 0.9;
+        break;
+    case VideoQuality::High:
+        bitsPerPixel = 2.0;
+        break;
+    }
+    if (settings.format == VideoFormat::WebM)
+        bitsPerPixel *= 0.75;
+    const double pixels = double(settings.size.width()) * settings.size.height();
+    double bytes = 0;
+    for (const PlannedFrame &f : plan.frames) {
+        if (f.key)
+            bytes += pixels * bitsPerPixel / 8;
+        else if (f.fromSlide >= 0)
+            bytes += pixels * bitsPerPixel / 8 * 0.25; // a blend changes everything a little
+        else
+            bytes += 200; // a repeated picture: headers and nothing changed
+    }
+    if (plan.audio) {
+        const int kbps = settings.quality == VideoQuality::Low ? 96
+                         : settings.quality == VideoQuality::High ? 192 : 128;
+        bytes += plan.seconds() * kbps * 1000 / 8;
+    }
+    bytes += 4096 + plan.frames.size() * 24.0; // the container's own tables
+    return qint64(bytes);
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+QString videoLengthText(double seconds)
+{
+    const qint64 s = std::max<qint64>(0, std::llround(seconds));
+    const qint64 h = s / 3600, m = (s / 60) % 60, r = s % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(r, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(m).arg(r, 2, 10, QLatin1Char('0'));
+}
+
+QString videoSizeEstimateText(qint64 bytes)
+{
+    const double mb = double(bytes) / (1000.0 * 1000.0);
+    if (mb < 1)
+        return QStringLiteral("Less than 1 MB");
+    if (mb >= 1000)
+        return QStringLiteral("About %1 GB").arg(QString::number(mb / 1000, 'f', 1));
+    return QStringLiteral("About %1 MB").arg(std::llround(mb));
+}
+
+QString exportSlideText(int slide, int slides)
+{
+    return QStringLiteral("Slide %1 of %2").arg(slide + 1).arg(slides);
+}
+
+QString exportTimeLeftText(double elapsedSeconds, double done)
+{
+    if (done <= 0.02 || elapsedSeconds < 1 || done >= 1)
+        return QString();
+    const double left = elapsedSeconds * (1 - done) / done;
+    if (left < 60) {
+        const int s = std::max(1, int(std::ceil(left / 5) * 5));
+        return QStringLiteral("About %1 seconds left").arg(s);
+    }
+    const int m = int(std::llround(left / 60));
+    return m == 1 ? QStringLiteral("About 1 minute left") : QStringLiteral("About %1 minutes left").arg(m);
+}
+
+} // namespace lumetra

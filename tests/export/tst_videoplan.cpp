@@ -1,0 +1,332 @@
+// The export's plan: which slide each frame shows, the music's turns, the
+// fade, the choices and their texts.
+#include "export/videoplan.h"
+#include "platform/musicrenderer.h"
+#include "midifixtures.h"
+#include "testsupport.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace lumetra;
+
+namespace {
+
+constexpr qint64 SamplesPerSecond = VideoSampleRate;
+
+// Track lengths in seconds; a negative one is a track that cannot be played.
+QList<ExportTrack> tracksOf(const QList<double> &seconds)
+{
+    QList<ExportTrack> tracks;
+    for (int i = 0; i < seconds.size(); ++i)
+        tracks.append({QStringLiteral("/t/%1.mid").arg(i), seconds[i] >= 0, qMax(0.0, seconds[i])});
+    return tracks;
+}
+
+qint64 turnLength(double seconds)
+{
+    return qRound64((seconds + TrackRingOutMs / 1000.0) * SamplesPerSecond);
+}
+
+} // namespace
+
+class TestVideoPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void framesCoverEachSlideForItsDelay_data();
+    void framesCoverEachSlideForItsDelay();
+    void crossfadeBlendsIntoTheNewSlide_data();
+    void crossfadeBlendsIntoTheNewSlide();
+    void musicCyclesThroughTheTracks_data();
+    void musicCyclesThroughTheTracks();
+    void musicFadesOutOverTheLastTwoSeconds();
+    void tracksAreReadForTheirLength();
+    void sizesParse_data();
+    void sizesParse();
+    void targetsAndExtensions();
+    void choicesAreRemembered();
+    void estimateFollowsWhatTheVideoHolds();
+    void texts();
+};
+
+void TestVideoPlan::framesCoverEachSlideForItsDelay_data()
+{
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("one slide, 5 s") << 1 << 5;
+    QTest::newRow("three slides, 7 s") << 3 << 7;
+    QTest::newRow("forty slides, 45 s") << 40 << 45;
+}
+
+void TestVideoPlan::framesCoverEachSlideForItsDelay()
+{
+    QFETCH(int, slides);
+    QFETCH(int, delay);
+    const VideoPlan plan = planVideo(slides, delay, false, {});
+    QCOMPARE(plan.ticks, qint64(slides) * delay * VideoFrameRate);
+    QCOMPARE(plan.samples, qint64(slides) * delay * SamplesPerSecond);
+    QVERIFY(!plan.audio);
+
+    // Frame after frame with no gap and no overlap, from 0 to the end; each
+    // shows the slide of its time, whole, for at most a second; a key frame
+    // opens every slide and only there.
+    qint64 at = 0;
+    QList<int> keys;
+    for (const PlannedFrame &f : plan.frames) {
+        QCOMPARE(f.tick, at);
+        QVERIFY(f.ticks > 0 && f.ticks <= StillRefreshTicks);
+        QCOMPARE(f.slide, int(f.tick / (delay * VideoFrameRate)));
+        QCOMPARE(f.slide, plan.slideAt(f.tick + f.ticks - 1)); // never runs into the next slide
+        QCOMPARE(f.fromSlide, -1);
+        if (f.key)
+            keys.append(f.slide);
+        QCOMPARE(f.key, f.tick % (delay * VideoFrameRate) == 0);
+        at += f.ticks;
+    }
+    QCOMPARE(at, plan.ticks);
+    QCOMPARE(keys.size(), slides);
+    for (int i = 0; i < slides; ++i)
+        QCOMPARE(keys[i], i);
+}
+
+void TestVideoPlan::crossfadeBlendsIntoTheNewSlide_data()
+{
+    QTest::addColumn<int>("crossfadeMs");
+    QTest::addColumn<int>("blendFrames"); // frames that mix two slides
+    QTest::newRow("0.3 s") << 300 << 8;
+    QTest::newRow("0.7 s") << 700 << 20;
+    QTest::newRow("2 s") << 2000 << 59;
+}
+
+void TestVideoPlan::crossfadeBlendsIntoTheNewSlide()
+{
+    QFETCH(int, crossfadeMs);
+    QFETCH(int, blendFrames);
+    const int delay = 5;
+    const VideoPlan plan = planVideo(3, delay, false, {}, crossfadeMs);
+    QCOMPARE(plan.ticks, qint64(3 * delay * VideoFrameRate)); // the show's timing is kept
+
+    qint64 at = 0;
+    QList<int> blendsPerSlide(3, 0);
+    float lastMix = 0;
+    for (const PlannedFrame &f : plan.frames) {
+        QCOMPARE(f.tick, at);
+        at += f.ticks;
+        if (f.fromSlide < 0) {
+            lastMix = 0;
+            continue;
+        }
+        // A blend: at the new slide's start, one frame time each, the new
+        // slide's share growing and never whole.
+        QCOMPARE(f.fromSlide, f.slide - 1);
+        QCOMPARE(f.ticks, qint64(1));
+        QVERIFY(f.tick - plan.slideStart(f.slide) < blendFrames);
+        QVERIFY(f.mix > lastMix && f.mix < 1);
+        QCOMPARE(f.key, f.tick == plan.slideStart(f.slide));
+        lastMix = f.mix;
+        ++blendsPerSlide[f.slide];
+    }
+    QCOMPARE(at, plan.ticks);
+    QCOMPARE(blendsPerSlide, QList<int>({0, blendFrames, blendFrames})); // the first slide cuts in
+    // Right after the blend, the new slide whole.
+    for (int slide = 1; slide < 3; ++slide) {
+        const qint64 whole = plan.slideStart(slide) + blendFrames;
+        const auto it = std::find_if(plan.frames.cbegin(), plan.frames.cend(),
+                                     [&](const PlannedFrame &f) { return f.tick == whole; });
+        QVERIFY(it != plan.frames.cend());
+        QCOMPARE(it->fromSlide, -1);
+        QCOMPARE(it->slide, slide);
+    }
+}
+
+void TestVideoPlan::musicCyclesThroughTheTracks_data()
+{
+    QTest::addColumn<bool>("musicOn");
+    QTest::addColumn<QList<double>>("tracks");
+    QTest::addColumn<QList<int>>("order");      // the tracks' turns in 10 s
+    QTest::addColumn<QList<int>>("unplayable");
+    QTest::newRow("one track repeats") << true << QList<double>{4.0} << QList<int>{0, 0, 0}
+                                       << QList<int>{};
+    QTest::newRow("three tracks in list order, then again")
+        << true << QList<double>{2.0, 1.5, 3.0} << QList<int>{0, 1, 2, 0, 1}
+        << QList<int>{};
+    QTest::newRow("an unreadable track takes no turn")
+        << true << QList<double>{2.0, -1, 1.0} << QList<int>{0, 2, 0, 2, 0, 2}
+        << QList<int>{1};
+    QTest::newRow("no readable track: no sound") << true << QList<double>{-1, -1} << QList<int>{}
+                                                 << QList<int>{0, 1};
+    QTest::newRow("music off") << false << QList<double>{2.0} << QList<int>{} << QList<int>{};
+    QTest::newRow("no tracks") << true << QList<double>{} << QList<int>{} << QList<int>{};
+}
+
+void TestVideoPlan::musicCyclesThroughTheTracks()
+{
+    QFETCH(bool, musicOn);
+    QFETCH(QList<double>, tracks);
+    QFETCH(QList<int>, order);
+    QFETCH(QList<int>, unplayable);
+    const VideoPlan plan = planVideo(2, 5, musicOn, tracksOf(tracks)); // 10 s
+    QCOMPARE(plan.audio, !order.isEmpty());
+    QCOMPARE(plan.unplayableTracks, unplayable);
+    QList<int> turns;
+    qint64 at = 0;
+    for (const MusicPiece &p : plan.music) {
+        turns.append(p.track);
+        QCOMPARE(p.start, at); // each track starts as the one before ends
+        const qint64 full = turnLength(tracks[p.track]);
+        if (&p == &plan.music.last())
+            QVERIFY(p.length > 0 && p.length <= full); // cut at the end of the video
+        else
+            QCOMPARE(p.length, full);
+        at += p.length;
+    }
+    QCOMPARE(turns, order);
+    if (plan.audio)
+        QCOMPARE(at, plan.samples);
+}
+
+void TestVideoPlan::musicFadesOutOverTheLastTwoSeconds()
+{
+    const VideoPlan plan = planVideo(2, 5, true, tracksOf({3.0}));
+    const qint64 end = plan.samples;
+    QCOMPARE(plan.gainAt(0), 1.0f);
+    QCOMPARE(plan.gainAt(end - 2 * SamplesPerSecond - 1), 1.0f);
+    QCOMPARE(plan.gainAt(end - SamplesPerSecond), 0.5f);
+    QVERIFY(plan.gainAt(end - 1) < 0.001f);
+    QCOMPARE(plan.gainAt(end), 0.0f);
+    float last = 1;
+    for (qint64 s = end - 2 * SamplesPerSecond; s <= end; s += 480) {
+        QVERIFY(plan.gainAt(s) <= last);
+        last = plan.gainAt(s);
+    }
+}
+
+void TestVideoPlan::tracksAreReadForTheirLength()
+{
+    QTemporaryDir dir;
+    const QString song = dir.filePath(QStringLiteral("song.mid"));
+    QVERIFY(test::writeTinyMidi(song, 1.5));
+    const ExportTrack t = exportTrack(song);
+    QVERIFY(t.playable);
+    QVERIFY(qAbs(t.seconds - 1.5) < 0.01);
+
+    const QString text = dir.filePath(QStringLiteral("notes.mid"));
+    QVERIFY(test::writeFile(text, "not a MIDI file"));
+    QVERIFY(!exportTrack(text).playable);
+    QVERIFY(!exportTrack(dir.filePath(QStringLiteral("gone.mid"))).playable);
+}
+
+void TestVideoPlan::sizesParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size"); // invalid: refused
+    QTest::newRow("1920x1080") << "1920x1080" << QSize(1920, 1080);
+    QTest::newRow("upright, capital X") << "1080X1920" << QSize(1080, 1920);
+    QTest::newRow("times sign, blanks") << " 1280 × 720 " << QSize(1280, 720);
+    QTest::newRow("odd width") << "1921x1080" << QSize();
+    QTest::newRow("too small") << "32x32" << QSize();
+    QTest::newRow("too large") << "8000x4320" << QSize();
+    QTest::newRow("no height") << "1920x" << QSize();
+    QTest::newRow("words") << "full hd" << QSize();
+    QTest::newRow("negative") << "-1920x1080" << QSize();
+}
+
+void TestVideoPlan::sizesParse()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    const auto parsed = parseVideoSize(text);
+    QCOMPARE(parsed.has_value(), size.isValid());
+    if (parsed)
+        QCOMPARE(*parsed, size);
+}
+
+void TestVideoPlan::targetsAndExtensions()
+{
+    QCOMPARE(defaultVideoTarget(QStringLiteral("/home/ann/trips/Beach.cjf"), QStringLiteral("/v"),
+                                VideoFormat::Mp4),
+             QStringLiteral("/home/ann/trips/Beach.mp4"));
+    QCOMPARE(defaultVideoTarget(QString(), QStringLiteral("/home/ann/Videos"), VideoFormat::WebM),
+             QStringLiteral("/home/ann/Videos/Untitled.webm"));
+    QCOMPARE(withVideoExtension(QStringLiteral("/a/b.MP4"), VideoFormat::WebM), QStringLiteral("/a/b.webm"));
+    QCOMPARE(withVideoExtension(QStringLiteral("/a/b.webm"), VideoFormat::Mp4), QStringLiteral("/a/b.mp4"));
+    QCOMPARE(withVideoExtension(QStringLiteral("/a/b.mkv"), VideoFormat::Mp4), QStringLiteral("/a/b.mkv.mp4"));
+    QCOMPARE(videoFormatOf(QStringLiteral("/x/Show.WebM")), std::optional(VideoFormat::WebM));
+    QCOMPARE(videoFormatOf(QStringLiteral("/x/show.mp4")), std::optional(VideoFormat::Mp4));
+    QVERIFY(!videoFormatOf(QStringLiteral("/x/show.avi")));
+    QVERIFY(!videoFormatOf(QStringLiteral("/x.mp4/show")));
+    QVERIFY(!videoFormatOf(QStringLiteral("/x/mp4")));
+}
+
+void TestVideoPlan::choicesAreRemembered()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings fresh(file, QSettings::IniFormat);
+        QCOMPARE(VideoSettings::load(fresh), VideoSettings()); // MP4, 1920x1080, medium
+        QCOMPARE(VideoSettings().size, QSize(1920, 1080));
+        VideoSettings s;
+        s.format = VideoFormat::WebM;
+        s.size = QSize(1080, 1920);
+        s.quality = VideoQuality::High;
+        s.save(fresh);
+    }
+    QSettings again(file, QSettings::IniFormat);
+    const VideoSettings back = VideoSettings::load(again);
+    QCOMPARE(back.format, VideoFormat::WebM);
+    QCOMPARE(back.size, QSize(1080, 1920));
+    QCOMPARE(back.quality, VideoQuality::High);
+
+    // What another version or a hand wrote and this one does not know gives
+    // the defaults, one choice at a time.
+    again.setValue(QStringLiteral("video/size"), QStringLiteral("huge"));
+    again.setValue(QStringLiteral("video/quality"), 7);
+    const VideoSettings odd = VideoSettings::load(again);
+    QCOMPARE(odd.format, VideoFormat::WebM);
+    QCOMPARE(odd.size, QSize(1920, 1080));
+    QCOMPARE(odd.quality, VideoQuality::Medium);
+}
+
+void TestVideoPlan::estimateFollowsWhatTheVideoHolds()
+{
+    VideoSettings s;
+    const VideoPlan silent = planVideo(10, 5, false, {});
+    const VideoPlan music = planVideo(10, 5, true, tracksOf({20.0}));
+    const VideoPlan more = planVideo(20, 5, false, {});
+    const qint64 base = estimateVideoBytes(silent, s);
+    QVERIFY(base > 0);
+    QVERIFY(estimateVideoBytes(more, s) > base);
+    // 50 s of sound at 128 kbit/s: about 800 kB more.
+    const qint64 withMusic = estimateVideoBytes(music, s);
+    QVERIFY(qAbs(withMusic - base - 800000) < 50000);
+    VideoSettings high = s;
+    high.quality = VideoQuality::High;
+    VideoSettings low = s;
+    low.quality = VideoQuality::Low;
+    QVERIFY(estimateVideoBytes(silent, high) > base && estimateVideoBytes(silent, low) < base);
+    VideoSettings big = s;
+    big.size = QSize(3840, 2160);
+    QVERIFY(estimateVideoBytes(silent, big) > 3 * base);
+}
+
+void TestVideoPlan::texts()
+{
+    QCOMPARE(videoLengthText(0), QStringLiteral("0:00"));
+    QCOMPARE(videoLengthText(35), QStringLiteral("0:35"));
+    QCOMPARE(videoLengthText(725), QStringLiteral("12:05"));
+    QCOMPARE(videoLengthText(3729), QStringLiteral("1:02:09"));
+    QCOMPARE(videoSizeEstimateText(400000), QStringLiteral("Less than 1 MB"));
+    QCOMPARE(videoSizeEstimateText(12400000), QStringLiteral("About 12 MB"));
+    QCOMPARE(videoSizeEstimateText(2345000000), QStringLiteral("About 2.3 GB"));
+    QCOMPARE(exportSlideText(6, 40), QStringLiteral("Slide 7 of 40"));
+    QCOMPARE(exportTimeLeftText(10, 0.5), QStringLiteral("About 10 seconds left"));
+    QCOMPARE(exportTimeLeftText(60, 0.25), QStringLiteral("About 3 minutes left"));
+    QCOMPARE(exportTimeLeftText(0.2, 0.01), QString()); // too early to tell
+}
+
+QTEST_GUILESS_MAIN(TestVideoPlan)
+#include "tst_videoplan.moc"

@@ -1,0 +1,317 @@
+// File, "Export &Video...": the dialog's choices and checks, the progress
+// dialog with its cancel, and what the user is told at the end. The video
+// writer is a stand-in here (tests/platform/ffmpeg checks the real one).
+#include "document/showdocument.h"
+#include "export/ui/exportprogress.h"
+#include "export/ui/exportvideodialog.h"
+#include "export/ui/videoexportcommand.h"
+
+#include "imagefiles.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace lumetra;
+using test::ScriptedPrompter;
+
+namespace {
+
+// Records what it is asked to write and writes a few bytes, slowly enough
+// for a progress dialog to be seen.
+class StandInEncoder : public VideoEncoder {
+public:
+    struct Log {
+        int pictures = 0;
+        QList<qint64> ticks;
+        bool finished = false;
+    };
+    StandInEncoder(Log &log, QString failure, int frameMs)
+        : m_log(log), m_failure(std::move(failure)), m_frameMs(frameMs) {}
+    bool open(int fd, const VideoEncoderSetup &) override
+    {
+        m_fd = fd;
+        return m_failure.isEmpty();
+    }
+    bool setPicture(const uchar *, qsizetype) override
+    {
+        ++m_log.pictures;
+        return true;
+    }
+    bool writeFrame(qint64 tick, qint64, bool) override
+    {
+        QThread::msleep(m_frameMs);
+        m_log.ticks.append(tick);
+        return true;
+    }
+    bool writeAudio(const float *, const float *, int) override { return true; }
+    bool finish() override
+    {
+        m_log.finished = true;
+        return ::write(m_fd, "video", 5) == 5;
+    }
+    QString error() const override { return m_failure; }
+
+private:
+    Log &m_log;
+    QString m_failure;
+    int m_frameMs;
+    int m_fd = -1;
+};
+
+} // namespace
+
+class TestExportVideo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void dialogOffersTheChoices();
+    void acceptChecksTheTarget_data();
+    void acceptChecksTheTarget();
+    void exportsWithProgressAndSaysSo();
+    void cancelStopsAndLeavesNoVideo();
+    void failuresAndWarningsAreSaid();
+
+private:
+    VideoExportJob show(int slides) const;
+    void fillDocument(ShowDocument &doc, int slides, bool withUnreadable = false) const;
+    VideoExporter::Services standIn(QString failure = {}, int frameMs = 0);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    StandInEncoder::Log m_log;
+};
+
+void TestExportVideo::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_log = {};
+}
+
+VideoExportJob TestExportVideo::show(int slides) const
+{
+    VideoExportJob job;
+    for (int i = 0; i < slides; ++i) {
+        const QString path = m_dir->filePath(QStringLiteral("pics/%1.jpg").arg(i));
+        test::writeJpeg(path, 64, 48);
+        job.slides.append(path);
+        job.captions.append(QStringLiteral(" "));
+    }
+    job.delaySeconds = 7;
+    job.musicOn = false;
+    return job;
+}
+
+void TestExportVideo::fillDocument(ShowDocument &doc, int slides, bool withUnreadable) const
+{
+    const VideoExportJob job = show(slides);
+    for (const QString &s : job.slides) {
+        doc.slideFiles.append(s);
+        doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    if (withUnreadable) {
+        doc.slideFiles.append(m_dir->filePath(QStringLiteral("pics/gone.jpg")));
+        doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    doc.setMusicEnabled(false);
+}
+
+VideoExporter::Services TestExportVideo::standIn(QString failure, int frameMs)
+{
+    return {[this, failure, frameMs] { return std::make_unique<StandInEncoder>(m_log, failure, frameMs); },
+            {}};
+}
+
+void TestExportVideo::dialogOffersTheChoices()
+{
+    ScriptedPrompter prompter;
+    TfmExportVideo d(prompter, show(3), VideoSettings(), QStringLiteral("/x/Trip.mp4"));
+    QCOMPARE(d.target(), QStringLiteral("/x/Trip.mp4"));
+    QVERIFY(d.rbMp4->isChecked());
+    QCOMPARE(d.cbSize->count(), 4);
+    QCOMPARE(d.cbSize->currentData().toSize(), QSize(1920, 1080));
+    QCOMPARE(d.cbSize->itemText(3), QStringLiteral("1080 × 1920 (upright, for phones)"));
+    QCOMPARE(d.cbQuality->currentIndex(), 1);
+    QCOMPARE(d.lbLength->text(), QStringLiteral("Length: 0:21")); // 3 slides of 7 s
+    const QString medium = d.lbEstimate->text();
+    QVERIFY(medium.startsWith(QLatin1String("Estimated size: ")));
+
+    d.rbWebM->setChecked(true);
+    QCOMPARE(d.target(), QStringLiteral("/x/Trip.webm"));
+    QCOMPARE(d.settings().format, VideoFormat::WebM);
+    d.cbSize->setCurrentIndex(2);
+    d.cbQuality->setCurrentIndex(2);
+    QCOMPARE(d.settings().size, QSize(3840, 2160));
+    QCOMPARE(d.settings().quality, VideoQuality::High);
+    QVERIFY(d.lbEstimate->text() != medium);
+
+    // Remembered choices come back as they were left.
+    VideoSettings earlier;
+    earlier.format = VideoFormat::WebM;
+    earlier.size = QSize(1080, 1920);
+    earlier.quality = VideoQuality::Low;
+    TfmExportVideo again(prompter, show(1), earlier, QStringLiteral("/x/Trip.mp4"));
+    QCOMPARE(again.settings(), earlier);
+    QCOMPARE(again.target(), QStringLiteral("/x/Trip.webm"));
+    QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestExportVideo::acceptChecksTheTarget_data()
+{
+    QTest::addColumn<QString>("name");       // in the test's folder
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");         // to a question, when one comes
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("box");        // the start of the box's text
+    QTest::newRow("new file") << "new.mp4" << false << -1 << true << "";
+    QTest::newRow("existing, replace") << "old.mp4" << true << int(Prompter::Answer::Yes) << true
+                                       << "%1 already exists.\nDo you want to replace it?";
+    QTest::newRow("existing, keep") << "old.mp4" << true << int(Prompter::Answer::No) << false
+                                    << "%1 already exists.\nDo you want to replace it?";
+    QTest::newRow("missing folder") << "nowhere/new.mp4" << false << -1 << false
+                                    << "The folder %1 does not exist.";
+    QTest::newRow("no extension") << "plain" << false << -1 << true << "";
+}
+
+void TestExportVideo::acceptChecksTheTarget()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(bool, accepted);
+    QFETCH(QString, box);
+    const QString path = m_dir->filePath(name);
+    if (exists)
+        QVERIFY(test::writeFile(path, "old"));
+    ScriptedPrompter prompter;
+    if (answer >= 0)
+        prompter.answer(Prompter::Answer(answer));
+    TfmExportVideo d(prompter, show(1), VideoSettings(), path);
+    d.accept();
+    QCOMPARE(d.result() == QDialog::Accepted, accepted);
+    QCOMPARE(prompter.boxes.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QCOMPARE(prompter.boxes.at(0).text,
+                 box.arg(box.startsWith(QLatin1String("The folder")) ? QFileInfo(path).absolutePath()
+                                                                     : d.target()));
+    if (accepted)
+        QVERIFY(d.target().endsWith(QLatin1String(".mp4")));
+}
+
+void TestExportVideo::exportsWithProgressAndSaysSo()
+{
+    ShowDocument doc;
+    fillDocument(doc, 3);
+    ScriptedPrompter prompter;
+    QAction captions;
+    captions.setCheckable(true);
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QWidget owner;
+    VideoExportCommand command(doc, prompter, captions, standIn({}, 40), settings, {}, &owner);
+    const QString target = m_dir->filePath(QStringLiteral("out.webm"));
+    QStringList slides;
+    int ticksWhileExporting = 0;
+    QTimer clock;
+    clock.setInterval(10);
+    connect(&clock, &QTimer::timeout, [&] { ++ticksWhileExporting; });
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            d->rbWebM->setChecked(true);
+            d->edTarget->setText(target);
+            d->btExport->click();
+        } else if (auto *p = qobject_cast<TfmExportProgress *>(w)) {
+            clock.start();
+            connect(p, &TfmExportProgress::progressShown, p, [&slides, p] {
+                if (slides.isEmpty() || slides.last() != p->lbSlide->text())
+                    slides.append(p->lbSlide->text());
+            });
+        }
+    };
+    command.exportVideo();
+    clock.stop();
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The video was written to %1.").arg(target)});
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Information);
+    QCOMPARE(test::readFile(target), QByteArray("video"));
+    QCOMPARE(slides, (QStringList{"Slide 1 of 3", "Slide 2 of 3", "Slide 3 of 3"}));
+    QCOMPARE(m_log.pictures, 3);
+    QVERIFY(m_log.finished);
+    // The program went on answering while the export ran.
+    QVERIFY2(ticksWhileExporting > 5, qPrintable(QString::number(ticksWhileExporting)));
+    QCOMPARE(VideoSettings::load(settings).format, VideoFormat::WebM);
+}
+
+void TestExportVideo::cancelStopsAndLeavesNoVideo()
+{
+    ShowDocument doc;
+    fillDocument(doc, 3);
+    ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    VideoExportCommand command(doc, prompter, captions, standIn({}, 40), settings, {}, nullptr);
+    const QString target = m_dir->filePath(QStringLiteral("out.mp4"));
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            d->edTarget->setText(target);
+            d->btExport->click();
+        } else if (auto *p = qobject_cast<TfmExportProgress *>(w)) {
+            connect(p, &TfmExportProgress::progressShown, p, [p] { p->btCancel->click(); });
+        }
+    };
+    command.exportVideo();
+    QVERIFY(prompter.boxes.isEmpty());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!m_log.finished);
+    QVERIFY(m_log.ticks.size() < 21); // stopped well before the end
+}
+
+void TestExportVideo::failuresAndWarningsAreSaid()
+{
+    ShowDocument doc;
+    fillDocument(doc, 1, true);
+    ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    const QString target = m_dir->filePath(QStringLiteral("out.mp4"));
+    const auto fillIn = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            d->edTarget->setText(target);
+            d->btExport->click();
+        }
+    };
+    {
+        VideoExportCommand failing(doc, prompter, captions, standIn(QStringLiteral("No space left on device")),
+                                   settings, {}, nullptr);
+        failing.onDialog = fillIn;
+        failing.exportVideo();
+    }
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
+    QVERIFY2(prompter.boxes.at(0).text.contains(QLatin1String("No space left on device")),
+             qPrintable(prompter.boxes.at(0).text));
+    QVERIFY(!QFileInfo::exists(target));
+
+    VideoExportCommand command(doc, prompter, captions, standIn(), settings, {}, nullptr);
+    command.onDialog = fillIn;
+    command.exportVideo();
+    QCOMPARE(prompter.boxes.size(), 2);
+    const ScriptedPrompter::Box warning = prompter.boxes.at(1);
+    QCOMPARE(warning.kind, Prompter::Kind::Warning);
+    QVERIFY(warning.text.contains(QLatin1String("1 slide cannot be read")));
+    QVERIFY(warning.details.contains(doc.slideFiles.at(1)));
+    QCOMPARE(test::readFile(target), QByteArray("video"));
+}
+
+QTEST_MAIN(TestExportVideo)
+#include "tst_exportvideo.moc"
