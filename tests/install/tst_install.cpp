@@ -299,7 +299,7 @@ void TestInstall::manPagesRender_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("name");
     QTest::newRow("lumetra") << "lumetra.1.gz" << "lumetra - make and play slide shows";
-    QTest::newRow("lumetra-cjf") << "lumetra-cjf.1.gz" << "lumetra-cjf - list, create and unpack";
+    QTest::newRow("lumetra-cjf") << "lumetra-cjf.1.gz" << "lumetra-cjf - list, create, unpack and export";
 }
 
 void TestInstall::manPagesRender()

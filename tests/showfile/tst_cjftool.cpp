@@ -19,11 +19,7 @@ using namespace lumetra;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 QString toolPath()
 {
@@ -33,16 +29,7 @@ QString toolPath()
 
 Run runTool(const QStringList &args, const QString &cwd)
 {
-    QProcess p;
-    p.setWorkingDirectory(cwd);
-    p.start(toolPath(), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::runProgram(toolPath(), args, cwd);
 }
 
 } // namespace

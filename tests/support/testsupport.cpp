@@ -189,6 +189,24 @@ QString fixturesDir()
     return QStringLiteral(LUMETRA_FIXTURES_DIR) + QStringLiteral("/jpeg");
 }
 
+ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingFolder, int timeoutMs)
+{
+    QProcess p;
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.start(program, args);
+    ProgramRun r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -108,6 +108,16 @@ struct UnprivilegedRun {
 };
 UnprivilegedRun runTestFunctionAsNobody(const QString &testFunction);
 
+// A program run to its end: its exit status (-1 when it crashed, was killed
+// or did not end within the time given) and what it wrote.
+struct ProgramRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingFolder = QString(),
+                      int timeoutMs = 60000);
+
 // Files this process writes stop growing at a limit (writes past it fail
 // with EFBIG, SIGXFSZ ignored), as they would on a full disk; the limit goes
 // when this ends.

@@ -32,14 +32,17 @@ std::optional<int> parseCommand(QCommandLineParser &parser, const QStringList &a
 // as it was typed ("unknown option --xml", "--delay needs a value").
 int parseFailure(const QCommandLineParser &parser, const QStringList &args);
 
-// A subcommand: its name and the function that runs it on its arguments.
+// A subcommand: its name and the function that runs it on its arguments;
+// one that draws pictures runs with Qt's graphics (offscreen).
 struct Command {
     const char *name;
     int (*run)(const QStringList &args);
+    bool drawsPictures = false;
 };
 
 int listCommand(const QStringList &args);
 int createCommand(const QStringList &args);
 int extractCommand(const QStringList &args);
+int exportCommand(const QStringList &args); // in builds with the video export
 
 } // namespace lumetra::cjftool

@@ -238,7 +238,11 @@ struct FluidEngine::State {
         return std::any_of(std::begin(sessions), std::end(sessions), [](const auto &s) { return bool(s); });
     }
     bool load();
-    void openOutput();
+    // The audio output opens on a thread of its own while the SoundFont
+    // loads: start, then finish (wait within the bound from the start).
+    std::shared_ptr<Sink> startOutput();
+    void finishOutput(const std::shared_ptr<Sink> &attempt, Clock::time_point deadline);
+    static void abandonOutput(const std::shared_ptr<Sink> &attempt);
     void release();
     void resetChannels(int slot);
     void startSession(int slot, const Request &r);
@@ -312,6 +316,9 @@ bool FluidEngine::State::load()
         if (fontFailed)
             return false;
     }
+    // The output (a sound server's connection) opens meanwhile.
+    const std::shared_ptr<Sink> attempt = startOutput();
+    const Clock::time_point deadline = Clock::now() + outputTimeout;
     settings = new_fluid_settings();
     setCommon(settings);
     // The player's clock advances with the samples rendered, so its ticks
@@ -336,6 +343,7 @@ bool FluidEngine::State::load()
         synth = nullptr;
         delete_fluid_settings(settings);
         settings = nullptr;
+        abandonOutput(attempt);
         std::lock_guard lock(m);
         fontFailed = true;
         return false;
@@ -344,21 +352,43 @@ bool FluidEngine::State::load()
         fluid_synth_set_channel_type(synth, 16 * slot + 9, CHANNEL_TYPE_DRUM);
         resetChannels(slot); // and so the piano's samples are ready for the first note
     }
-    openOutput();
+    finishOutput(attempt, deadline);
     std::lock_guard lock(m);
     isLoaded = true;
     output = sink ? QString::fromLatin1(sink->name) : QStringLiteral("silent");
     return true;
 }
 
-void FluidEngine::State::openOutput()
+std::shared_ptr<Sink> FluidEngine::State::startOutput()
 {
     if (silentOnly)
-        return;
+        return nullptr;
     auto attempt = std::make_shared<Sink>();
     std::thread([attempt] { Sink::open(attempt); }).detach();
+    return attempt;
+}
+
+void FluidEngine::State::abandonOutput(const std::shared_ptr<Sink> &attempt)
+{
+    if (!attempt)
+        return;
+    fluid_audio_driver_t *opened = nullptr;
+    {
+        std::lock_guard lock(attempt->m);
+        attempt->abandoned = true; // an open still under way closes itself
+        std::swap(opened, attempt->driver);
+    }
+    if (opened)
+        delete_fluid_audio_driver(opened);
+}
+
+void FluidEngine::State::finishOutput(const std::shared_ptr<Sink> &attempt,
+                                      Clock::time_point deadline)
+{
+    if (!attempt)
+        return;
     std::unique_lock lock(attempt->m);
-    const bool done = attempt->cv.wait_for(lock, outputTimeout, [&] { return attempt->done; });
+    const bool done = attempt->cv.wait_until(lock, deadline, [&] { return attempt->done; });
     if (done && attempt->driver) {
         attempt->target = [this](int frames, float *l, float *r) {
             std::lock_guard renderLock(render);

@@ -1,0 +1,305 @@
+// lumetra-cjf export, run as a user runs it: a show file in, a video out,
+// read back with FFmpeg's decoders and compared with the frames the
+// program's exporter draws; its refusals, its warnings, its progress line on
+// a terminal and its Ctrl+C.
+#include "export/ui/videoframe.h"
+#include "export/videoplan.h"
+#include "platform/ffmpeg/ffmpegencoder.h"
+#include "platform/fluid/offlinemusic.h"
+
+#include "imagefiles.h"
+#include "midifixtures.h"
+#include "testsupport.h"
+#include "videoprobe.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace lumetra;
+
+namespace {
+
+using Run = test::ProgramRun;
+
+Run runTool(const QStringList &args)
+{
+    return test::runProgram(QStringLiteral(LUMETRA_CJF_TOOL), args, QString(), 240000);
+}
+
+// Runs the tool on a terminal of its own (a pseudo-terminal), as from a
+// shell. `seen` is called with all the output so far each time more comes;
+// it may act on the running tool (pid given). Returns the exit status (-1
+// when killed by a signal) and the output.
+struct TerminalRun {
+    int code = -1;
+    QByteArray output;
+};
+TerminalRun runOnTerminal(const QStringList &args,
+                          const std::function<void(const QByteArray &, pid_t)> &seen = {})
+{
+    QList<QByteArray> words{QByteArray(LUMETRA_CJF_TOOL)};
+    for (const QString &a : args)
+        words.append(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    TerminalRun r;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return r;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, 240000) <= 0)
+            break;
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            break; // EIO: the tool closed the terminal
+        r.output.append(buf, n);
+        if (seen)
+            seen(r.output, pid);
+    }
+    ::close(master);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        r.code = WEXITSTATUS(status);
+    return r;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestCjfExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void writesTheShowAsTheProgramDoes_data();
+    void writesTheShowAsTheProgramDoes();
+    void refusals_data();
+    void refusals();
+    void unreadableSlideIsAWarning();
+    void progressOnATerminal();
+    void interruptLeavesNothing();
+
+private:
+    // show.cjf in the test's folder, made by the tool itself: the slides
+    // given (a small captioned one and a large one when none are), a delay
+    // of 5 seconds and the tracks.
+    QString makeShow(const QStringList &tracks, QStringList slides = {}, int delay = 5);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_a, m_b, m_song;
+    bool m_music = true;
+};
+
+void TestCjfExport::initTestCase()
+{
+    for (VideoFormat f : {VideoFormat::Mp4, VideoFormat::WebM}) {
+        const QString missing = FfmpegEncoder::missingEncoders(f);
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(missing));
+    }
+    m_music = OfflineMusic(VideoSampleRate).ready();
+}
+
+void TestCjfExport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_a = m_dir->filePath(QStringLiteral("pics/a.jpg"));
+    m_b = m_dir->filePath(QStringLiteral("pics/b.jpg"));
+    QVERIFY(test::writeTwoToneJpeg(m_a, 160, 120, QColor(220, 30, 30), QColor(30, 200, 30)));
+    QVERIFY(test::writeTwoToneJpeg(m_b, 600, 500, QColor(30, 30, 220), QColor(230, 220, 40)));
+    m_song = m_dir->filePath(QStringLiteral("music/song.mid"));
+    QVERIFY(test::writeTinyMidi(m_song, 1.0));
+}
+
+QString TestCjfExport::makeShow(const QStringList &tracks, QStringList slides, int delay)
+{
+    if (slides.isEmpty())
+        slides = {m_a, m_b};
+    const QString captions = m_dir->filePath(QStringLiteral("captions.txt"));
+    if (!test::writeFile(captions, "Sunset\n"))
+        return QString();
+    const QString show = m_dir->filePath(QStringLiteral("show.cjf"));
+    const Run r = runTool(QStringList{QStringLiteral("create"), QStringLiteral("--delay"), QString::number(delay),
+                                      QStringLiteral("--captions"), captions, show}
+                          + slides + tracks);
+    return r.code == 0 ? show : QString();
+}
+
+void TestCjfExport::writesTheShowAsTheProgramDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("withTrack");
+    QTest::addColumn<QString>("videoCodec");
+    QTest::addColumn<QString>("audioCodec");
+    QTest::newRow("MP4 with music") << "out.mp4" << true << "h264" << "aac";
+    QTest::newRow("WebM with music") << "out.webm" << true << "vp9" << "opus";
+    QTest::newRow("MP4 without tracks") << "out.mp4" << false << "h264" << "";
+}
+
+void TestCjfExport::writesTheShowAsTheProgramDoes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, withTrack);
+    QFETCH(QString, videoCodec);
+    QFETCH(QString, audioCodec);
+    if (withTrack && !m_music)
+        QSKIP("no SoundFont here");
+    const QString show = makeShow(withTrack ? QStringList{m_song} : QStringList{});
+    QVERIFY(!show.isEmpty());
+    const QString out = m_dir->filePath(name);
+    const Run r = runTool({QStringLiteral("export"), show, out, QStringLiteral("--size"), QStringLiteral("320x240"),
+                           QStringLiteral("--quality"), QStringLiteral("high")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    // Not on a terminal: no progress, and nothing else to say.
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+
+    const test::ProbedVideo v = test::probeVideo(out);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QCOMPARE(v.videoCodec, videoCodec);
+    QCOMPARE(v.audioCodec, audioCodec);
+    QCOMPARE(v.size, QSize(320, 240));
+    QVERIFY2(qAbs(v.duration - 10.0) <= 1.0 / VideoFrameRate, qPrintable(QString::number(v.duration)));
+    // Each slide as the program's exporter draws it, caption and all.
+    const TextList captions{QStringLiteral("Sunset"), QStringLiteral(" ")};
+    const QStringList slides{m_a, m_b};
+    for (int slide = 0; slide < 2; ++slide) {
+        const QImage expected = drawVideoFrame(
+            v.size, readVideoSlide(slides.at(slide), captions, slide, true, v.size), QPalette());
+        const double db = test::psnr(v.frameAt(slide * 5 + 2.5)->image, expected);
+        QVERIFY2(db >= 35, qPrintable(QStringLiteral("slide %1: %2 dB").arg(slide).arg(db)));
+    }
+    if (withTrack)
+        QVERIFY(v.loudness(0.1, 0.9) > 0.01);
+}
+
+void TestCjfExport::refusals_data()
+{
+    QTest::addColumn<QStringList>("args"); // SHOW and OUT are put in
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown extension") << QStringList{"export", "SHOW", "OUT.avi"} << 2 << "must end in .mp4 or .webm";
+    QTest::newRow("odd size") << QStringList{"export", "SHOW", "OUT.mp4", "--size", "1921x1080"} << 2 << "--size takes";
+    QTest::newRow("size without a value") << QStringList{"export", "SHOW", "OUT.mp4", "--size"} << 2 << "--size needs a value";
+    QTest::newRow("unknown quality") << QStringList{"export", "SHOW", "OUT.mp4", "--quality", "best"} << 2 << "--quality takes";
+    QTest::newRow("no target") << QStringList{"export", "SHOW"} << 2 << "export takes SHOW.cjf and OUT";
+    QTest::newRow("missing show") << QStringList{"export", "MISSING", "OUT.mp4"} << 1 << "missing.cjf";
+    QTest::newRow("not a show") << QStringList{"export", "TEXT", "OUT.mp4"} << 1 << "text.cjf";
+    QTest::newRow("missing folder") << QStringList{"export", "SHOW", "nowhere/OUT.mp4"} << 1 << "No such file or directory";
+    QTest::newRow("no slides") << QStringList{"export", "TRACKS", "OUT.mp4"} << 1 << "The show has no slides.";
+}
+
+void TestCjfExport::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString show = makeShow({});
+    QVERIFY(!show.isEmpty());
+    const QString tracksOnly = m_dir->filePath(QStringLiteral("tracks.cjf"));
+    QCOMPARE(runTool({QStringLiteral("create"), tracksOnly, m_song}).code, 0);
+    QVERIFY(test::writeFile(m_dir->filePath(QStringLiteral("text.cjf")), "a note, not a show"));
+    for (QString &a : args) {
+        a.replace(QLatin1String("SHOW"), show)
+            .replace(QLatin1String("TRACKS"), tracksOnly)
+            .replace(QLatin1String("MISSING"), m_dir->filePath(QStringLiteral("missing.cjf")))
+            .replace(QLatin1String("TEXT"), m_dir->filePath(QStringLiteral("text.cjf")));
+        if (a.startsWith(QLatin1String("OUT")) || a.startsWith(QLatin1String("nowhere/")))
+            a = m_dir->filePath(a);
+    }
+    const QStringList before = entries(m_dir->path());
+    const Run r = runTool(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.startsWith(QLatin1String("lumetra-cjf: ")) && r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(entries(m_dir->path()), before);
+}
+
+void TestCjfExport::unreadableSlideIsAWarning()
+{
+    const QString broken = m_dir->filePath(QStringLiteral("pics/broken.jpg"));
+    QVERIFY(test::writeFile(broken, "not a picture"));
+    const QString show = makeShow({}, {m_a, broken});
+    QVERIFY(!show.isEmpty());
+    const QString out = m_dir->filePath(QStringLiteral("out.mp4"));
+    const Run r = runTool({QStringLiteral("export"), show, out, QStringLiteral("--size"), QStringLiteral("320x240")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("lumetra-cjf: warning: 1 slide cannot be read")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("broken.jpg")), qPrintable(r.err));
+    const test::ProbedVideo v = test::probeVideo(out, true, false);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QVERIFY(qAbs(v.duration - 10.0) <= 1.0 / VideoFrameRate);
+    // The frame the show gives an unreadable slide, not black.
+    QVERIFY(!test::near(v.frameAt(7.5)->image.pixelColor(20, 20), Qt::black));
+}
+
+void TestCjfExport::progressOnATerminal()
+{
+    const QString show = makeShow({});
+    QVERIFY(!show.isEmpty());
+    const QString out = m_dir->filePath(QStringLiteral("out.mp4"));
+    const TerminalRun r = runOnTerminal({QStringLiteral("export"), show, out, QStringLiteral("--size"),
+                                         QStringLiteral("320x240")});
+    QVERIFY2(r.code == 0, r.output.constData());
+    // One line, rewritten in place from the first slide to the end, then
+    // ended, so the shell's prompt starts on a line of its own.
+    QVERIFY2(r.output.startsWith("\rSlide 1 of 2"), r.output.constData());
+    QVERIFY(r.output.contains("\rSlide 2 of 2"));
+    QVERIFY(r.output.contains("100%"));
+    QVERIFY(r.output.endsWith('\n'));
+    QCOMPARE(r.output.count('\n'), 1);
+    QVERIFY(test::probeVideo(out, false, false).ok);
+}
+
+void TestCjfExport::interruptLeavesNothing()
+{
+    // Long enough that Ctrl+C comes while it is still being written.
+    QStringList slides;
+    for (int i = 0; i < 20; ++i)
+        slides.append(i % 2 ? m_a : m_b);
+    const QString show = makeShow({m_song}, slides, 45);
+    QVERIFY(!show.isEmpty());
+    const QString folder = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString out = folder + QStringLiteral("/show.mp4");
+    QVERIFY(test::writeFile(out, "the video of last year"));
+    bool sent = false;
+    const TerminalRun r = runOnTerminal({QStringLiteral("export"), show, out},
+                                        [&sent](const QByteArray &output, pid_t pid) {
+                                            if (!sent && output.contains("Slide 1 of 20")) {
+                                                sent = true;
+                                                ::kill(pid, SIGINT);
+                                            }
+                                        });
+    QVERIFY(sent);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.output.contains("lumetra-cjf: export cancelled; nothing was written to"), r.output.constData());
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("show.mp4")});
+    QCOMPARE(test::readFile(out), QByteArray("the video of last year"));
+}
+
+QTEST_MAIN(TestCjfExport)
+#include "tst_cjfexport.moc"

@@ -1,0 +1,196 @@
+// lumetra-cjf export: writes a show as a video file with its music, through
+// the program's own exporter (File, Export Video): the same frames, the same
+// music, the same rules for the target.
+#include "commandline.h"
+#include "readfailure.h"
+
+#include "document/showdocument.h"
+#include "export/ui/videoexporter.h"
+#include "export/videoexportjob.h"
+#include "export/videoplan.h"
+#include "platform/decodebudget.h"
+#include "platform/ffmpeg/ffmpegencoder.h"
+#include "platform/fluid/offlinemusic.h"
+#include "platform/ui/jpegloader.h"
+#include "show/showsettings.h"
+#include "showfile/cjfreader.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace lumetra::cjftool {
+
+namespace {
+
+std::atomic_bool cancelled{false};
+static_assert(std::atomic_bool::is_always_lock_free);
+
+void cancelOnSignal(int)
+{
+    cancelled = true;
+}
+
+// Ctrl+C (or a termination request) ends the export between two frames,
+// so that nothing is left behind; a second one ends the program at once.
+class CancelOnSignals {
+public:
+    CancelOnSignals()
+    {
+        struct sigaction sa {};
+        sa.sa_handler = cancelOnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(kSignals[i], &sa, &m_old[i]);
+    }
+    ~CancelOnSignals()
+    {
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(kSignals[i], &m_old[i], nullptr);
+    }
+    CancelOnSignals(const CancelOnSignals &) = delete;
+    CancelOnSignals &operator=(const CancelOnSignals &) = delete;
+
+private:
+    static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_old[3] {};
+};
+
+// The progress as one line on a terminal, rewritten in place; nothing when
+// standard error is not a terminal (a log, a pipe).
+class ProgressLine {
+public:
+    ProgressLine()
+        : m_terminal(::isatty(STDERR_FILENO) == 1)
+    {
+        m_clock.start();
+    }
+    void show(const VideoExportProgress &p)
+    {
+        if (!m_terminal)
+            return;
+        QString line = exportSlideText(p.slide, p.slides)
+            + QStringLiteral("  %1%").arg(int(p.done * 100));
+        const QString left = exportTimeLeftText(m_clock.elapsed() / 1000.0, p.done);
+        if (!left.isEmpty())
+            line += QStringLiteral("  ") + left;
+        if (line == m_last)
+            return;
+        // Spaces over what is left of a longer line before.
+        const QString padded = line.leftJustified(m_last.size());
+        m_last = line;
+        std::fputs((QLatin1Char('\r') + padded).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    }
+    // Ends the line, so that what follows starts on a line of its own.
+    void end()
+    {
+        if (!m_last.isEmpty())
+            std::fputs("\n", stderr);
+        m_last.clear();
+    }
+
+private:
+    const bool m_terminal;
+    QElapsedTimer m_clock;
+    QString m_last;
+};
+
+void warnEachLine(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        fail(Ok, QStringLiteral("warning: ") + line);
+}
+
+} // namespace
+
+int exportCommand(const QStringList &args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("WxH"));
+    const QCommandLineOption quality(QStringLiteral("quality"), QString(), QStringLiteral("QUALITY"));
+    parser.addOption(size);
+    parser.addOption(quality);
+    if (const std::optional<int> answered = parseCommand(parser, args))
+        return *answered;
+    const QStringList rest = parser.positionalArguments();
+    if (rest.size() != 2)
+        return usage(QStringLiteral("export takes SHOW.cjf and OUT.mp4 or OUT.webm"));
+    const QString show = rest.at(0);
+    const QString target = rest.at(1);
+
+    // The choices the dialog offers, from the command line; the dialog's
+    // defaults for what is not given.
+    VideoSettings settings;
+    const std::optional<VideoFormat> format = videoFormatOf(target);
+    if (!format)
+        return usage(target + QStringLiteral(": the video's name must end in .mp4 or .webm"));
+    settings.format = *format;
+    if (parser.isSet(size)) {
+        const std::optional<QSize> s = parseVideoSize(parser.value(size));
+        if (!s)
+            return usage(QStringLiteral("--size takes WIDTHxHEIGHT, even numbers from 64 to 7680 (1920x1080), not ")
+                         + parser.value(size));
+        settings.size = *s;
+    }
+    if (parser.isSet(quality)) {
+        const std::optional<VideoQuality> q = parseVideoQuality(parser.value(quality));
+        if (!q)
+            return usage(QStringLiteral("--quality takes low, medium or high, not ") + parser.value(quality));
+        settings.quality = *q;
+    }
+
+    // The show as Open reads it: its files unpacked into a folder of this
+    // run, its delay and music flag from its header.
+    const QString why = notAFileReason(show);
+    if (!why.isEmpty())
+        return fail(Failed, show + QStringLiteral(": ") + why);
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid())
+        return fail(Failed, QStringLiteral("cannot make a folder to unpack the show into: ") + unpacked.errorString());
+    ShowDocument doc;
+    TCjfHeader header;
+    CjfReadReport report;
+    if (!ExtractFiles(show, unpacked.path(), header, doc, &report))
+        return readFailure(show, report.message, report.error);
+    doc.setDelay(header.delaySeconds);
+    doc.setMusicEnabled(header.musicEnabled != 0);
+    for (const CjfShortEntry &e : report.shortEntries)
+        fail(Ok, QStringLiteral("warning: %1: the file ends early; %2 came out short (%3 of %4 bytes)")
+                     .arg(show, e.name).arg(e.written).arg(e.expected));
+
+    // Captions as the show shows them by default; the transition the user
+    // chose for the show.
+    const int crossfadeMs = ShowSettings::load(*userSettings()).transitionMilliseconds();
+    const VideoExportJob job = videoExportJob(doc, true, crossfadeMs, settings, target);
+
+    JpegLoader::useDecodeBudget(DecodeBudget::forThisMachine());
+    const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },
+                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }});
+    ProgressLine progress;
+    VideoExportResult r;
+    {
+        const CancelOnSignals interrupts;
+        r = exporter.run(job, cancelled, [&progress](const VideoExportProgress &p) { progress.show(p); });
+    }
+    progress.end();
+    switch (r.outcome) {
+    case VideoExportResult::Outcome::Cancelled:
+        return fail(Failed, QStringLiteral("export cancelled; nothing was written to ") + target);
+    case VideoExportResult::Outcome::Failed:
+        return fail(Failed, r.error);
+    case VideoExportResult::Outcome::Written:
+        break;
+    }
+    warnEachLine(r.warningText());
+    warnEachLine(r.warningDetails());
+    return Ok;
+}
+
+} // namespace lumetra::cjftool
