@@ -18,12 +18,17 @@ QString installedDataFolder(const QString &executableFolder)
     return QDir::cleanPath(executableFolder + QStringLiteral("/../share/lumetra"));
 }
 
+QString dataFolderOf(const QString &executableFolder)
+{
+    const QString shared = installedDataFolder(executableFolder);
+    return QFileInfo(shared).isDir() ? shared : QDir::cleanPath(executableFolder);
+}
+
 DataFolders locateDataFolders(const QString &executableFolder, const QString &programFolderOption)
 {
     DataFolders f;
-    const QString shared = installedDataFolder(executableFolder);
-    f.installed = QFileInfo(shared).isDir();
-    f.data = f.installed ? shared : QDir::cleanPath(executableFolder);
+    f.installed = QFileInfo(installedDataFolder(executableFolder)).isDir();
+    f.data = dataFolderOf(executableFolder);
     if (!programFolderOption.isEmpty()) {
         f.user = QDir::cleanPath(programFolderOption);
         return f;

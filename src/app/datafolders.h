@@ -24,6 +24,10 @@ QString installedDataFolder(const QString &executableFolder);
 // the program-folder rule (beside the executable when writable). A program
 // folder given on the command line (programFolderOption) takes the user's
 // files instead; the data stays where the copy has it.
+// The read-only data folder of the copy whose executable is in the folder:
+// installedDataFolder when it exists, else the executable's folder.
+QString dataFolderOf(const QString &executableFolder);
+
 DataFolders locateDataFolders(const QString &executableFolder,
                               const QString &programFolderOption = QString());
 

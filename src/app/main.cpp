@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/datafolders.h"
 #include "app/startup.h"
+#include "app/translations.h"
 #include "app/ui/appwindows.h"
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
@@ -17,10 +18,13 @@
 
 namespace {
 
+// Names the program and gives it the catalogues of the user's language (from
+// the data folder) before any text is made.
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(lumetra::programVersion());
+    lumetra::installTranslations(lumetra::dataFolderOf(QCoreApplication::applicationDirPath()));
 }
 
 // --help and --version need no display: they are answered before the

@@ -13,23 +13,23 @@ StartupRequest parseStartup(const QStringList &commandLine)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Lumetra makes and plays slide shows of JPEG pictures."));
+        QCoreApplication::translate("Startup", "Lumetra makes and plays slide shows of JPEG pictures."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption minimized(QStringLiteral("minimized"),
-                                       QStringLiteral("Start with the main window minimized."));
+                                       QCoreApplication::translate("Startup", "Start with the main window minimized."));
     const QCommandLineOption maximized(QStringLiteral("maximized"),
-                                       QStringLiteral("Start with the main window maximized."));
+                                       QCoreApplication::translate("Startup", "Start with the main window maximized."));
     const QCommandLineOption folder(
         QStringLiteral("program-folder"),
-        QStringLiteral("Keep recent files and the track library in <folder> (default: the "
-                       "program's folder when writable and not installed, else the user's "
-                       "data folder)."),
-        QStringLiteral("folder"));
+        QCoreApplication::translate("Startup", "Keep recent files and the track library in <folder> (default: the "
+                                               "program's folder when writable and not installed, else the user's "
+                                               "data folder)."),
+        QCoreApplication::translate("Startup", "folder"));
     parser.addOption(minimized);
     parser.addOption(maximized);
     parser.addOption(folder);
-    parser.addPositionalArgument(QStringLiteral("show"), QStringLiteral("The .cjf show to open."),
+    parser.addPositionalArgument(QStringLiteral("show"), QCoreApplication::translate("Startup", "The .cjf show to open."),
                                  QStringLiteral("[show.cjf]"));
     // An unknown option makes parse() report an error but the rest is still
     // read; unknown options are ignored.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace lumetra {
@@ -53,19 +54,19 @@ QString showDisplayName(const QString &showFile)
 QString mainCaption(const QString &appTitle, const QString &showFile)
 {
     if (showFile.isEmpty())
-        return appTitle + QStringLiteral(" - Untitled");
-    return appTitle + QStringLiteral(" - ") + showDisplayName(showFile);
+        return QCoreApplication::translate("Captions", "%1 - Untitled").arg(appTitle);
+    return QCoreApplication::translate("Captions", "%1 - %2").arg(appTitle, showDisplayName(showFile));
 }
 
 QString showWindowCaption(const QString &showFile)
 {
-    return QStringLiteral("SlideShow: ")
-        + (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile));
+    return showFile.isEmpty() ? QCoreApplication::translate("Captions", "SlideShow: Untitled")
+                              : QCoreApplication::translate("Captions", "SlideShow: %1").arg(showDisplayName(showFile));
 }
 
 QString showFileName(const QString &showFile)
 {
-    return showFile.isEmpty() ? QStringLiteral("Untitled.cjf") : localName(showFile);
+    return showFile.isEmpty() ? QCoreApplication::translate("Captions", "Untitled.cjf") : localName(showFile);
 }
 
 } // namespace lumetra

@@ -3,6 +3,7 @@
 
 #include "document/paths.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 
@@ -20,7 +21,7 @@ int ShowDocument::clampDelay(int seconds)
 
 QString ShowDocument::delayLabel() const
 {
-    return QStringLiteral(": %1 Sec").arg(m_delay);
+    return QCoreApplication::translate("ShowDocument", ": %1 Sec").arg(m_delay);
 }
 
 void ShowDocument::setDelay(int seconds)
@@ -217,7 +218,7 @@ ButtonStates ShowDocument::buttonStates(int checkListItems) const
 
 QString ShowDocument::limitMessage()
 {
-    return QStringLiteral("Maximum Slides allowed: %1").arg(MaxSlides);
+    return QCoreApplication::translate("ShowDocument", "Maximum Slides allowed: %1").arg(MaxSlides);
 }
 
 void ShowDocument::clearShow()

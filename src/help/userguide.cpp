@@ -5,6 +5,8 @@
 #include "help/helpsystem.h"
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 void openUserGuide(HelpSystem &help, Prompter &prompter)
@@ -12,7 +14,7 @@ void openUserGuide(HelpSystem &help, Prompter &prompter)
     if (!help.showContents())
         return;
     if (!help.jumpToTopic(QLatin1String(IntroTopic)))
-        prompter.message(Prompter::Kind::Error, QStringLiteral("Unable to open Lumetra.hlp."));
+        prompter.message(Prompter::Kind::Error, QCoreApplication::translate("Help", "Unable to open Lumetra.hlp."));
 }
 
 } // namespace lumetra

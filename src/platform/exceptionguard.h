@@ -4,6 +4,7 @@
 // through guarded(); what escapes goes to one application-wide handler (the
 // main window's AppException), or to standard error while none is installed.
 // Widget-free, so that panels, dialogs and the application object share it.
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -24,7 +25,7 @@ void guarded(F &&body)
     } catch (const std::exception &e) {
         reportException(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportException(QStringLiteral("Unknown error."));
+        reportException(QCoreApplication::translate("ExceptionGuard", "Unknown error."));
     }
 }
 

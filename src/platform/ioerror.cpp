@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ioerror.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 IoError::IoError(int code)
-    : IoError(code, QStringLiteral("I/O error %1").arg(code))
+    : IoError(code, QCoreApplication::translate("IoError", "I/O error %1").arg(code))
 {
 }
 
@@ -16,8 +18,8 @@ IoError::IoError(int code, const QString &text)
 
 QString appExceptionText(const QString &message)
 {
-    if (message == QLatin1String("I/O error 21"))
-        return QStringLiteral("Drive not ready.  Be sure disk or media is inserted into drive.");
+    if (message == QString::fromStdString(IoError(21).what()))
+        return QCoreApplication::translate("IoError", "Drive not ready.  Be sure disk or media is inserted into drive.");
     return message;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/jpegcheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -181,7 +182,7 @@ JpegCheck checkJpegFile(const QString &path)
     QFile f(path);
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
         check.defect = JpegDefect::Unreadable;
-        check.systemError = info.isDir() ? QStringLiteral("it is a folder") : f.errorString();
+        check.systemError = info.isDir() ? QCoreApplication::translate("JpegCheck", "it is a folder") : f.errorString();
         return check;
     }
     check.defect = checkJpegStream(f);
@@ -196,16 +197,16 @@ QString jpegDefectText(const JpegCheck &check)
 {
     switch (check.defect) {
     case JpegDefect::None: return QString();
-    case JpegDefect::Missing: return QStringLiteral("the file does not exist");
+    case JpegDefect::Missing: return QCoreApplication::translate("JpegCheck", "the file does not exist");
     case JpegDefect::Unreadable:
         return check.systemError.isEmpty()
-                   ? QStringLiteral("the file cannot be read")
-                   : QStringLiteral("the file cannot be read (%1)").arg(check.systemError);
-    case JpegDefect::Empty: return QStringLiteral("the file is empty");
-    case JpegDefect::NotJpeg: return QStringLiteral("not a JPEG image");
+                   ? QCoreApplication::translate("JpegCheck", "the file cannot be read")
+                   : QCoreApplication::translate("JpegCheck", "the file cannot be read (%1)").arg(check.systemError);
+    case JpegDefect::Empty: return QCoreApplication::translate("JpegCheck", "the file is empty");
+    case JpegDefect::NotJpeg: return QCoreApplication::translate("JpegCheck", "not a JPEG image");
     case JpegDefect::HeaderEndsEarly:
-    case JpegDefect::DataEndsEarly: return QStringLiteral("the image data ends early");
-    case JpegDefect::Damaged: return QStringLiteral("the image data is damaged");
+    case JpegDefect::DataEndsEarly: return QCoreApplication::translate("JpegCheck", "the image data ends early");
+    case JpegDefect::Damaged: return QCoreApplication::translate("JpegCheck", "the image data is damaged");
     }
     return QString();
 }

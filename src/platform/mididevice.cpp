@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/mididevice.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -11,7 +12,7 @@ bool NullMidiDevice::open(const QString &path, QString *error)
     close();
     if (!QFileInfo(path).isFile()) {
         if (error)
-            *error = QStringLiteral("The specified file was not found: %1").arg(path);
+            *error = QCoreApplication::translate("MidiFile", "The specified file was not found: %1").arg(path);
         return false;
     }
     m_mode = Mode::Stopped;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/midifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QVector>
@@ -293,27 +294,28 @@ QString midiRefusalReason(const MidiFileCheck &check)
     case MidiFileStatus::Ok:
         return QString();
     case MidiFileStatus::Missing:
-        return QStringLiteral("the file was not found");
+        return QCoreApplication::translate("MidiFile", "the file was not found");
     case MidiFileStatus::NotMidi:
-        return QStringLiteral("it is not a standard MIDI file");
+        return QCoreApplication::translate("MidiFile", "it is not a standard MIDI file");
     case MidiFileStatus::WrongTrackCount:
-        return QStringLiteral("it is damaged: its header announces %1 %2, but it holds %3")
+        return (check.info.declaredTracks == 1
+                    ? QCoreApplication::translate("MidiFile", "it is damaged: its header announces %1 track, but it holds %2")
+                    : QCoreApplication::translate("MidiFile", "it is damaged: its header announces %1 tracks, but it holds %2"))
             .arg(check.info.declaredTracks)
-            .arg(check.info.declaredTracks == 1 ? QStringLiteral("track") : QStringLiteral("tracks"))
             .arg(check.info.tracks);
     case MidiFileStatus::OtherChunk:
-        return QStringLiteral("it holds data of another kind among its tracks, which Lumetra "
+        return QCoreApplication::translate("MidiFile", "it holds data of another kind among its tracks, which Lumetra "
                               "cannot play");
     case MidiFileStatus::Smpte:
-        return QStringLiteral("it uses SMPTE timing, which Lumetra cannot play");
+        return QCoreApplication::translate("MidiFile", "it uses SMPTE timing, which Lumetra cannot play");
     case MidiFileStatus::TooLarge:
-        return QStringLiteral("it is larger than %1 MB, more than a music track can be")
+        return QCoreApplication::translate("MidiFile", "it is larger than %1 MB, more than a music track can be")
             .arg(MidiLimits::MaxBytes / (1024 * 1024));
     case MidiFileStatus::TooLong:
-        return QStringLiteral("it lasts longer than %1 hours, more than a show can use")
+        return QCoreApplication::translate("MidiFile", "it lasts longer than %1 hours, more than a show can use")
             .arg(int(MidiLimits::MaxSeconds / 3600));
     case MidiFileStatus::TooDense:
-        return QStringLiteral("it starts %1 notes within one second, more than Lumetra can "
+        return QCoreApplication::translate("MidiFile", "it starts %1 notes within one second, more than Lumetra can "
                               "play in time (at most %2)")
             .arg(check.info.busiestSecond)
             .arg(MidiLimits::MaxNotesPerSecond);
@@ -323,12 +325,12 @@ QString midiRefusalReason(const MidiFileCheck &check)
 
 QString midiFileMissingText(const QString &path)
 {
-    return QStringLiteral("The specified file was not found: %1").arg(path);
+    return QCoreApplication::translate("MidiFile", "The specified file was not found: %1").arg(path);
 }
 
 QString notMidiFileText(const QString &path)
 {
-    return QStringLiteral("The file is not a standard MIDI file: %1").arg(path);
+    return QCoreApplication::translate("MidiFile", "The file is not a standard MIDI file: %1").arg(path);
 }
 
 QString midiCannotPlayText(const QString &path, const MidiFileCheck &check)
@@ -341,7 +343,7 @@ QString midiCannotPlayText(const QString &path, const MidiFileCheck &check)
     case MidiFileStatus::NotMidi:
         return notMidiFileText(path);
     default:
-        return QStringLiteral("The file %1 cannot be played: %2.").arg(path, midiRefusalReason(check));
+        return QCoreApplication::translate("MidiFile", "The file %1 cannot be played: %2.").arg(path, midiRefusalReason(check));
     }
 }
 

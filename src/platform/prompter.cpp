@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 QString Prompter::caption(Kind kind)
 {
     switch (kind) {
     case Kind::Plain: return QStringLiteral("Lumetra");
-    case Kind::Confirm: return QStringLiteral("Confirm");
-    case Kind::Error: return QStringLiteral("Error");
-    case Kind::Warning: return QStringLiteral("Warning");
-    case Kind::Information: return QStringLiteral("Information");
+    case Kind::Confirm: return QCoreApplication::translate("Prompter", "Confirm");
+    case Kind::Error: return QCoreApplication::translate("Prompter", "Error");
+    case Kind::Warning: return QCoreApplication::translate("Prompter", "Warning");
+    case Kind::Information: return QCoreApplication::translate("Prompter", "Information");
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/soundfont.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,7 +32,7 @@ QString findSoundFont(const QStringList &candidates)
 
 QString noSoundFontText()
 {
-    return QStringLiteral("No SoundFont for MIDI music is installed. Install the General MIDI "
+    return QCoreApplication::translate("SoundFont", "No SoundFont for MIDI music is installed. Install the General MIDI "
                           "SoundFont (the Debian package fluid-soundfont-gm) to hear the tracks.");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/midifile.h"
 #include "show/tracklibrary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -45,34 +46,32 @@ bool saveTrack(const QByteArray &bytes, const QString &destination)
 
 QString importSameFileText(const QString &name)
 {
-    return QStringLiteral("Cannot copy ") + quoted(name) + QStringLiteral(" onto itself.");
+    return QCoreApplication::translate("MidiImport", "Cannot copy %1 onto itself.").arg(quoted(name));
 }
 
 QString importOverwriteText(const QString &name)
 {
-    return QStringLiteral("File ") + quoted(name) + QStringLiteral(" already exists. Overwrite it?");
+    return QCoreApplication::translate("MidiImport", "File %1 already exists. Overwrite it?").arg(quoted(name));
 }
 
 QString importDoneText(const QString &name)
 {
-    return QStringLiteral("The selection ") + quoted(name)
-        + QStringLiteral(" has been added to the available audio tracks");
+    return QCoreApplication::translate("MidiImport", "The selection %1 has been added to the available audio tracks").arg(quoted(name));
 }
 
 QString importFailedText(const QString &name)
 {
-    return QStringLiteral("Unexpected error. Cannot import ") + quoted(name) + QLatin1Char('.');
+    return QCoreApplication::translate("MidiImport", "Unexpected error. Cannot import %1.").arg(quoted(name));
 }
 
 QString importRefusedText(const QString &name, const QString &reason)
 {
-    return QStringLiteral("Cannot import ") + quoted(name) + QStringLiteral(": ") + reason
-        + QLatin1Char('.');
+    return QCoreApplication::translate("MidiImport", "Cannot import %1: %2.").arg(quoted(name), reason);
 }
 
 QString importNotMidiText(const QString &name)
 {
-    return importRefusedText(name, QStringLiteral("it is not a standard MIDI file"));
+    return importRefusedText(name, QCoreApplication::translate("MidiFile", "it is not a standard MIDI file"));
 }
 
 bool copyFileStream(const QString &source, const QString &destination)
@@ -97,8 +96,8 @@ bool copyFileStream(const QString &source, const QString &destination)
 void importMusicFile(Prompter &prompter, const QString &exeDir)
 {
     Prompter::FileDialog dialog;
-    dialog.title = QStringLiteral("Import Musical File");
-    dialog.filter = QStringLiteral("MIDI Sequence (*.mid)");
+    dialog.title = QCoreApplication::translate("MidiImport", "Import Musical File");
+    dialog.filter = QCoreApplication::translate("MidiImport", "MIDI Sequence (*.mid)");
     // Declining to overwrite starts the import over with the file dialog.
     for (;;) {
         const QString source = prompter.openFile(dialog);

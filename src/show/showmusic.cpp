@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/showmusic.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 ShowMusic::ShowMusic(MidiDevice &device, const TextList &trackFiles)
@@ -14,7 +16,7 @@ bool ShowMusic::playTrack(int index, QString *error)
     m_device.close();
     if (index < 0 || index >= m_tracks.count()) {
         if (error)
-            *error = QStringLiteral("No music track %1.").arg(index + 1);
+            *error = QCoreApplication::translate("ShowMusic", "No music track %1.").arg(index + 1);
         return false;
     }
     if (!m_device.open(m_tracks.at(index), error))
@@ -55,7 +57,7 @@ QString ShowMusic::start()
     if (playOn(&error) && error.isEmpty())
         return QString();
     if (error.isEmpty())
-        error = QStringLiteral("The music track cannot be played.");
+        error = QCoreApplication::translate("ShowMusic", "The music track cannot be played.");
     return error;
 }
 

@@ -5,18 +5,19 @@
 #include "platform/mididevice.h"
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace lumetra {
 
 QString musicItemCaption(bool musicEnabled)
 {
-    return musicEnabled ? QStringLiteral("&Music Off") : QStringLiteral("&Music On");
+    return musicEnabled ? QCoreApplication::translate("ShowWindow", "&Music Off") : QCoreApplication::translate("ShowWindow", "&Music On");
 }
 
 QString captionItemCaption(bool captionsOn)
 {
-    return captionsOn ? QStringLiteral("&Hide Caption") : QStringLiteral("Show &Caption");
+    return captionsOn ? QCoreApplication::translate("ShowWindow", "&Hide Caption") : QCoreApplication::translate("ShowWindow", "Show &Caption");
 }
 
 PopupState popupState(const ShowDocument &doc, bool captionsOn)
@@ -108,7 +109,7 @@ void ShowPlayer::carryOut(const ShowCommand &c)
 bool ShowPlayer::begin()
 {
     if (m_doc.slideFiles.isEmpty()) {
-        m_prompter.message(Prompter::Kind::Plain, QStringLiteral("No Images Selected!"));
+        m_prompter.message(Prompter::Kind::Plain, QCoreApplication::translate("ShowWindow", "No Images Selected!"));
         return false;
     }
     if (m_doc.musicEnabled() && m_doc.trackFiles.isEmpty() && queryMusicSelect)

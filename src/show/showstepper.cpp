@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/showstepper.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace lumetra {
 
 QString ShowCommand::runText() const
 {
-    return timerOn ? QStringLiteral("Playing") : QStringLiteral("Paused");
+    return timerOn ? QCoreApplication::translate("ShowWindow", "Playing") : QCoreApplication::translate("ShowWindow", "Paused");
 }
 
 QString ShowCommand::positionText() const
 {
-    return QStringLiteral("Slide: %1 of %2").arg(slide + 1).arg(slideCount);
+    return QCoreApplication::translate("ShowWindow", "Slide: %1 of %2").arg(slide + 1).arg(slideCount);
 }
 
 ShowCommand ShowStepper::finish(ShowCommand c, ShowEnd how)

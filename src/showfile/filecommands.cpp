@@ -7,6 +7,7 @@
 #include "showfile/spacecheck.h"
 #include "showfile/workfolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace lumetra {
@@ -48,13 +49,13 @@ QString saveFailureText(const QString &showFile, const QString &reason)
     // The reason names the file that failed; when that is the show itself,
     // the first line has named it already.
     const QString ownName = showFile + QStringLiteral(": ");
-    return withReason(QStringLiteral("Unable to write file ") + showFile,
+    return withReason(QCoreApplication::translate("FileCommands", "Unable to write file %1").arg(showFile),
                       reason.startsWith(ownName) ? reason.mid(ownName.size()) : reason);
 }
 
 QString openFailureText(const QString &showFile, const QString &reason)
 {
-    return withReason(QStringLiteral("Unable to read file ") + showFile, reason);
+    return withReason(QCoreApplication::translate("FileCommands", "Unable to read file %1").arg(showFile), reason);
 }
 
 ShortFilesWarning shortFilesWarning(const QList<CjfShortEntry> &entries)
@@ -64,12 +65,12 @@ ShortFilesWarning shortFilesWarning(const QList<CjfShortEntry> &entries)
     for (const CjfShortEntry &e : entries) {
         if (shown.size() < ShortFilesWarning::NamesShown)
             shown.append(shortenedName(e.name));
-        all.append(QStringLiteral("%1 (%2 of %3 bytes)").arg(e.name).arg(e.written).arg(e.expected));
+        all.append(QCoreApplication::translate("FileCommands", "%1 (%2 of %3 bytes)").arg(e.name).arg(e.written).arg(e.expected));
     }
-    w.text = QStringLiteral("The show file ends early. These files are incomplete:\n")
+    w.text = QCoreApplication::translate("FileCommands", "The show file ends early. These files are incomplete:\n")
              + shown.join(QLatin1Char('\n'));
     if (entries.size() > shown.size())
-        w.text += QStringLiteral("\nand %1 more").arg(entries.size() - shown.size());
+        w.text += QCoreApplication::translate("FileCommands", "\nand %1 more").arg(entries.size() - shown.size());
     w.details = all.join(QLatin1Char('\n'));
     return w;
 }
@@ -81,19 +82,19 @@ ShowFileCommands::ShowFileCommands(ShowDocument &doc, FileCommandsHost &host, Pr
 
 QString saveChangesQuestion(const QString &showFile)
 {
-    return QStringLiteral("Save Changes to ") + showFileName(showFile) + QLatin1Char('?');
+    return QCoreApplication::translate("FileCommands", "Save Changes to %1?").arg(showFileName(showFile));
 }
 
 QString replaceChangedShowQuestion(const QString &showFile)
 {
-    return localName(showFile)
-           + QStringLiteral(" was changed by another program since it was opened. Replace it?\n"
-                            "(No saves the show under another name.)");
+    return QCoreApplication::translate("FileCommands", "%1 was changed by another program since it was opened. Replace it?\n"
+                                       "(No saves the show under another name.)")
+        .arg(localName(showFile));
 }
 
 QString ShowFileCommands::showFilter()
 {
-    return QStringLiteral("combined JPEG file (*.cjf)");
+    return QCoreApplication::translate("FileCommands", "combined JPEG file (*.cjf)");
 }
 
 void ShowFileCommands::setCaptionsFromShowFile()
@@ -148,7 +149,7 @@ Prompter::Answer ShowFileCommands::QuerySaveChanges()
 bool ShowFileCommands::askSaveTarget(bool askName)
 {
     Prompter::FileDialog dlg;
-    dlg.title = askName ? QStringLiteral("Save SlideShow As") : QStringLiteral("Save SlideShow");
+    dlg.title = askName ? QCoreApplication::translate("FileCommands", "Save SlideShow As") : QCoreApplication::translate("FileCommands", "Save SlideShow");
     dlg.filter = showFilter();
     dlg.defaultSuffix = QStringLiteral("cjf");
     if (m_doc.showFile.isEmpty()) {
@@ -167,8 +168,7 @@ bool ShowFileCommands::askSaveTarget(bool askName)
             chosen += QStringLiteral(".cjf");
         if (QFileInfo::exists(chosen)
             && m_prompter.message(Prompter::Kind::Confirm,
-                                  QStringLiteral("Overwrite existing file: ") + localName(chosen)
-                                      + QLatin1Char('?'),
+                                  QCoreApplication::translate("FileCommands", "Overwrite existing file: %1?").arg(localName(chosen)),
                                   Prompter::Buttons::YesNo)
                    != Prompter::Answer::Yes)
             continue;
@@ -247,7 +247,7 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     CjfWriteReport report;
     bool written;
     {
-        ProgressScope progress(m_host, QStringLiteral("Saving ") + localName(m_doc.showFile));
+        ProgressScope progress(m_host, QCoreApplication::translate("FileCommands", "Saving %1").arg(localName(m_doc.showFile)));
         written = CombineFiles(paths, m_doc.showFile, header, packedCaptions, progress.fn(), &report);
     }
     if (!written) {
@@ -278,7 +278,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     QString file = path;
     if (file.isEmpty()) {
         Prompter::FileDialog dlg;
-        dlg.title = QStringLiteral("Open Slideshow");
+        dlg.title = QCoreApplication::translate("FileCommands", "Open Slideshow");
         dlg.filter = showFilter();
         dlg.folder = m_doc.showFile.isEmpty() ? m_doc.exeDir : folderPart(m_doc.showFile);
         file = m_prompter.openFile(dlg);
@@ -290,7 +290,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     file = QFileInfo(file).absoluteFilePath();
     // A folder is not a show file either.
     if (!QFileInfo(file).isFile()) {
-        m_prompter.message(Prompter::Kind::Error, QStringLiteral("Unable to locate file ") + file);
+        m_prompter.message(Prompter::Kind::Error, QCoreApplication::translate("FileCommands", "Unable to locate file %1").arg(file));
         return false;
     }
 
@@ -313,7 +313,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     bool ok;
     {
         BusyScope busy(m_host);
-        ProgressScope progress(m_host, QStringLiteral("Opening ") + localName(file));
+        ProgressScope progress(m_host, QCoreApplication::translate("FileCommands", "Opening %1").arg(localName(file)));
         ok = ExtractFiles(file, m_doc.workDir, header, m_doc, &report, progress.fn());
     }
     if (!ok) {

@@ -6,6 +6,7 @@
 #include "platform/volumes.h"
 #include "showfile/cjfrecords.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace lumetra {
@@ -63,11 +64,11 @@ bool CheckSaveSpace(Prompter &prompter, const QStringList &paths, const QString 
             drive = v.root;
     }
     if (v.bytesFree < 0) {
-        warn(prompter, QStringLiteral("Unable to access drive: ") + drive);
+        warn(prompter, QCoreApplication::translate("SpaceCheck", "Unable to access drive: %1").arg(drive));
         return false;
     }
     if (v.bytesFree < need) {
-        warn(prompter, QStringLiteral("Insufficient space on drive: ") + drive);
+        warn(prompter, QCoreApplication::translate("SpaceCheck", "Insufficient space on drive: %1").arg(drive));
         return false;
     }
     return true;
@@ -80,8 +81,8 @@ bool CheckWorkSpace(Prompter &prompter, const QString &source, const QString &pa
         return false;
     const VolumeSpace v = volumeSpace(parentFolder);
     if (v.bytesFree < fi.size()) {
-        warn(prompter, QStringLiteral("Cannot open file due to insufficient working space on drive: ")
-             + parentFolder);
+        warn(prompter, QCoreApplication::translate("SpaceCheck", "Cannot open file due to insufficient working space on drive: %1")
+                      .arg(parentFolder));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "showfile/posixfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,15 +200,16 @@ QString workFolderProblem(const QString &folder)
 
 QString workFolderStartupWarning(const QString &problem)
 {
-    return QStringLiteral("The working folder, where opened shows are unpacked, cannot be created:\n") + problem
-           + QStringLiteral("\nShows cannot be opened until it can.");
+    return QCoreApplication::translate("WorkFolder", "The working folder, where opened shows are unpacked, cannot be "
+                                                     "created:\n%1\nShows cannot be opened until it can.")
+        .arg(problem);
 }
 
 QString workFolderOpenError(const QString &problem)
 {
-    return QStringLiteral("The show cannot be opened: the working folder, where it is unpacked, cannot be "
-                          "written:\n")
-           + problem;
+    return QCoreApplication::translate("WorkFolder", "The show cannot be opened: the working folder, where it is "
+                                                     "unpacked, cannot be written:\n%1")
+        .arg(problem);
 }
 
 WorkFolder::WorkFolder(const QString &base)

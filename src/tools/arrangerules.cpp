@@ -3,6 +3,8 @@
 
 #include "document/trim.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace lumetra::ArrangeRules {
@@ -94,7 +96,7 @@ Result exchange(ShowDocument &doc, int arrangeIndex, const QString &typed)
 
 QString countText(int count)
 {
-    return QStringLiteral("of %1").arg(count);
+    return QCoreApplication::translate("Arrange", "of %1").arg(count);
 }
 
 } // namespace lumetra::ArrangeRules

@@ -5,6 +5,8 @@
 #include "document/trim.h"
 #include "document/captionbytes.h"
 
+#include <QCoreApplication>
+
 namespace lumetra::CaptionRules {
 
 int findSlide(const TextList &slideFiles, const QString &itemText)
@@ -26,7 +28,7 @@ bool fits(const QString &text, const Room &room)
 
 QString label(int editIndex)
 {
-    return QStringLiteral("Caption for Slide #%1").arg(editIndex + 1);
+    return QCoreApplication::translate("CaptionDialog", "Caption for Slide #%1").arg(editIndex + 1);
 }
 
 QString boxText(const QString &stored)

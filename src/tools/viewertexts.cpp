@@ -3,33 +3,35 @@
 
 #include "document/slidelookup.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 QString viewerCaptionLine(const TextList &slideFiles, const TextList &slideCaptions,
                           const QString &fileName)
 {
     const QString caption = slideCaption(slideCaptions, slideIndexContaining(slideFiles, fileName));
-    return QStringLiteral("Caption: ") + (caption.isEmpty() ? QStringLiteral("none") : caption);
+    return caption.isEmpty() ? QCoreApplication::translate("Viewer", "Caption: none") : QCoreApplication::translate("Viewer", "Caption: %1").arg(caption);
 }
 
 QString viewerFileLine(const QString &fileName)
 {
-    return QStringLiteral("File: ") + fileName;
+    return QCoreApplication::translate("Viewer", "File: %1").arg(fileName);
 }
 
 QString viewerZoomLine(int percent)
 {
-    return QStringLiteral("Zoom: %1%").arg(percent);
+    return QCoreApplication::translate("Viewer", "Zoom: %1%").arg(percent);
 }
 
 QString viewerWindowCaption(const QString &appTitle, const QString &fileName)
 {
-    return appTitle + QStringLiteral(" - ") + fileName;
+    return QCoreApplication::translate("Viewer", "%1 - %2").arg(appTitle, fileName);
 }
 
 QString printScaleLine(int percent)
 {
-    return QStringLiteral("Scale: %1%").arg(percent);
+    return QCoreApplication::translate("Viewer", "Scale: %1%").arg(percent);
 }
 
 } // namespace lumetra

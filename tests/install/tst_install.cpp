@@ -143,6 +143,7 @@ void TestInstall::layout_data()
     QTest::newRow("program") << "bin/lumetra" << true;
     QTest::newRow("show tool") << "bin/lumetra-cjf" << true;
     QTest::newRow("data folder") << "share/lumetra" << false;
+    QTest::newRow("German catalogue") << "share/lumetra/translations/lumetra_de.qm" << false;
     QTest::newRow("launcher") << "share/applications/" + DesktopId + ".desktop" << false;
     QTest::newRow("metainfo") << "share/metainfo/" + ComponentId + ".metainfo.xml" << false;
     QTest::newRow("mime package") << "share/mime/packages/" + DesktopId + ".xml" << false;
@@ -331,6 +332,8 @@ void TestInstall::dataFollowsTheBuild()
         expected.append("LUMETRA USERS GUIDE.html");
     for (const QString &t : QDir(build + "/AudioTracks").entryList({"*.mid"}, QDir::Files))
         expected.append("AudioTracks/" + t);
+    for (const QString &t : QDir(build + "/translations").entryList({"lumetra_*.qm"}, QDir::Files))
+        expected.append("translations/" + t);
     if (expected.isEmpty())
         QSKIP("this build has no user's guide and no shipped tracks yet");
     for (const QString &f : expected) {
@@ -364,6 +367,14 @@ void TestInstall::installedProgramAnswers()
     QVERIFY2(help.ok(), help.all().constData());
     for (const char *option : {"--minimized", "--maximized", "--program-folder"})
         QVERIFY2(help.out.contains(option), option);
+    // It finds its German catalogue in its data folder.
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        german.remove(QLatin1String(name));
+    german.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    const Run deutsch = run(m_usr + "/bin/lumetra", {"--help"}, german);
+    QVERIFY2(deutsch.ok(), deutsch.all().constData());
+    QVERIFY2(deutsch.out.contains("Mit minimiertem Hauptfenster starten."), deutsch.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -31,6 +31,7 @@
 #include "help/userguide.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
@@ -151,14 +152,14 @@ void AppWindows::EditSlideCaption1Click()
     ShowDocument &doc = *main.doc;
     if (main.Splitter3->clb1Items->count() == 0) {
         m_prompter.message(Prompter::Kind::Plain,
-                           QStringLiteral("You must select an image before adding a caption"));
+                           QCoreApplication::translate("AppWindows", "You must select an image before adding a caption"));
         return;
     }
     doc.captionEditing();
     const QString item = main.Splitter3->tickSelected();
     const int slide = CaptionRules::findSlide(doc.slideFiles, item);
     if (slide < 0) {
-        m_prompter.message(Prompter::Kind::Plain, QStringLiteral("Error: Can't find Caption."));
+        m_prompter.message(Prompter::Kind::Plain, QCoreApplication::translate("AppWindows", "Error: Can't find Caption."));
         return;
     }
     m_caption->editIndex = slide;
@@ -197,7 +198,7 @@ void AppWindows::ViewImage1Click()
     ImageBrowser &browser = *m_main->Splitter3;
     if (browser.clb1Items->count() == 0) {
         m_prompter.message(Prompter::Kind::Plain,
-                           QStringLiteral("There are no images in this directory to view."));
+                           QCoreApplication::translate("AppWindows", "There are no images in this directory to view."));
         return;
     }
     const int row = browser.ensureSelection();

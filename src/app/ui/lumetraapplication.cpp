@@ -17,7 +17,7 @@ bool LumetraApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &e) {
         reportException(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportException(QStringLiteral("Unknown error."));
+        reportException(tr("Unknown error."));
     }
     return false;
 }

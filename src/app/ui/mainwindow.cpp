@@ -86,7 +86,7 @@ void TfmMain::buildControls()
     control->setContentsMargins(6, 4, 6, 6);
     control->setSpacing(4);
 
-    lbSlideNo = new QLabel(QStringLiteral("Preview"), pnControl);
+    lbSlideNo = new QLabel(tr("Preview"), pnControl);
     lbSlideNo->setObjectName(QStringLiteral("lbSlideNo"));
     lbSlideNo->setAlignment(Qt::AlignCenter);
     QFont bold = lbSlideNo->font();
@@ -112,14 +112,14 @@ void TfmMain::buildControls()
     auto *speed = new QVBoxLayout(Bevel2);
     speed->setContentsMargins(2, 4, 2, 4);
     speed->setSpacing(4);
-    btView = speedButton(Bevel2, "btView", ViewImage1, Icons::view(), QStringLiteral("View Image"));
+    btView = speedButton(Bevel2, "btView", ViewImage1, Icons::view(), tr("View Image"));
     btCaption = speedButton(Bevel2, "btCaption", EditSlideCaption1, Icons::caption(),
-                            QStringLiteral("Edit Caption"));
+                            tr("Edit Caption"));
     btArrange = speedButton(Bevel2, "btArrange", ArrangeSlides1, Icons::arrange(),
-                            QStringLiteral("Arrange Slides"));
-    btOpen = speedButton(Bevel2, "btOpen", Open1, Icons::open(), QStringLiteral("Open Slide Show"));
+                            tr("Arrange Slides"));
+    btOpen = speedButton(Bevel2, "btOpen", Open1, Icons::open(), tr("Open Slide Show"));
     btSave = speedButton(Bevel2, "btSave", SaveSildeShow1, Icons::save(),
-                         QStringLiteral("Save Slide Show"));
+                         tr("Save Slide Show"));
     for (QToolButton *b : {btView, btCaption, btArrange, btOpen, btSave})
         speed->addWidget(b, 0, Qt::AlignHCenter);
     speed->addStretch(1);
@@ -130,7 +130,7 @@ void TfmMain::buildControls()
 
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(4);
-    btBegin = new QPushButton(Icons::begin(), QStringLiteral("&Begin Show"), pnControl);
+    btBegin = new QPushButton(Icons::begin(), tr("&Begin Show"), pnControl);
     btBegin->setObjectName(QStringLiteral("btBegin"));
     follow(btBegin, BeginSlideShow1);
     bottom->addWidget(btBegin, 1);
@@ -164,15 +164,15 @@ void TfmMain::buildMenus()
         setHelpContext(action, HelpContext::FileMenus);
     };
 
-    File1 = bar->addMenu(QStringLiteral("&File"));
+    File1 = bar->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
-    item(File1, BeginSlideShow1, "BeginSlideShow1", QStringLiteral("&Begin Slide Show"));
-    item(File1, NewSlideShow1, "NewSlideShow1", QStringLiteral("&New  Slide Show"));
-    item(File1, Open1, "Open1", QStringLiteral("&Open Slide Show"));
-    item(File1, SaveSildeShow1, "SaveSildeShow1", QStringLiteral("&Save Silde Show"));
-    item(File1, SaveAs1, "SaveAs1", QStringLiteral("Save &As"));
-    item(File1, ExportVideo1, "ExportVideo1", QStringLiteral("Export &Video..."));
-    item(File1, Exit1, "Exit1", QStringLiteral("E&xit"));
+    item(File1, BeginSlideShow1, "BeginSlideShow1", tr("&Begin Slide Show"));
+    item(File1, NewSlideShow1, "NewSlideShow1", tr("&New  Slide Show"));
+    item(File1, Open1, "Open1", tr("&Open Slide Show"));
+    item(File1, SaveSildeShow1, "SaveSildeShow1", tr("&Save Silde Show"));
+    item(File1, SaveAs1, "SaveAs1", tr("Save &As"));
+    item(File1, ExportVideo1, "ExportVideo1", tr("Export &Video..."));
+    item(File1, Exit1, "Exit1", tr("E&xit"));
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
     // The keys every desktop program answers, beside the menus' own letters.
     BeginSlideShow1->setShortcut(QKeySequence(Qt::Key_F5)); // as presentation programs do
@@ -182,37 +182,37 @@ void TfmMain::buildMenus()
     SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     ExportVideo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    miRecent = new RecentFilesMenu(QStringLiteral("&Recent Files"), File1);
+    miRecent = new RecentFilesMenu(tr("&Recent Files"), File1);
     File1->addMenu(miRecent);
     setHelpContext(miRecent->menuAction(), HelpContext::FileMenus);
     connect(miRecent, &RecentFilesMenu::picked, this,
             [this](const QString &path) { guarded([&] { RecentFileClick(path); }); });
 
-    Options1 = bar->addMenu(QStringLiteral("&Options"));
+    Options1 = bar->addMenu(tr("&Options"));
     Options1->setObjectName(QStringLiteral("Options1"));
-    item(Options1, ArrangeSlides1, "ArrangeSlides1", QStringLiteral("&Arrange Slides"));
-    item(Options1, EditSlideCaption1, "EditSlideCaption1", QStringLiteral("&Edit Slide Caption"));
+    item(Options1, ArrangeSlides1, "ArrangeSlides1", tr("&Arrange Slides"));
+    item(Options1, EditSlideCaption1, "EditSlideCaption1", tr("&Edit Slide Caption"));
     item(Options1, ImportMusicFilemid1, "ImportMusicFilemid1",
-         QStringLiteral("&Import Music File (*.mid)"));
-    item(Options1, ViewImage1, "ViewImage1", QStringLiteral("&View Image"));
+         tr("&Import Music File (*.mid)"));
+    item(Options1, ViewImage1, "ViewImage1", tr("&View Image"));
     Options1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    item(Options1, EnablePreview1, "EnablePreview1", QStringLiteral("&Enable Preview Window"));
+    item(Options1, EnablePreview1, "EnablePreview1", tr("&Enable Preview Window"));
     EnablePreview1->setCheckable(true);
     EnablePreview1->setChecked(true);
-    item(Options1, ShowCaptions1, "ShowCaptions1", QStringLiteral("&Show Slide Captions"));
+    item(Options1, ShowCaptions1, "ShowCaptions1", tr("&Show Slide Captions"));
     ShowCaptions1->setCheckable(true);
     ShowCaptions1->setChecked(true);
 
     // Not in a menu: the options panel's button is its only view.
-    SelectAudio1 = new QAction(QStringLiteral("Select Audio &Tracks"), this);
+    SelectAudio1 = new QAction(tr("Select Audio &Tracks"), this);
     SelectAudio1->setObjectName(QStringLiteral("SelectAudio1"));
 
-    Help1 = bar->addMenu(QStringLiteral("&Help"));
+    Help1 = bar->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    QuickStartGuide1 = Help1->addAction(QStringLiteral("&User's Guide"));
+    QuickStartGuide1 = Help1->addAction(tr("&User's Guide"));
     QuickStartGuide1->setObjectName(QStringLiteral("QuickStartGuide1"));
     Help1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    About1 = Help1->addAction(QStringLiteral("&About..."));
+    About1 = Help1->addAction(tr("&About..."));
     About1->setObjectName(QStringLiteral("About1"));
 }
 
@@ -357,7 +357,7 @@ bool TfmMain::busy() const
 
 bool TfmMain::FormCloseQuery()
 {
-    return m_prompter.message(Prompter::Kind::Confirm, QStringLiteral("Quit Lumetra?"),
+    return m_prompter.message(Prompter::Kind::Confirm, tr("Quit Lumetra?"),
                               Prompter::Buttons::YesNo)
         == Prompter::Answer::Yes;
 }

@@ -7,6 +7,7 @@
 #include "common/ui/previewpanel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTimer>
@@ -116,12 +117,11 @@ CjfProgressFn MainWindowFileHost::startProgress(const QString &title)
             return true;
         const int permille =
             p.bytesTotal > 0 ? int(qMin<qint64>(1000, p.bytesDone * 1000 / p.bytesTotal)) : 0;
-        // Joined, not filled into a pattern: names may hold '%'.
-        m_progress->setLabelText(title + QStringLiteral("\nFile ") + QString::number(p.fileIndex + 1)
-                                 + QStringLiteral(" of ") + QString::number(p.fileCount)
-                                 + QStringLiteral(": ") + p.fileName + QLatin1Char('\n')
-                                 + megabytes(p.bytesDone) + QStringLiteral(" of ")
-                                 + megabytes(p.bytesTotal));
+        // Filled in one pass (QString::arg of several strings): names may hold '%'.
+        m_progress->setLabelText(
+            QCoreApplication::translate("FileProgress", "%1\nFile %2 of %3: %4\n%5 of %6")
+                .arg(title, QString::number(p.fileIndex + 1), QString::number(p.fileCount), p.fileName,
+                     megabytes(p.bytesDone), megabytes(p.bytesTotal)));
         m_progress->setValue(permille); // processes events while the dialog is up
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return !m_progress->wasCanceled();

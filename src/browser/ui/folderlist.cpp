@@ -56,10 +56,10 @@ void FolderList::checkFolder(const QString &path)
     case FolderState::Ok:
         return;
     case FolderState::Missing:
-        throw IoError(3, QStringLiteral("The folder %1 cannot be found.")
+        throw IoError(3, tr("The folder %1 cannot be found.")
                              .arg(QDir::toNativeSeparators(path)));
     case FolderState::Unreadable:
-        throw IoError(5, QStringLiteral("Access to the folder %1 is denied.")
+        throw IoError(5, tr("Access to the folder %1 is denied.")
                              .arg(QDir::toNativeSeparators(path)));
     }
 }

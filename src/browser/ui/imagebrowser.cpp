@@ -17,6 +17,7 @@
 #include "platform/volumes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -36,8 +37,15 @@ namespace {
 constexpr int FilesWidth = 179;
 constexpr int FoldersWidth = 565 - 217 - FilesWidth - 3;
 
-const QString SelectAllCaption = QStringLiteral("&Select All >>");
-const QString UnselectAllCaption = QStringLiteral("&Unselect All >>");
+QString SelectAllCaption()
+{
+    return QCoreApplication::translate("lumetra::ImageBrowser", "&Select All >>");
+}
+
+QString UnselectAllCaption()
+{
+    return QCoreApplication::translate("lumetra::ImageBrowser", "&Unselect All >>");
+}
 
 QFrame *panel(QWidget *parent, const char *name)
 {
@@ -64,7 +72,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     auto *files = new QVBoxLayout(pn3);
     files->setContentsMargins(4, 4, 2, 4);
     files->setSpacing(2);
-    Label2 = new QLabel(QStringLiteral("JPG Image Files"), pn3);
+    Label2 = new QLabel(tr("JPG Image Files"), pn3);
     Label2->setObjectName(QStringLiteral("Label2"));
     files->addWidget(Label2);
     clb1 = new ImageCheckList(pn3);
@@ -80,7 +88,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     folders->setContentsMargins(2, 4, 4, 4);
     folders->setSpacing(2);
     pn7 = panel(pn2, "pn7");
-    Label5 = new QLabel(QStringLiteral("Drive"), pn7);
+    Label5 = new QLabel(tr("Drive"), pn7);
     Label5->setObjectName(QStringLiteral("Label5"));
     drlb1 = new DriveBox(pn7);
     drlb1->setObjectName(QStringLiteral("drlb1"));
@@ -92,7 +100,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     pn7->setFixedHeight(labelHeight + boxHeight + 4);
     pn7->installEventFilter(this);
     folders->addWidget(pn7);
-    Label1 = new QLabel(QStringLiteral("Directory"), pn2);
+    Label1 = new QLabel(tr("Directory"), pn2);
     Label1->setObjectName(QStringLiteral("Label1"));
     folders->addWidget(Label1);
     dlb1 = new FolderList(pn2);
@@ -107,7 +115,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     setSizes({FilesWidth, FoldersWidth});
 
     // Placed by the main window under its preview; the handler is ours.
-    btSelAll = new QPushButton(SelectAllCaption, this);
+    btSelAll = new QPushButton(SelectAllCaption(), this);
     btSelAll->setObjectName(QStringLiteral("btSelAll"));
 
     // The listing follows the folder on disk: a burst of changes (a copy of
@@ -119,7 +127,7 @@ ImageBrowser::ImageBrowser(ShowDocument &doc, PreviewPanel &preview, Prompter &p
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
             [this] { m_refreshTimer->start(); });
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { guarded([&] { folderChangedOnDisk(); }); });
-    Refresh1 = new QAction(QStringLiteral("Refresh"), this);
+    Refresh1 = new QAction(tr("Refresh"), this);
     Refresh1->setObjectName(QStringLiteral("Refresh1"));
     // The desktop's refresh keys but F5, which begins the show.
     QList<QKeySequence> refreshKeys = QKeySequence::keyBindings(QKeySequence::Refresh);
@@ -421,9 +429,9 @@ void ImageBrowser::clb1KeyPress(QChar key)
 
 void ImageBrowser::btSelAllClick()
 {
-    const bool selectAll = btSelAll->text() == SelectAllCaption;
+    const bool selectAll = btSelAll->text() == SelectAllCaption();
     clb1Items->setAllChecked(selectAll);
-    btSelAll->setText(selectAll ? UnselectAllCaption : SelectAllCaption);
+    btSelAll->setText(selectAll ? UnselectAllCaption() : SelectAllCaption());
     clb1ClickCheck();
     if (clb1Items->count() > 0 && m_doc.previewOn) {
         previewRow(0);
@@ -437,9 +445,9 @@ void ImageBrowser::UpdateSelAllCaption()
 {
     if (clb1Items->count() > 0) {
         btSelAll->setEnabled(true);
-        btSelAll->setText(clb1Items->allChecked() ? UnselectAllCaption : SelectAllCaption);
+        btSelAll->setText(clb1Items->allChecked() ? UnselectAllCaption() : SelectAllCaption());
     } else {
-        btSelAll->setText(SelectAllCaption);
+        btSelAll->setText(SelectAllCaption());
         btSelAll->setEnabled(false);
     }
 }

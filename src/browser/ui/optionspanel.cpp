@@ -63,7 +63,7 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
     opts->setContentsMargins(5, 3, 5, 4);
     opts->setSpacing(1);
 
-    Label3 = new QLabel(QStringLiteral("Slide Show Options"), this);
+    Label3 = new QLabel(tr("Slide Show Options"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont bold = Label3->font();
     bold.setBold(true);
@@ -82,16 +82,16 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
         if (help)
             setHelpContext(box, help);
     };
-    check(chkAutoSize, "chkAutoSize", QStringLiteral("Fit Image to &Window"), HelpContext::ShowOptions);
+    check(chkAutoSize, "chkAutoSize", tr("Fit Image to &Window"), HelpContext::ShowOptions);
     opts->addWidget(chkAutoSize);
-    check(chkLoop, "chkLoop", QStringLiteral("&Loop Slide Show"), HelpContext::ShowOptions);
+    check(chkLoop, "chkLoop", tr("&Loop Slide Show"), HelpContext::ShowOptions);
     opts->addWidget(chkLoop);
 
     auto *advanceRow = new QHBoxLayout;
     advanceRow->setSpacing(0);
-    check(chkAdvance, "chkAdvance", QStringLiteral("&Automatic Advance"), HelpContext::ShowOptions);
+    check(chkAdvance, "chkAdvance", tr("&Automatic Advance"), HelpContext::ShowOptions);
     advanceRow->addWidget(chkAdvance);
-    LbDelay = new QLabel(QStringLiteral(": 10 Sec"), this);
+    LbDelay = new QLabel(tr(": 10 Sec"), this);
     LbDelay->setObjectName(QStringLiteral("LbDelay"));
     keepSpaceWhenHidden(LbDelay);
     advanceRow->addWidget(LbDelay);
@@ -107,7 +107,7 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
     Delay->setTickInterval(5);
     Delay->setTickPosition(QSlider::TicksAbove);
     setHelpContext(Delay, HelpContext::ShowOptions);
-    Delay->setToolTip(QStringLiteral("Seconds per slide"));
+    Delay->setToolTip(tr("Seconds per slide"));
     keepSpaceWhenHidden(Delay);
     opts->addWidget(Delay);
 
@@ -121,10 +121,10 @@ OptionsPanel::OptionsPanel(ShowDocument &doc, QWidget *parent)
     keepSpaceWhenHidden(lbDelay2);
     opts->addWidget(lbDelay2);
 
-    check(chkSEnable, "chkSEnable", QStringLiteral("&Enable Music Tracks"), HelpContext::None);
+    check(chkSEnable, "chkSEnable", tr("&Enable Music Tracks"), HelpContext::None);
     opts->addWidget(chkSEnable);
 
-    btSelectAudio = new QPushButton(Icons::audio(), QStringLiteral("Select Audio &Tracks"), this);
+    btSelectAudio = new QPushButton(Icons::audio(), tr("Select Audio &Tracks"), this);
     btSelectAudio->setObjectName(QStringLiteral("btSelectAudio"));
     setHelpContext(btSelectAudio, HelpContext::SelectAudio);
     opts->addWidget(btSelectAudio);

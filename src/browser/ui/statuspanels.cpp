@@ -11,9 +11,9 @@ StatusPanels::StatusPanels(QWidget *parent)
     : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("sbMain"));
-    const char *panelTexts[3] = {"Slides:", "Tracks:", "Duration:"};
+    const char *panelTexts[3] = {QT_TR_NOOP("Slides:"), QT_TR_NOOP("Tracks:"), QT_TR_NOOP("Duration:")};
     for (int i = 0; i < 3; ++i) {
-        sbPanel[i] = new QLabel(QLatin1String(panelTexts[i]), this);
+        sbPanel[i] = new QLabel(tr(panelTexts[i]), this);
         sbPanel[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
         sbPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         sbPanel[i]->setContentsMargins(3, 0, 3, 0);

@@ -27,6 +27,7 @@ public:
 
 PreviewPanel::PreviewPanel(QWidget *parent)
     : QFrame(parent)
+    , m_heading(tr("Preview"))
     , m_loader(new PreviewLoader(this))
     , m_noPreview(Icons::noPreview())
 {
@@ -64,8 +65,8 @@ PreviewPanel::~PreviewPanel()
 
 void PreviewPanel::beginPreview(const QString &path, int slide)
 {
-    setHeading(slide < 0 ? QStringLiteral("Preview")
-                         : QStringLiteral("Preview: Slide #%1").arg(slide + 1));
+    setHeading(slide < 0 ? tr("Preview")
+                         : tr("Preview: Slide #%1").arg(slide + 1));
     setCaption(QString());
     setFileName(localName(path));
     m_image->resize(PreviewGeometry::BoxWidth, PreviewGeometry::ImageHeight);
@@ -76,7 +77,7 @@ bool PreviewPanel::present(const PreviewPicture &picture)
 {
     if (!picture.ok || picture.image.isNull()) {
         m_image->setPixmap(QPixmap());
-        setCaption(QStringLiteral("Cannot read: ") + localName(picture.path));
+        setCaption(tr("Cannot read: %1").arg(localName(picture.path)));
         return false;
     }
     const PreviewPlacement &place = picture.place;
@@ -148,7 +149,7 @@ void PreviewPanel::ClearPreview()
     // view, so the pane goes back to its idle picture.
     setCaption(QString());
     m_image->show();
-    setHeading(QStringLiteral("No Preview"));
+    setHeading(tr("No Preview"));
     setFileName(QString());
 }
 

@@ -83,7 +83,7 @@ private:
 
     QString m_caption;
     QString m_fileName;
-    QString m_heading = QStringLiteral("Preview");
+    QString m_heading;
     QLabel *m_image;
     QLabel *m_file;
     PreviewLoader *m_loader;

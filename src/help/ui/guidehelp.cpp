@@ -5,6 +5,7 @@
 #include "help/ui/helpwindow.h"
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
@@ -38,7 +39,7 @@ bool GuideHelp::readGuide(QString *html)
     if (readText(m_path, html))
         return true;
     m_prompter.message(Prompter::Kind::Error,
-                       QStringLiteral("Cannot open the user's guide \"%1\".").arg(m_path));
+                       QCoreApplication::translate("Help", "Cannot open the user's guide \"%1\".").arg(m_path));
     return false;
 }
 

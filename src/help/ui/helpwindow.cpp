@@ -37,18 +37,18 @@ HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Lumetra Help"));
+    setWindowTitle(tr("Lumetra Help"));
 
-    btBack = toolButton(this, "btBack", QStringLiteral("&Back"), QStyle::SP_ArrowBack);
-    btForward = toolButton(this, "btForward", QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
-    btContents = toolButton(this, "btContents", QStringLiteral("&Contents"), QStyle::SP_DirHomeIcon);
-    auto *findLabel = new QLabel(QStringLiteral("F&ind:"), this);
+    btBack = toolButton(this, "btBack", tr("&Back"), QStyle::SP_ArrowBack);
+    btForward = toolButton(this, "btForward", tr("&Forward"), QStyle::SP_ArrowForward);
+    btContents = toolButton(this, "btContents", tr("&Contents"), QStyle::SP_DirHomeIcon);
+    auto *findLabel = new QLabel(tr("F&ind:"), this);
     edFind = new QLineEdit(this);
     edFind->setObjectName(QStringLiteral("edFind"));
     edFind->setClearButtonEnabled(true);
     findLabel->setBuddy(edFind);
-    btFindPrevious = toolButton(this, "btFindPrevious", QStringLiteral("Previous"), QStyle::SP_ArrowUp);
-    btFindNext = toolButton(this, "btFindNext", QStringLiteral("Next"), QStyle::SP_ArrowDown);
+    btFindPrevious = toolButton(this, "btFindPrevious", tr("Previous"), QStyle::SP_ArrowUp);
+    btFindNext = toolButton(this, "btFindNext", tr("Next"), QStyle::SP_ArrowDown);
     lbFind = new QLabel(this);
     lbFind->setObjectName(QStringLiteral("lbFind"));
 
@@ -145,7 +145,7 @@ bool HelpWindow::findInPage(bool backwards)
         browser->setTextCursor(c);
         found = browser->find(text, flags);
     }
-    lbFind->setText(found ? QString() : QStringLiteral("Not found"));
+    lbFind->setText(found ? QString() : tr("Not found"));
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/midifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -402,9 +403,9 @@ void FluidEngine::State::finishOutput(const std::shared_ptr<Sink> &attempt,
     attempt->abandoned = true;
     lock.unlock();
     const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(outputTimeout).count());
-    sayOnce(done ? QStringLiteral("No sound output opens (PipeWire, PulseAudio, ALSA): the music "
+    sayOnce(done ? QCoreApplication::translate("Music", "No sound output opens (PipeWire, PulseAudio, ALSA): the music "
                                   "plays silently.")
-                 : QStringLiteral("The sound output did not open within %1 ms: the music plays "
+                 : QCoreApplication::translate("Music", "The sound output did not open within %1 ms: the music plays "
                                   "silently.")
                        .arg(ms));
 }

@@ -3,6 +3,8 @@
 
 #include "platform/midifile.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 FluidMidiDevice::FluidMidiDevice(std::shared_ptr<FluidEngine> engine, QObject *parent)
@@ -36,12 +38,12 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
     if (m_engine->soundFont().isEmpty())
         return fail(noSoundFontText());
     if (m_slot < 0)
-        return fail(QStringLiteral("The synthesizer has no channels left for another player."));
+        return fail(QCoreApplication::translate("Music", "The synthesizer has no channels left for another player."));
     const MidiFileCheck check = readMidiFile(path);
     if (!check.ok())
         return fail(midiCannotPlayText(path, check));
     if (m_engine->fontFailed())
-        return fail(QStringLiteral("The SoundFont %1 could not be loaded.").arg(soundFont()));
+        return fail(QCoreApplication::translate("Music", "The SoundFont %1 could not be loaded.").arg(soundFont()));
     m_bytes = check.bytes;
     m_lastTick = check.info.lastTick;
     m_seconds = check.info.seconds;

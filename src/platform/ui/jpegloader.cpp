@@ -3,6 +3,7 @@
 
 #include "platform/jpegcheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -72,7 +73,7 @@ QString JpegLoader::failure(const QString &decoderError) const
     if (!cause.isEmpty())
         return cause;
     return decoderError.isEmpty() || decoderError == QLatin1String("Unknown error")
-               ? QStringLiteral("the image cannot be decoded")
+               ? QCoreApplication::translate("JpegLoader", "the image cannot be decoded")
                : decoderError;
 }
 
@@ -122,7 +123,7 @@ QImage JpegLoader::read(const QSize &size)
     if (!m_size.isValid())
         return QImage();
     if (!m_budget.allows(m_size, size)) {
-        m_error = QStringLiteral("the image is too large to decode (%1 x %2 pixels)")
+        m_error = QCoreApplication::translate("JpegLoader", "the image is too large to decode (%1 x %2 pixels)")
                       .arg(m_size.width())
                       .arg(m_size.height());
         return QImage();

@@ -14,16 +14,16 @@ TfmQueryMusicSelect::TfmQueryMusicSelect(TfmSelectSong &selectSong, QWidget *par
     : QDialog(parent), m_selectSong(selectSong)
 {
     setObjectName(QStringLiteral("fmQueryMusicSelect"));
-    setWindowTitle(QStringLiteral("Advisory"));
+    setWindowTitle(tr("Advisory"));
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
     setModal(true);
 
-    Label1 = new QLabel(QStringLiteral("Music tracks have been enabled, but no music tracks have"), this);
-    Label2 = new QLabel(QStringLiteral("been selected.  You may select tracks now, or continue without"), this);
-    Label3 = new QLabel(QStringLiteral("musical effects."), this);
-    btSelect = new QPushButton(QStringLiteral("Select &Music Tracks"), this);
-    btContinue = new QPushButton(QStringLiteral("&Continue without Music"), this);
+    Label1 = new QLabel(tr("Music tracks have been enabled, but no music tracks have"), this);
+    Label2 = new QLabel(tr("been selected.  You may select tracks now, or continue without"), this);
+    Label3 = new QLabel(tr("musical effects."), this);
+    btSelect = new QPushButton(tr("Select &Music Tracks"), this);
+    btContinue = new QPushButton(tr("&Continue without Music"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3->setObjectName(QStringLiteral("Label3"));

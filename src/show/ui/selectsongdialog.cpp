@@ -38,16 +38,16 @@ TfmSelectSong::TfmSelectSong(ShowDocument &doc, const QString &exeDir, MidiDevic
 void TfmSelectSong::buildControls()
 {
     setObjectName(QStringLiteral("fmSelectSong"));
-    setWindowTitle(QStringLiteral("Select Audio Tracks"));
+    setWindowTitle(tr("Select Audio Tracks"));
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     setModal(true);
     setFixedSize(391, 296);
 
-    Label1 = new QLabel(QStringLiteral("Selected Tracks"), this);
+    Label1 = new QLabel(tr("Selected Tracks"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Available Audio Tracks"), this);
+    Label2 = new QLabel(tr("Available Audio Tracks"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -98,16 +98,16 @@ void TfmSelectSong::buildControls()
         target->installEventFilter(this);
     }
 
-    btReset = new QPushButton(QStringLiteral("&Clear Selections"), this);
+    btReset = new QPushButton(tr("&Clear Selections"), this);
     btReset->setObjectName(QStringLiteral("btReset"));
-    btPreview = new QPushButton(QStringLiteral("&Preview"), this);
+    btPreview = new QPushButton(tr("&Preview"), this);
     btPreview->setObjectName(QStringLiteral("btPreview"));
     setHelpContext(btPreview, HelpContext::TrackPreview);
-    btClxPreview = new QPushButton(QStringLiteral("&Stop"), this);
+    btClxPreview = new QPushButton(tr("&Stop"), this);
     btClxPreview->setObjectName(QStringLiteral("btClxPreview"));
     setHelpContext(btClxPreview, HelpContext::TrackPreview);
     btClxPreview->hide();
-    btDone = new QPushButton(QStringLiteral("&Ok"), this);
+    btDone = new QPushButton(tr("&Ok"), this);
     btDone->setObjectName(QStringLiteral("btDone"));
     for (QPushButton *b : {btReset, btPreview, btClxPreview, btDone})
         b->setAutoDefault(false); // Enter in the list chooses a track

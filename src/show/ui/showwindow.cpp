@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,8 +35,16 @@
 namespace lumetra {
 
 namespace {
-const QString HideCaptionText = QStringLiteral("&Hide Caption");
-const QString MusicOffText = QStringLiteral("&Music Off");
+// The same texts (and context) as the player's captions of these items.
+QString HideCaptionText()
+{
+    return QCoreApplication::translate("ShowWindow", "&Hide Caption");
+}
+
+QString MusicOffText()
+{
+    return QCoreApplication::translate("ShowWindow", "&Music Off");
+}
 } // namespace
 
 TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiDevice &device,
@@ -48,7 +57,7 @@ TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiD
     , m_showCaptions(showCaptions)
 {
     setObjectName(QStringLiteral("fmShow"));
-    setWindowTitle(QStringLiteral("SlideShow"));
+    setWindowTitle(tr("SlideShow"));
     setFocusPolicy(Qt::StrongFocus);
     resize(620, 475);
     m_screenSaver = new ScreenSaverInhibitor(this);
@@ -87,7 +96,7 @@ void TfmShow::buildControls()
     sbShowStatus->setObjectName(QStringLiteral("sbShowStatus"));
     sbShowStatus->setSizeGripEnabled(false);
     const int widths[3] = {75, 175, 50};
-    const QString texts[3] = {QStringLiteral("Run"), QStringLiteral("Slide:"), QString()};
+    const QString texts[3] = {tr("Run"), tr("Slide:"), QString()};
     for (int i = 0; i < 3; ++i) {
         sbPanel[i] = new QLabel(texts[i], sbShowStatus);
         sbPanel[i]->setObjectName(QStringLiteral("sbShowStatusPanel%1").arg(i + 1));
@@ -177,13 +186,13 @@ void TfmShow::buildMenu()
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    item(Pause1, "Pause1", QStringLiteral("&Pause"), &TfmShow::Pause1Click);
-    item(Resume1, "Resume1", QStringLiteral("&Resume"), &TfmShow::Resume1Click);
-    item(Back1, "Back1", QStringLiteral("&Back"), &TfmShow::Back1Click);
-    item(Next1, "Next1", QStringLiteral("&Next"), &TfmShow::Next1Click);
-    item(HideCaption1, "HideCaption1", HideCaptionText, &TfmShow::HideCaption1Click);
-    item(MusicOn1, "MusicOn1", MusicOffText, &TfmShow::MusicOn1Click);
-    item(StopShow1, "StopShow1", QStringLiteral("&Stop Show"), &TfmShow::StopShow1Click);
+    item(Pause1, "Pause1", tr("&Pause"), &TfmShow::Pause1Click);
+    item(Resume1, "Resume1", tr("&Resume"), &TfmShow::Resume1Click);
+    item(Back1, "Back1", tr("&Back"), &TfmShow::Back1Click);
+    item(Next1, "Next1", tr("&Next"), &TfmShow::Next1Click);
+    item(HideCaption1, "HideCaption1", HideCaptionText(), &TfmShow::HideCaption1Click);
+    item(MusicOn1, "MusicOn1", MusicOffText(), &TfmShow::MusicOn1Click);
+    item(StopShow1, "StopShow1", tr("&Stop Show"), &TfmShow::StopShow1Click);
     Resume1->setEnabled(false);
     buildSettingsMenu();
     connect(popSlideMenu, &QMenu::aboutToShow, this, &TfmShow::popSlideMenuPopup);
@@ -192,7 +201,7 @@ void TfmShow::buildMenu()
 void TfmShow::buildSettingsMenu()
 {
     popSlideMenu->addSeparator();
-    Shuffle1 = popSlideMenu->addAction(QStringLiteral("Shu&ffle"));
+    Shuffle1 = popSlideMenu->addAction(tr("Shu&ffle"));
     Shuffle1->setObjectName(QStringLiteral("Shuffle1"));
     Shuffle1->setCheckable(true);
     connect(Shuffle1, &QAction::triggered, this, [this](bool on) {
@@ -201,7 +210,7 @@ void TfmShow::buildSettingsMenu()
         saveSettings();
     });
 
-    Transition1 = popSlideMenu->addMenu(QStringLiteral("&Transition"));
+    Transition1 = popSlideMenu->addMenu(tr("&Transition"));
     Transition1->setObjectName(QStringLiteral("Transition1"));
     m_transitions = new QActionGroup(this);
     auto choice = [this](const QString &text, Transition kind, double seconds) {
@@ -216,12 +225,12 @@ void TfmShow::buildSettingsMenu()
             saveSettings();
         });
     };
-    choice(QStringLiteral("&None"), Transition::None, 0);
+    choice(tr("&None"), Transition::None, 0);
     for (double seconds : {0.3, 0.5, 0.7, 1.0, 1.5, 2.0})
-        choice(QStringLiteral("Crossfade, %1 s").arg(QLocale().toString(seconds, 'g', 2)),
+        choice(tr("Crossfade, %1 s").arg(QLocale().toString(seconds, 'g', 2)),
                Transition::Crossfade, seconds);
 
-    ShowOnScreen1 = popSlideMenu->addMenu(QStringLiteral("Show on &Screen"));
+    ShowOnScreen1 = popSlideMenu->addMenu(tr("Show on &Screen"));
     ShowOnScreen1->setObjectName(QStringLiteral("ShowOnScreen1"));
 }
 
@@ -234,7 +243,7 @@ void TfmShow::fillScreenMenu()
     for (QScreen *screen : screens) {
         const QSize size = screen->size();
         QAction *a = ShowOnScreen1->addAction(
-            QStringLiteral("%1 (%2 x %3)").arg(screen->name()).arg(size.width()).arg(size.height()));
+            tr("%1 (%2 x %3)").arg(screen->name(), QString::number(size.width()), QString::number(size.height())));
         a->setCheckable(true);
         a->setChecked(isFullScreen() && this->screen() == screen);
         connect(a, &QAction::triggered, this, [this, screen] { showOnScreen(screen); });
@@ -272,9 +281,9 @@ void TfmShow::setStretch(bool on)
 
 void TfmShow::openShow()
 {
-    // FormShow: "SlideShow" and the main window's caption after its title.
-    const QString main = mainCaption(m_doc.appTitle, m_doc.showFile);
-    setWindowTitle(QStringLiteral("SlideShow") + main.mid(m_doc.appTitle.size()));
+    // FormShow: "SlideShow" and the show's name, as the main window's caption has it.
+    setWindowTitle(m_doc.showFile.isEmpty() ? tr("SlideShow - Untitled")
+                                            : tr("SlideShow - %1").arg(showDisplayName(m_doc.showFile)));
     if (!m_placed) {
         centreOnScreen(*this, m_mainWindow);
         m_placed = true;
@@ -294,7 +303,7 @@ void TfmShow::openShow()
     setFocus(Qt::OtherFocusReason);
     if (m_mainWindow)
         m_mainWindow->hide();
-    m_screenSaver->inhibit(QStringLiteral("Playing a slide show"));
+    m_screenSaver->inhibit(tr("Playing a slide show"));
     // The screen the user chose for shows, while it is there.
     if (!m_settings.screen.isEmpty() && QGuiApplication::screens().size() > 1) {
         for (QScreen *s : QGuiApplication::screens()) {
@@ -466,7 +475,7 @@ void TfmShow::present(const SlideImage &slide)
     if (!slide.ok) {
         jpgImage->hide();
         jpgImage->setPicture(QImage());
-        pnNoPicFound->setText(QStringLiteral("Cannot read: ") + slide.request.path);
+        pnNoPicFound->setText(tr("Cannot read: %1").arg(slide.request.path));
         pnNoPicFound->show();
         pnNoPicFound->raise();
     } else {
@@ -540,7 +549,7 @@ void TfmShow::Next1Click() { m_player->next(); }
 void TfmShow::HideCaption1Click()
 {
     // The item's caption tells the state; the image is not refitted.
-    if (HideCaption1->text() == HideCaptionText) {
+    if (HideCaption1->text() == HideCaptionText()) {
         m_showCaptions.setChecked(false);
         pnCaption->hide();
         HideCaption1->setText(captionItemCaption(false));
@@ -553,7 +562,7 @@ void TfmShow::HideCaption1Click()
 
 void TfmShow::MusicOn1Click()
 {
-    const bool saysOff = MusicOn1->text() == MusicOffText;
+    const bool saysOff = MusicOn1->text() == MusicOffText();
     MusicOn1->setText(musicItemCaption(!saysOff));
     m_player->musicItemClick(saysOff);
 }

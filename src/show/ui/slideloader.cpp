@@ -3,6 +3,7 @@
 
 #include "platform/ui/jpegloader.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace lumetra {
@@ -21,7 +22,7 @@ SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
     s.place = fitSlide(s.natural.width(), s.natural.height(), request.area.width(),
                        request.area.height(), request.autoSize, request.heightMargin);
     if (maxPixels > 0 && qint64(s.natural.width()) * s.natural.height() > maxPixels) {
-        s.error = QStringLiteral("too large to read ahead");
+        s.error = QCoreApplication::translate("ShowWindow", "too large to read ahead");
         return s;
     }
     if (s.place.width <= 0 || s.place.height <= 0) {

@@ -33,7 +33,7 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
     , m_doc(doc)
 {
     setObjectName(QStringLiteral("fmArrange"));
-    setWindowTitle(QStringLiteral("Arrange Slides"));
+    setWindowTitle(tr("Arrange Slides"));
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
     setFixedSize(224, 319);
@@ -41,7 +41,7 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
     pnPreview = new PreviewPanel(this);
     pnPreview->move(11, 8);
 
-    Label1 = new QLabel(QStringLiteral("Slide Position"), this);
+    Label1 = new QLabel(tr("Slide Position"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(boldFont(font(), 16));
     Label1->setGeometry(11, 203, 202, 20);
@@ -70,7 +70,7 @@ TfmArrange::TfmArrange(ShowDocument &doc, QWidget *parent)
     };
     button(btBack, "btBack", QStringLiteral("<<"), 11, 48, &TfmArrange::btBackClick);
     button(btForward, "btForward", QStringLiteral(">>"), 63, 48, &TfmArrange::btForwardClick);
-    button(btClose, "btClose", QStringLiteral("&OK"), 138, 75, &TfmArrange::btCloseClick);
+    button(btClose, "btClose", tr("&OK"), 138, 75, &TfmArrange::btCloseClick);
     // Skipped by the Tab key, but a click still takes the focus (and so ends
     // the typing in the position box).
     btClose->setFocusPolicy(Qt::ClickFocus);

@@ -51,7 +51,7 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmCaption"));
     setHelpContext(this, HelpContext::Caption);
-    setWindowTitle(QStringLiteral("Edit Caption"));
+    setWindowTitle(tr("Edit Caption"));
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
     setFixedSize(488, 60);
@@ -71,12 +71,12 @@ TfmCaption::TfmCaption(ShowDocument &doc, QWidget *parent)
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Bevel1->setGeometry(5, 34, 300, 22);
-    lbCaption = new QLabel(QStringLiteral("Caption for Slide #"), Bevel1);
+    lbCaption = new QLabel(tr("Caption for Slide #"), Bevel1);
     lbCaption->setObjectName(QStringLiteral("lbCaption"));
     lbCaption->setTextFormat(Qt::PlainText);
     lbCaption->setGeometry(6, 2, 288, 18);
 
-    btOK = new QPushButton(QStringLiteral("&OK"), this);
+    btOK = new QPushButton(tr("&OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     // Not the default button: Enter in the box does not close the editor.
     btOK->setAutoDefault(false);

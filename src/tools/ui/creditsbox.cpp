@@ -21,7 +21,7 @@ TfmCreditsR::TfmCreditsR(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("fmCreditsR"));
-    setWindowTitle(QStringLiteral("About Lumetra"));
+    setWindowTitle(tr("About Lumetra"));
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
     setFixedSize(274, 244);
@@ -39,7 +39,7 @@ TfmCreditsR::TfmCreditsR(QWidget *owner)
     Label1 = new QLabel(aboutVersionLine(), pnVersion);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 2, 190, 25);
-    btOK = new QPushButton(QStringLiteral("OK"), pnVersion);
+    btOK = new QPushButton(tr("OK"), pnVersion);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setGeometry(CreditsPictureWidth - 4 - 60, 3, 60, 23);
     btOK->setDefault(true);

@@ -58,14 +58,14 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("fmPreview"));
-    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowTitle(tr("Print Preview"));
     setFixedSize(246, 216);
     // Modal to the window that opened it: the help window stays usable.
     setWindowModality(Qt::WindowModal);
 
     Panel2 = panel(this, "Panel2", QRect(4, 4, 125, 24));
     setHelpContext(Panel2, HelpContext::PageLayout);
-    Label1 = new QLabel(QStringLiteral("Page Layout"), Panel2);
+    Label1 = new QLabel(tr("Page Layout"), Panel2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(2, 2, 121, 20);
@@ -110,26 +110,26 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
     lbZoom->setGeometry(2, 35, 121, 16);
 
     Panel3 = panel(this, "Panel3", QRect(135, 4, 107, 207));
-    btPrint = new QPushButton(QStringLiteral("&Print"), Panel3);
+    btPrint = new QPushButton(tr("&Print"), Panel3);
     btPrint->setObjectName(QStringLiteral("btPrint"));
     btPrint->setGeometry(16, 8, 75, 63);
-    btSetup = new QPushButton(QStringLiteral("&Setup..."), Panel3);
+    btSetup = new QPushButton(tr("&Setup..."), Panel3);
     btSetup->setObjectName(QStringLiteral("btSetup"));
     btSetup->setGeometry(16, 77, 75, 25);
     setHelpContext(btSetup, HelpContext::PrintSetup);
-    btCancel = new QPushButton(QStringLiteral("&Cancel"), Panel3);
+    btCancel = new QPushButton(tr("&Cancel"), Panel3);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setGeometry(16, 106, 75, 25);
     Bevel1 = new QFrame(Panel3);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(6, 137, 95, 2);
-    rbOrient = new QGroupBox(QStringLiteral("Orientation"), Panel3);
+    rbOrient = new QGroupBox(tr("Orientation"), Panel3);
     rbOrient->setObjectName(QStringLiteral("rbOrient"));
     rbOrient->setGeometry(3, 142, 101, 60);
-    rbPortrait = new QRadioButton(QStringLiteral("Portrait"), rbOrient);
+    rbPortrait = new QRadioButton(tr("Portrait"), rbOrient);
     rbPortrait->setObjectName(QStringLiteral("rbPortrait"));
-    rbLandscape = new QRadioButton(QStringLiteral("Landscape"), rbOrient);
+    rbLandscape = new QRadioButton(tr("Landscape"), rbOrient);
     rbLandscape->setObjectName(QStringLiteral("rbLandscape"));
     auto *radios = new QVBoxLayout(rbOrient);
     radios->setContentsMargins(3, 2, 2, 2);
@@ -156,7 +156,7 @@ void TfmPreview::Execute()
 {
     if (m_image.isNull()) {
         m_prompter.message(Prompter::Kind::Error,
-                           QStringLiteral("There is no image to print. Open an image that can be read first."));
+                           tr("There is no image to print. Open an image that can be read first."));
         return;
     }
     FormShow();
@@ -203,14 +203,13 @@ bool TfmPreview::PrintImage()
 {
     if (!layout.valid) {
         reportException(
-            m_image.isNull() ? QStringLiteral("There is no image to print.")
-                             : QStringLiteral("The printer reports no printable area on its page."));
+            m_image.isNull() ? tr("There is no image to print.")
+                             : tr("The printer reports no printable area on its page."));
         return false;
     }
     // Without an installed printer Qt prints to PDF, and needs a file for it.
     if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
-        reportException(QStringLiteral(
-            "No printer is installed. Choose \"Setup...\" to pick a printer or to print to a PDF file."));
+        reportException(tr("No printer is installed. Choose \"Setup...\" to pick a printer or to print to a PDF file."));
         return false;
     }
     // No more pixels than the print shows: a 100-megapixel photo printed
@@ -219,13 +218,13 @@ bool TfmPreview::PrintImage()
     const QImage picture = m_image.pictureFor(QSize(r.width(), r.height()));
     if (picture.isNull()) {
         reportException(
-            QStringLiteral("Cannot read the image to print: %1").arg(m_image.errorString()));
+            tr("Cannot read the image to print: %1").arg(m_image.errorString()));
         return false;
     }
     const PrintPart part = printPart(r, pageWidth, pageHeight, picture.size());
     QPainter painter;
     if (!painter.begin(&m_printer)) {
-        reportException(QStringLiteral("The printer could not start the print job."));
+        reportException(tr("The printer could not start the print job."));
         return false;
     }
     // What falls outside the printable area is not printed.
@@ -234,7 +233,7 @@ bool TfmPreview::PrintImage()
     if (!part.source.isEmpty())
         painter.drawImage(part.target, picture.copy(part.source));
     if (!painter.end()) {
-        reportException(QStringLiteral("The print job failed."));
+        reportException(tr("The print job failed."));
         return false;
     }
     return true;
@@ -275,7 +274,7 @@ void TfmPreview::tbPrZoomChange(int position)
 void TfmPreview::runPrinterSetup(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setWindowTitle(tr("Print Setup"));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -285,7 +284,7 @@ void TfmPreview::runPrinterSetup(QPrinter &printer, QWidget *parent)
     // The dialog only sets the printer up: its button must not say "Print".
     for (QDialogButtonBox *box : dialog.findChildren<QDialogButtonBox *>())
         if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
+            ok->setText(tr("OK"));
     dialog.exec();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/ui/toolglyphs.h"
 
+#include <QCoreApplication>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QCoreApplication>

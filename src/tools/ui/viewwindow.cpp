@@ -66,17 +66,17 @@ TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent,
     btPrint = new QToolButton(pnTools);
     btPrint->setObjectName(QStringLiteral("btPrint"));
     btPrint->setIcon(printerGlyph());
-    btPrint->setToolTip(QStringLiteral("Print"));
+    btPrint->setToolTip(tr("Print"));
     btPrint->setAutoRaise(true);
     btPrint->setGeometry(170, 6, 25, 25);
 
     Bevel2 = separator(pnTools, "Bevel2", 201);
 
-    lbTitle = new QLabel(QStringLiteral("File:"), pnTools);
+    lbTitle = new QLabel(tr("File:"), pnTools);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setTextFormat(Qt::PlainText);
     lbTitle->setGeometry(210, 3, 390, 15);
-    lbCaption = new QLabel(QStringLiteral("Caption:"), pnTools);
+    lbCaption = new QLabel(tr("Caption:"), pnTools);
     lbCaption->setObjectName(QStringLiteral("lbCaption"));
     lbCaption->setTextFormat(Qt::PlainText);
     lbCaption->setGeometry(210, 19, 390, 15);
@@ -125,14 +125,14 @@ void TfmView::FormShow(const QString &folder, const QString &fileName)
     if (!LoadImage(AddSlash(folder) + fileName)) {
         // The window still opens, empty; its caption keeps its last text.
         reportException(
-            QStringLiteral("Cannot load the image %1: %2").arg(fileName, viewJpeg.errorString()));
+            tr("Cannot load the image %1: %2").arg(fileName, viewJpeg.errorString()));
         return;
     }
     setWindowTitle(viewerWindowCaption(m_doc.appTitle, fileName));
     if (viewJpeg.isIncomplete())
         m_prompter.message(
             Prompter::Kind::Warning,
-            QStringLiteral("The image %1 is incomplete: the image data ends early. Only the part "
+            tr("The image %1 is incomplete: the image data ends early. Only the part "
                            "the file holds is shown.")
                 .arg(fileName));
 }
@@ -180,7 +180,7 @@ void TfmView::btPrintClick()
 {
     if (viewJpeg.isNull()) {
         m_prompter.message(Prompter::Kind::Error,
-                           QStringLiteral("There is no image to print. Open an image that can be read first."));
+                           tr("There is no image to print. Open an image that can be read first."));
         return;
     }
     emit printRequested();
