@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the pseudo-translation the tests use: every message of a catalogue
 // source (.ts) translated as "⟦source⟧", so that a text on screen without the
 // brackets is one that escaped translation. Placeholders (%1) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text a person sees goes through the catalogue: under the
 // pseudo-translation (every catalogue text as "⟦text⟧", made at build time
 // from the catalogue's source texts) the program's windows, dialogs and menus

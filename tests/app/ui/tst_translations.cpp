@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the user's language: the catalogues main() installs for
 // LANG, LC_MESSAGES and LANGUAGE, and the texts the windows show in German
 // (read off the widgets); English (LANG=C) stays exactly as it was.
