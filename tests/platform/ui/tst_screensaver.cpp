@@ -3,6 +3,7 @@
 // stand-in screen-saver service and a stand-in desktop portal: held while a
 // show runs, released on every way it ends, through the screen saver where it
 // is on the bus and through the portal where it is not.
+#include "sessionbus.h"
 #include "document/showdocument.h"
 #include "fakemididevice.h"
 #include "imagefiles.h"
@@ -184,16 +185,12 @@ private:
 
 void TestScreenSaver::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        QSKIP("dbus-daemon is not installed");
-    m_bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
-    QVERIFY(m_bus.waitForStarted());
-    QVERIFY(m_bus.waitForReadyRead(10000));
-    const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
-    QVERIFY(!address.isEmpty());
+    bool missing = false;
     // The program's session bus is this one.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    const QString address = test::startPrivateSessionBus(m_bus, &missing);
+    if (missing)
+        QSKIP("dbus-daemon is not installed");
+    QVERIFY(!address.isEmpty());
     m_service = QDBusConnection::connectToBus(address, QStringLiteral("desktop"));
     QVERIFY(m_service.isConnected());
     m_portal = std::make_unique<FakePortal>(m_service);

@@ -2,6 +2,7 @@
 // The running show as a media player on a session bus of the test's own:
 // the name is there exactly while a show runs, the commands drive the show,
 // and the properties follow it.
+#include "sessionbus.h"
 #include "document/showdocument.h"
 #include "fakemididevice.h"
 #include "imagefiles.h"
@@ -97,15 +98,11 @@ void TestShowMpris::initTestCase()
     QVERIFY(test::writeJpeg(file("a.jpg"), 64, 48, Qt::red));
     QVERIFY(test::writeJpeg(file("b.jpg"), 64, 48, Qt::green));
     QVERIFY(test::writeJpeg(file("c.jpg"), 64, 48, Qt::blue));
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    bool missing = false;
+    const QString address = test::startPrivateSessionBus(m_bus, &missing);
+    if (missing)
         QSKIP("dbus-daemon is not installed");
-    m_bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
-    QVERIFY(m_bus.waitForStarted());
-    QVERIFY(m_bus.waitForReadyRead(10000));
-    const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
     QVERIFY(!address.isEmpty());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     QVERIFY(QDBusConnection::connectToBus(address, QStringLiteral("desktop")).isConnected());
     QVERIFY(QDBusConnection::sessionBus().isConnected());
 }
