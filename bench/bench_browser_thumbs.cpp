@@ -23,6 +23,7 @@
 #include "platform/prompter.h"
 #include "platform/ui/jpegloader.h"
 #include "showfile/workfolder.h"
+#include "silentprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,15 +44,9 @@
 #include <memory>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Kind, const QString &, Buttons) override { return Answer::No; }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
 
 // A 6000 x 4000 photo-like picture: a sky, hills and blobs drawn small with
 // gradients, brought up to size, then grain over every pixel (which gives
@@ -293,7 +288,7 @@ private:
     int m_items;
     QString m_thumbs;
     QTemporaryDir m_program;
-    SilentPrompter m_prompter;
+    SilentPrompter m_prompter{Prompter::Answer::No};
     QElapsedTimer m_clock;
     QList<Paint> m_painted;
 };

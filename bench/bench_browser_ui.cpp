@@ -12,6 +12,7 @@
 #include "browser/ui/imagechecklist.h"
 #include "platform/prompter.h"
 #include "platform/ui/jpegloader.h"
+#include "silentprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,22 +28,11 @@
 #include <memory>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
 
 // Answers every box without a person; counts them.
-class SilentPrompter : public Prompter {
-public:
-    int boxes = 0;
-    Answer message(Kind, const QString &, Buttons) override
-    {
-        ++boxes;
-        return Answer::No;
-    }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
-
 QTemporaryDir &scratch()
 {
     static QTemporaryDir dir;
@@ -102,7 +92,7 @@ QString folderOf(int n)
 
 Prompter &prompter()
 {
-    static SilentPrompter p;
+    static SilentPrompter p{Prompter::Answer::No};
     return p;
 }
 

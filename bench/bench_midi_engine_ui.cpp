@@ -21,6 +21,7 @@
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/prompter.h"
 #include "show/ui/showwindow.h"
+#include "silentprompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,7 @@
 #include <memory>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
 
@@ -120,13 +122,6 @@ int bareWindow(int argc, char **argv)
     w.show();
     return app.exec();
 }
-
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Kind, const QString &, Buttons) override { return Answer::Ok; }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
 
 // A show of three 24-megapixel photos, music on with a shipped track, in the
 // program's show window on the program's music engine; prints its resident

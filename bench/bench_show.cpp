@@ -20,6 +20,7 @@
 #include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
+#include "silentprompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <memory>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
 
@@ -50,13 +52,6 @@ constexpr int Photos = 50;
 constexpr int PhotoWidth = 6000;
 constexpr int PhotoHeight = 4000;
 const QSize Area(612, 429);
-
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Kind, const QString &, Buttons) override { return Answer::Ok; }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
 
 // A photo-like picture: a sky-to-ground gradient, soft blobs of colour and
 // sensor grain, so that it compresses like a photograph (about 4 MB at

@@ -11,6 +11,7 @@
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
 #include "platform/prompter.h"
+#include "silentprompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,15 +29,9 @@
 #include <vector>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Kind, const QString &, Buttons) override { return Answer::No; }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
 
 // Waits until the widget's window has been exposed; the elapsed time then.
 class ExposeWatch : public QObject {
@@ -59,7 +54,7 @@ int child(const QString &kind, int argc, char **argv)
         app = std::make_unique<LumetraApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
-    SilentPrompter prompter;
+    SilentPrompter prompter{Prompter::Answer::No};
     std::unique_ptr<QMainWindow> plain;
     std::unique_ptr<AppWindows> windows;
     QWidget *w = nullptr;

@@ -11,6 +11,7 @@
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
 #include "tools/viewerdecode.h"
+#include "silentprompter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,17 +30,11 @@
 #include <unistd.h>
 
 using namespace lumetra;
+using bench::SilentPrompter;
 
 namespace {
 
 constexpr int Side = 10000; // 100 megapixels
-
-class SilentPrompter : public Prompter {
-public:
-    Answer message(Kind, const QString &, Buttons) override { return Answer::Ok; }
-    QString openFile(const FileDialog &) override { return {}; }
-    QString saveFile(const FileDialog &) override { return {}; }
-};
 
 // A value of /proc/self/status in bytes ("VmHWM", "VmRSS").
 qint64 statusBytes(const char *key)

@@ -61,6 +61,44 @@
     </message>
 </context>
 <context>
+    <name>CjfReader</name>
+    <message>
+        <source>the file ended early</source>
+        <translation>die Datei endet vorzeitig</translation>
+    </message>
+    <message>
+        <source>Not a valid *.CJF file.</source>
+        <translation>Keine gültige *.CJF-Datei.</translation>
+    </message>
+    <message>
+        <source>This program only supports version 1.00 of CJF files</source>
+        <translation>Dieses Programm unterstützt nur Version 1.00 von CJF-Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>CjfWriter</name>
+    <message>
+        <source>the header counts %1 entries for %2 files</source>
+        <translation>der Dateikopf zählt %1 Einträge für %2 Dateien</translation>
+    </message>
+    <message>
+        <source>more than %1 files</source>
+        <translation>mehr als %1 Dateien</translation>
+    </message>
+    <message>
+        <source>%1: not a file</source>
+        <translation>%1: keine Datei</translation>
+    </message>
+    <message>
+        <source>%1: larger than 2 GB, too large to store</source>
+        <translation>%1: größer als 2 GB, zu groß zum Speichern</translation>
+    </message>
+    <message>
+        <source>%1: changed while it was saved</source>
+        <translation>%1: wurde während des Speicherns geändert</translation>
+    </message>
+</context>
+<context>
     <name>ExceptionGuard</name>
     <message>
         <source>Unknown error.</source>
@@ -317,6 +355,29 @@ Datei %2 von %3: %4
     </message>
 </context>
 <context>
+    <name>OfflineMusic</name>
+    <message>
+        <source>No SoundFont for MIDI music is installed (the Debian package fluid-soundfont-gm)</source>
+        <translation>Es ist kein SoundFont für MIDI-Musik installiert (das Debian-Paket fluid-soundfont-gm)</translation>
+    </message>
+    <message>
+        <source>The SoundFont %1 could not be loaded</source>
+        <translation>Der SoundFont %1 konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>The SoundFont could not be loaded again</source>
+        <translation>Der SoundFont konnte nicht erneut geladen werden</translation>
+    </message>
+    <message>
+        <source>The music player refuses the file</source>
+        <translation>Der Musikspieler lehnt die Datei ab</translation>
+    </message>
+    <message>
+        <source>The music player cannot read the file</source>
+        <translation>Der Musikspieler kann die Datei nicht lesen</translation>
+    </message>
+</context>
+<context>
     <name>Prompter</name>
     <message>
         <source>Confirm</source>
@@ -500,6 +561,151 @@ Datei %2 von %3: %4
 Free software: GNU GPL 3 or later</source>
         <translation>© 2026 die Lumetra-Entwickler
 Freie Software: GNU GPL 3 oder später</translation>
+    </message>
+</context>
+<context>
+    <name>VideoEncoder</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>Cannot start the video encoder</source>
+        <translation>Der Video-Encoder lässt sich nicht starten</translation>
+    </message>
+    <message>
+        <source>Cannot convert the pictures</source>
+        <translation>Die Bilder lassen sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>The sound encoder takes no sample format this program writes</source>
+        <translation>Der Audio-Encoder nimmt kein Sample-Format an, das dieses Programm schreibt</translation>
+    </message>
+    <message>
+        <source>Cannot start the sound encoder</source>
+        <translation>Der Audio-Encoder lässt sich nicht starten</translation>
+    </message>
+    <message>
+        <source>Encoding failed</source>
+        <translation>Die Kodierung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Cannot write the video</source>
+        <translation>Das Video kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>This system&apos;s FFmpeg has no %1 or %2 encoder</source>
+        <translation>Das FFmpeg dieses Systems hat keinen Encoder für %1 oder %2</translation>
+    </message>
+    <message>
+        <source>This system&apos;s FFmpeg has no %1 encoder</source>
+        <translation>Das FFmpeg dieses Systems hat keinen Encoder für %1</translation>
+    </message>
+    <message>
+        <source>Unsupported video size</source>
+        <translation>Nicht unterstützte Videogröße</translation>
+    </message>
+    <message>
+        <source>This system&apos;s FFmpeg cannot write %1 files</source>
+        <translation>Das FFmpeg dieses Systems kann keine %1-Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>The video is not open</source>
+        <translation>Das Video ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>No picture to show</source>
+        <translation>Kein Bild zum Anzeigen</translation>
+    </message>
+    <message>
+        <source>The video has no sound</source>
+        <translation>Das Video hat keinen Ton</translation>
+    </message>
+</context>
+<context>
+    <name>VideoExport</name>
+    <message>
+        <source>The video cannot be written to %1: %2</source>
+        <translation>Das Video kann nicht unter %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>The show has no slides.</source>
+        <translation>Die Diaschau enthält keine Dias.</translation>
+    </message>
+    <message>
+        <source>A video file&apos;s name ends in .mp4 or .webm: %1</source>
+        <translation>Der Name einer Videodatei endet auf .mp4 oder .webm: %1</translation>
+    </message>
+    <message>
+        <source>No synthesizer</source>
+        <translation>Kein Synthesizer</translation>
+    </message>
+    <message>
+        <source>The video cannot be written: %1</source>
+        <translation>Das Video kann nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>1 slide cannot be read: the video shows &quot;Cannot read&quot; in its place.</source>
+        <translation>1 Dia ist nicht lesbar: Das Video zeigt an seiner Stelle „Nicht lesbar“.</translation>
+    </message>
+    <message>
+        <source>%1 slides cannot be read: the video shows &quot;Cannot read&quot; in their place.</source>
+        <translation>%1 Dias sind nicht lesbar: Das Video zeigt an ihrer Stelle „Nicht lesbar“.</translation>
+    </message>
+    <message>
+        <source>The music could not be rendered, so the video has no sound: %1.</source>
+        <translation>Die Musik konnte nicht erzeugt werden, daher hat das Video keinen Ton: %1.</translation>
+    </message>
+    <message>
+        <source>1 music track cannot be played: the video is silent for its time.</source>
+        <translation>1 Musiktitel kann nicht abgespielt werden: Das Video bleibt für seine Dauer stumm.</translation>
+    </message>
+    <message>
+        <source>%1 music tracks cannot be played: the video is silent for their time.</source>
+        <translation>%1 Musiktitel können nicht abgespielt werden: Das Video bleibt für ihre Dauer stumm.</translation>
+    </message>
+    <message>
+        <source>Slides that cannot be read:
+%1</source>
+        <translation>Nicht lesbare Dias:
+%1</translation>
+    </message>
+    <message>
+        <source>Music tracks that cannot be played:
+%1</source>
+        <translation>Nicht abspielbare Musiktitel:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPlan</name>
+    <message>
+        <source>Less than 1 MB</source>
+        <translation>Weniger als 1 MB</translation>
+    </message>
+    <message>
+        <source>About %1 GB</source>
+        <translation>Etwa %1 GB</translation>
+    </message>
+    <message>
+        <source>About %1 MB</source>
+        <translation>Etwa %1 MB</translation>
+    </message>
+    <message>
+        <source>Slide %1 of %2</source>
+        <translation>Dia %1 von %2</translation>
+    </message>
+    <message>
+        <source>About %1 seconds left</source>
+        <translation>Noch etwa %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>About 1 minute left</source>
+        <translation>Noch etwa 1 Minute</translation>
+    </message>
+    <message>
+        <source>About %1 minutes left</source>
+        <translation>Noch etwa %1 Minuten</translation>
     </message>
 </context>
 <context>
@@ -734,6 +940,110 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>lumetra::TfmExportProgress</name>
+    <message>
+        <source>Export Video</source>
+        <translation>Video exportieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+</context>
+<context>
+    <name>lumetra::TfmExportVideo</name>
+    <message>
+        <source>%1 × %2 (upright, for phones)</source>
+        <translation>%1 × %2 (hochkant, für Smartphones)</translation>
+    </message>
+    <message>
+        <source>Export Video</source>
+        <translation>Video exportieren</translation>
+    </message>
+    <message>
+        <source>Length: %1</source>
+        <translation>Länge: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>Dur&amp;chsuchen…</translation>
+    </message>
+    <message>
+        <source>&amp;MP4 (H.264 video, AAC sound): plays everywhere</source>
+        <translation>&amp;MP4 (H.264-Video, AAC-Ton): läuft überall</translation>
+    </message>
+    <message>
+        <source>&amp;WebM (VP9 video, Opus sound)</source>
+        <translation>&amp;WebM (VP9-Video, Opus-Ton)</translation>
+    </message>
+    <message>
+        <source>Low (smaller file)</source>
+        <translation>Niedrig (kleinere Datei)</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High (larger file)</source>
+        <translation>Hoch (größere Datei)</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Datei:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Frame &amp;size:</source>
+        <translation>Bild&amp;größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Quality:</source>
+        <translation>&amp;Qualität:</translation>
+    </message>
+    <message>
+        <source>Estimated size: %1</source>
+        <translation>Geschätzte Größe: %1</translation>
+    </message>
+    <message>
+        <source>WebM Video (*.webm)</source>
+        <translation>WebM-Video (*.webm)</translation>
+    </message>
+    <message>
+        <source>MP4 Video (*.mp4)</source>
+        <translation>MP4-Video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>Give the video a file name.</source>
+        <translation>Bitte geben Sie dem Video einen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist.</source>
+        <translation>Der Ordner %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder.</source>
+        <translation>%1 ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 existiert bereits.
+Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
@@ -1080,6 +1390,29 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     <message>
         <source>There is no image to print. Open an image that can be read first.</source>
         <translation>Es gibt kein Bild zum Drucken. Öffnen Sie zuerst ein lesbares Bild.</translation>
+    </message>
+</context>
+<context>
+    <name>lumetra::VideoExportCommand</name>
+    <message>
+        <source>No Images Selected!</source>
+        <translation>Keine Bilder ausgewählt!</translation>
+    </message>
+    <message>
+        <source>This copy of Lumetra cannot write video files.</source>
+        <translation>Diese Lumetra-Installation kann keine Videodateien schreiben.</translation>
+    </message>
+    <message>
+        <source>The video was written to %1.</source>
+        <translation>Das Video wurde unter %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The video was written to %1, but not all of the show could go into it.
+
+%2</source>
+        <translation>Das Video wurde unter %1 gespeichert, enthält aber nicht die ganze Diaschau.
+
+%2</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 
 #include "document/showdocument.h"
 
+#include <QCoreApplication>
+
 namespace lumetra {
 
 VideoExportJob videoExportJob(const ShowDocument &doc, bool captionsOn, int crossfadeMs,
@@ -26,17 +28,17 @@ QString VideoExportResult::warningText() const
     QStringList parts;
     if (!unreadableSlides.isEmpty()) {
         parts.append(unreadableSlides.size() == 1
-                         ? QStringLiteral("1 slide cannot be read: the video shows \"Cannot read\" in its place.")
-                         : QStringLiteral("%1 slides cannot be read: the video shows \"Cannot read\" in their place.")
+                         ? QCoreApplication::translate("VideoExport", "1 slide cannot be read: the video shows \"Cannot read\" in its place.")
+                         : QCoreApplication::translate("VideoExport", "%1 slides cannot be read: the video shows \"Cannot read\" in their place.")
                                .arg(unreadableSlides.size()));
     }
     if (!musicProblem.isEmpty())
-        parts.append(QStringLiteral("The music could not be rendered, so the video has no sound: ")
-                     + musicProblem + QLatin1Char('.'));
+        parts.append(QCoreApplication::translate("VideoExport", "The music could not be rendered, so the video has no sound: %1.")
+                         .arg(musicProblem));
     if (!unplayableTracks.isEmpty()) {
         parts.append(unplayableTracks.size() == 1
-                         ? QStringLiteral("1 music track cannot be played: the video is silent for its time.")
-                         : QStringLiteral("%1 music tracks cannot be played: the video is silent for their time.")
+                         ? QCoreApplication::translate("VideoExport", "1 music track cannot be played: the video is silent for its time.")
+                         : QCoreApplication::translate("VideoExport", "%1 music tracks cannot be played: the video is silent for their time.")
                                .arg(unplayableTracks.size()));
     }
     return parts.join(QLatin1Char('\n'));
@@ -46,9 +48,11 @@ QString VideoExportResult::warningDetails() const
 {
     QStringList parts;
     if (!unreadableSlides.isEmpty())
-        parts.append(QStringLiteral("Slides that cannot be read:\n") + unreadableSlides.join(QLatin1Char('\n')));
+        parts.append(QCoreApplication::translate("VideoExport", "Slides that cannot be read:\n%1")
+                         .arg(unreadableSlides.join(QLatin1Char('\n'))));
     if (!unplayableTracks.isEmpty())
-        parts.append(QStringLiteral("Music tracks that cannot be played:\n") + unplayableTracks.join(QLatin1Char('\n')));
+        parts.append(QCoreApplication::translate("VideoExport", "Music tracks that cannot be played:\n%1")
+                         .arg(unplayableTracks.join(QLatin1Char('\n'))));
     return parts.join(QStringLiteral("\n\n"));
 }
 

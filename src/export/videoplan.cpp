@@ -5,8 +5,10 @@
 #include "platform/musicrenderer.h"
 #include "platform/midifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -303,15 +305,15 @@ QString videoSizeEstimateText(qint64 bytes)
 {
     const double mb = double(bytes) / (1000.0 * 1000.0);
     if (mb < 1)
-        return QStringLiteral("Less than 1 MB");
+        return QCoreApplication::translate("VideoPlan", "Less than 1 MB");
     if (mb >= 1000)
-        return QStringLiteral("About %1 GB").arg(QString::number(mb / 1000, 'f', 1));
-    return QStringLiteral("About %1 MB").arg(std::llround(mb));
+        return QCoreApplication::translate("VideoPlan", "About %1 GB").arg(QLocale().toString(mb / 1000, 'f', 1));
+    return QCoreApplication::translate("VideoPlan", "About %1 MB").arg(std::llround(mb));
 }
 
 QString exportSlideText(int slide, int slides)
 {
-    return QStringLiteral("Slide %1 of %2").arg(slide + 1).arg(slides);
+    return QCoreApplication::translate("VideoPlan", "Slide %1 of %2").arg(slide + 1).arg(slides);
 }
 
 QString exportTimeLeftText(double elapsedSeconds, double done)
@@ -321,10 +323,11 @@ QString exportTimeLeftText(double elapsedSeconds, double done)
     const double left = elapsedSeconds * (1 - done) / done;
     if (left < 60) {
         const int s = std::max(1, int(std::ceil(left / 5) * 5));
-        return QStringLiteral("About %1 seconds left").arg(s);
+        return QCoreApplication::translate("VideoPlan", "About %1 seconds left").arg(s);
     }
     const int m = int(std::llround(left / 60));
-    return m == 1 ? QStringLiteral("About 1 minute left") : QStringLiteral("About %1 minutes left").arg(m);
+    return m == 1 ? QCoreApplication::translate("VideoPlan", "About 1 minute left")
+                  : QCoreApplication::translate("VideoPlan", "About %1 minutes left").arg(m);
 }
 
 } // namespace lumetra

@@ -6,6 +6,7 @@
 #include "showfile/posixfile.h"
 #include "showfile/storedtext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -81,7 +82,7 @@ bool readDirectory(int fd, CjfDirectory &dir, QString *message, QString *error)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            setText(error, n < 0 ? errnoText(errno) : QStringLiteral("the file ended early"));
+            setText(error, n < 0 ? errnoText(errno) : QCoreApplication::translate("CjfReader", "the file ended early"));
             return false;
         }
         have += n;

@@ -3,6 +3,8 @@
 
 #include "showfile/storedtext.h"
 
+#include <QCoreApplication>
+
 #include <bit>
 #include <cstring>
 
@@ -126,12 +128,12 @@ TCjfEntry TCjfEntry::fromBytes(const char *p)
 
 QString notValidCjfMessage()
 {
-    return QStringLiteral("Not a valid *.CJF file.");
+    return QCoreApplication::translate("CjfReader", "Not a valid *.CJF file.");
 }
 
 QString unsupportedVersionMessage()
 {
-    return QStringLiteral("This program only supports version 1.00 of CJF files");
+    return QCoreApplication::translate("CjfReader", "This program only supports version 1.00 of CJF files");
 }
 
 } // namespace lumetra

@@ -6,6 +6,8 @@
 #include "showfile/posixfile.h"
 #include "showfile/replacingfile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -27,9 +29,9 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
 
     const int n = int(paths.size());
     if (header.entryCount != n)
-        return fail(QStringLiteral("the header counts %1 entries for %2 files").arg(header.entryCount).arg(n));
+        return fail(QCoreApplication::translate("CjfWriter", "the header counts %1 entries for %2 files").arg(header.entryCount).arg(n));
     if (n > MaxWriteEntries)
-        return fail(QStringLiteral("more than %1 files").arg(MaxWriteEntries));
+        return fail(QCoreApplication::translate("CjfWriter", "more than %1 files").arg(MaxWriteEntries));
 
     // Directory pass: the sizes as they are now.
     QByteArray head = header.toBytes();
@@ -43,9 +45,9 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         if (!in.valid() || ::fstat(in.get(), &st) != 0)
             return fail(paths.at(i) + QStringLiteral(": ") + errnoText(errno));
         if (!S_ISREG(st.st_mode))
-            return fail(paths.at(i) + QStringLiteral(": not a file"));
+            return fail(QCoreApplication::translate("CjfWriter", "%1: not a file").arg(paths.at(i)));
         if (st.st_size > INT32_MAX) // fileSize is a signed 32-bit field
-            return fail(paths.at(i) + QStringLiteral(": larger than 2 GB, too large to store"));
+            return fail(QCoreApplication::translate("CjfWriter", "%1: larger than 2 GB, too large to store").arg(paths.at(i)));
         TCjfEntry e;
         // Readers cut stored names at '\' and ':' as well as '/', so a local
         // name holding them is stored with '_' instead: it unpacks whole.
@@ -86,7 +88,7 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         // The directory already holds the size: a file that changed since
         // would make the directory lie about every later entry.
         if (st.st_size != sizes.at(i))
-            return fail(paths.at(i) + QStringLiteral(": changed while it was saved"));
+            return fail(QCoreApplication::translate("CjfWriter", "%1: changed while it was saved").arg(paths.at(i)));
         const qint64 got = copier.copy(in.get(), 0, outFd, sizes.at(i), [&](qint64 step) {
 #ifdef __linux__
             // Start writing each chunk to disk now, so the flush at the end
@@ -106,7 +108,7 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
             return fail((copier.failedSide == FileCopier::Side::Write ? target : paths.at(i))
                         + QStringLiteral(": ") + errnoText(copier.lastErrno));
         if (got != sizes.at(i))
-            return fail(paths.at(i) + QStringLiteral(": changed while it was saved"));
+            return fail(QCoreApplication::translate("CjfWriter", "%1: changed while it was saved").arg(paths.at(i)));
     }
     if (!out.commit())
         return fail(out.error());

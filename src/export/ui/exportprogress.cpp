@@ -2,7 +2,6 @@
 #include "export/ui/exportprogress.h"
 
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +15,7 @@ TfmExportProgress::TfmExportProgress(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmExportProgress"));
-    setWindowTitle(QStringLiteral("Export Video"));
+    setWindowTitle(tr("Export Video"));
     setModal(true);
     lbSlide = new QLabel(this);
     lbSlide->setObjectName(QStringLiteral("lbSlide"));
@@ -26,7 +25,7 @@ TfmExportProgress::TfmExportProgress(QWidget *parent)
     pbDone->setMinimumWidth(320);
     lbTimeLeft = new QLabel(this);
     lbTimeLeft->setObjectName(QStringLiteral("lbTimeLeft"));
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(tr("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     connect(btCancel, &QPushButton::clicked, this, &TfmExportProgress::cancel);
 
@@ -60,12 +59,12 @@ VideoExportResult TfmExportProgress::run(const VideoExporter &exporter, const Vi
                 return;
             lastSlide = p.slide;
             lastPercent = percent;
-            QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+            m_handOver->post([this, p] { showProgress(p); });
         });
-        QMetaObject::invokeMethod(this, [this] {
+        m_handOver->post([this] {
             m_running = false;
             done(QDialog::Accepted);
-        }, Qt::QueuedConnection);
+        });
     });
     exec();
     worker.join();
@@ -87,7 +86,7 @@ void TfmExportProgress::cancel()
 {
     m_cancel = true;
     btCancel->setEnabled(false);
-    lbTimeLeft->setText(QStringLiteral("Cancelling..."));
+    lbTimeLeft->setText(tr("Cancelling..."));
 }
 
 void TfmExportProgress::reject()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "export/ui/videoexporter.h"
+#include "platform/threadhandover.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -47,6 +48,8 @@ private:
 
     std::atomic_bool m_cancel{false};
     bool m_running = false;
+    // The export's thread reports through it.
+    ThreadHandOver *m_handOver = new ThreadHandOver(this);
     QElapsedTimer m_clock;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,10 +23,11 @@ namespace {
 
 QString sizeCaption(const QSize &size)
 {
-    QString text = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
     if (size.height() > size.width())
-        text += QStringLiteral(" (upright, for phones)");
-    return text;
+        return QCoreApplication::translate("lumetra::TfmExportVideo", "%1 × %2 (upright, for phones)")
+            .arg(size.width())
+            .arg(size.height());
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
 }
 
 } // namespace
@@ -36,7 +38,7 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("fmExportVideo"));
-    setWindowTitle(QStringLiteral("Export Video"));
+    setWindowTitle(tr("Export Video"));
     setModal(true);
     QList<ExportTrack> tracks;
     if (show.musicOn) {
@@ -56,7 +58,7 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
     }
     cbSize->setCurrentIndex(size);
     cbQuality->setCurrentIndex(int(initial.quality));
-    lbLength->setText(QStringLiteral("Length: ") + videoLengthText(m_plan.seconds()));
+    lbLength->setText(tr("Length: %1").arg(videoLengthText(m_plan.seconds())));
     updateEstimate();
 
     connect(btBrowse, &QPushButton::clicked, this, &TfmExportVideo::btBrowseClick);
@@ -74,11 +76,11 @@ void TfmExportVideo::buildControls()
     edTarget = new QLineEdit(this);
     named(edTarget, "edTarget");
     edTarget->setMinimumWidth(360);
-    btBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    btBrowse = new QPushButton(tr("&Browse..."), this);
     named(btBrowse, "btBrowse");
-    rbMp4 = new QRadioButton(QStringLiteral("&MP4 (H.264 video, AAC sound): plays everywhere"), this);
+    rbMp4 = new QRadioButton(tr("&MP4 (H.264 video, AAC sound): plays everywhere"), this);
     named(rbMp4, "rbMp4");
-    rbWebM = new QRadioButton(QStringLiteral("&WebM (VP9 video, Opus sound)"), this);
+    rbWebM = new QRadioButton(tr("&WebM (VP9 video, Opus sound)"), this);
     named(rbWebM, "rbWebM");
     cbSize = new QComboBox(this);
     named(cbSize, "cbSize");
@@ -86,15 +88,14 @@ void TfmExportVideo::buildControls()
         cbSize->addItem(sizeCaption(s), s);
     cbQuality = new QComboBox(this);
     named(cbQuality, "cbQuality");
-    cbQuality->addItems({QStringLiteral("Low (smaller file)"), QStringLiteral("Medium"),
-                         QStringLiteral("High (larger file)")});
+    cbQuality->addItems({tr("Low (smaller file)"), tr("Medium"), tr("High (larger file)")});
     lbLength = new QLabel(this);
     named(lbLength, "lbLength");
     lbEstimate = new QLabel(this);
     named(lbEstimate, "lbEstimate");
 
     auto *buttons = new QDialogButtonBox(this);
-    btExport = buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole);
+    btExport = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
     named(btExport, "btExport");
     btCancel = buttons->addButton(QDialogButtonBox::Cancel);
     named(btCancel, "btCancel");
@@ -109,10 +110,10 @@ void TfmExportVideo::buildControls()
     formats->addWidget(rbMp4);
     formats->addWidget(rbWebM);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&File:"), file);
-    form->addRow(QStringLiteral("Format:"), formats);
-    form->addRow(QStringLiteral("Frame &size:"), cbSize);
-    form->addRow(QStringLiteral("&Quality:"), cbQuality);
+    form->addRow(tr("&File:"), file);
+    form->addRow(tr("Format:"), formats);
+    form->addRow(tr("Frame &size:"), cbSize);
+    form->addRow(tr("&Quality:"), cbQuality);
     auto *column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addSpacing(6);
@@ -145,17 +146,16 @@ void TfmExportVideo::formatChanged()
 
 void TfmExportVideo::updateEstimate()
 {
-    lbEstimate->setText(QStringLiteral("Estimated size: ")
-                        + videoSizeEstimateText(estimateVideoBytes(m_plan, settings())));
+    lbEstimate->setText(
+        tr("Estimated size: %1").arg(videoSizeEstimateText(estimateVideoBytes(m_plan, settings()))));
 }
 
 void TfmExportVideo::btBrowseClick()
 {
     const VideoFormat format = settings().format;
     Prompter::FileDialog d;
-    d.title = QStringLiteral("Export Video");
-    d.filter = format == VideoFormat::WebM ? QStringLiteral("WebM Video (*.webm)")
-                                           : QStringLiteral("MP4 Video (*.mp4)");
+    d.title = tr("Export Video");
+    d.filter = format == VideoFormat::WebM ? tr("WebM Video (*.webm)") : tr("MP4 Video (*.mp4)");
     d.folder = folderPart(target());
     d.fileName = localName(target());
     d.defaultSuffix = videoExtension(format).mid(1);
@@ -168,23 +168,23 @@ void TfmExportVideo::accept()
 {
     const QString path = withVideoExtension(target(), settings().format);
     if (target().isEmpty() || localName(target()).isEmpty()) {
-        m_prompter.message(Prompter::Kind::Error, QStringLiteral("Give the video a file name."));
+        m_prompter.message(Prompter::Kind::Error, tr("Give the video a file name."));
         return;
     }
     edTarget->setText(path);
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
         m_prompter.message(Prompter::Kind::Error,
-                           QStringLiteral("The folder %1 does not exist.").arg(info.absolutePath()));
+                           tr("The folder %1 does not exist.").arg(info.absolutePath()));
         return;
     }
     if (info.isDir()) {
-        m_prompter.message(Prompter::Kind::Error, QStringLiteral("%1 is a folder.").arg(path));
+        m_prompter.message(Prompter::Kind::Error, tr("%1 is a folder.").arg(path));
         return;
     }
     if (info.exists()
         && m_prompter.message(Prompter::Kind::Confirm,
-                              QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                              tr("%1 already exists.\nDo you want to replace it?").arg(path),
                               Prompter::Buttons::YesNo)
                != Prompter::Answer::Yes)
         return;

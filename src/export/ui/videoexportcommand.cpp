@@ -33,12 +33,12 @@ VideoExportCommand::~VideoExportCommand() = default;
 void VideoExportCommand::exportVideo()
 {
     if (m_doc.slideFiles.isEmpty()) {
-        m_prompter.message(Prompter::Kind::Plain, QStringLiteral("No Images Selected!"));
+        m_prompter.message(Prompter::Kind::Plain, tr("No Images Selected!"));
         return;
     }
     if (!m_services.encoder) {
         m_prompter.message(Prompter::Kind::Error,
-                           QStringLiteral("This copy of Lumetra cannot write video files."));
+                           tr("This copy of Lumetra cannot write video files."));
         return;
     }
     const VideoSettings initial = VideoSettings::load(m_settings);
@@ -74,12 +74,12 @@ void VideoExportCommand::exportVideo()
     const QString warning = r.warningText();
     if (warning.isEmpty()) {
         m_prompter.message(Prompter::Kind::Information,
-                           QStringLiteral("The video was written to %1.").arg(job.target));
+                           tr("The video was written to %1.").arg(job.target));
         return;
     }
     m_prompter.detailedMessage(
         Prompter::Kind::Warning,
-        QStringLiteral("The video was written to %1, but not all of the show could go into it.\n\n%2")
+        tr("The video was written to %1, but not all of the show could go into it.\n\n%2")
             .arg(job.target, warning),
         r.warningDetails());
 }

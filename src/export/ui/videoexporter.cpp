@@ -4,6 +4,8 @@
 #include "export/ui/videoframe.h"
 #include "showfile/replacingfile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <future>
 #include <vector>
@@ -16,7 +18,7 @@ constexpr int SoundBlock = 4096;
 
 QString writeError(const QString &target, const QString &reason)
 {
-    return QStringLiteral("The video cannot be written to %1: %2").arg(target, reason);
+    return QCoreApplication::translate("VideoExport", "The video cannot be written to %1: %2").arg(target, reason);
 }
 
 // The soundtrack, written up to a sample at a time: each track's turn from
@@ -112,17 +114,17 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         return result;
     };
     if (job.slides.isEmpty())
-        return failed(QStringLiteral("The show has no slides."));
+        return failed(QCoreApplication::translate("VideoExport", "The show has no slides."));
     const std::optional<VideoFormat> format = videoFormatOf(job.target);
     if (!format)
-        return failed(QStringLiteral("A video file's name ends in .mp4 or .webm: %1").arg(job.target));
+        return failed(QCoreApplication::translate("VideoExport", "A video file's name ends in .mp4 or .webm: %1").arg(job.target));
 
     // The music, when there is any to hear.
     std::unique_ptr<MusicRenderer> music;
     QList<ExportTrack> tracks;
     if (job.musicOn && !job.tracks.isEmpty()) {
         music = m_services.music ? m_services.music() : nullptr;
-        QString why = QStringLiteral("No synthesizer");
+        QString why = QCoreApplication::translate("VideoExport", "No synthesizer");
         if (music && music->ready(&why)) {
             for (const QString &t : job.tracks)
                 tracks.append(exportTrack(t));
@@ -136,7 +138,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
 
     ReplacingFile file(job.target);
     if (!file.open())
-        return failed(QStringLiteral("The video cannot be written: %1").arg(file.error()));
+        return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
     std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
     VideoEncoderSetup setup;
     setup.format = *format;
@@ -206,7 +208,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (cancel.load())
         return cancelled();
     if (!file.commit())
-        return failed(QStringLiteral("The video cannot be written: %1").arg(file.error()));
+        return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
     for (int t : plan.unplayableTracks)
         result.unplayableTracks.append(job.tracks.at(t));
     for (int t : sound.silentTracks())

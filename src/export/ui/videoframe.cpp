@@ -3,6 +3,7 @@
 
 #include "show/ui/captionbar.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -57,7 +58,9 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
         p.setFont(QGuiApplication::font());
         p.setPen(palette.color(QPalette::WindowText));
         p.drawText(areaRect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                   QStringLiteral("Cannot read: ") + slide.image.request.path);
+                   // The show's own text, translated as the show translates it.
+                   QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1")
+                       .arg(slide.image.request.path));
     }
     if (slide.caption.visible) {
         const QRect bar(0, area.height(), frame.width(), frame.height() - area.height());

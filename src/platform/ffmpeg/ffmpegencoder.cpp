@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ffmpeg/ffmpegencoder.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 
@@ -184,7 +185,7 @@ bool FfmpegEncoder::Private::openVideo()
         return fail(missingEncoders(setup.format));
     venc = avcodec_alloc_context3(codec);
     if (!venc)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     venc->width = setup.size.width();
     venc->height = setup.size.height();
     venc->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -218,17 +219,17 @@ bool FfmpegEncoder::Private::openVideo()
     const int r = avcodec_open2(venc, codec, &options);
     av_dict_free(&options);
     if (r < 0)
-        return fail(QStringLiteral("Cannot start the video encoder"), r);
+        return fail(QCoreApplication::translate("VideoEncoder", "Cannot start the video encoder"), r);
 
     vs = avformat_new_stream(oc, nullptr);
     if (!vs || avcodec_parameters_from_context(vs->codecpar, venc) < 0)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     vs->time_base = venc->time_base;
     vs->avg_frame_rate = venc->framerate;
 
     picture = av_frame_alloc();
     if (!picture)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     picture->format = venc->pix_fmt;
     picture->width = venc->width;
     picture->height = venc->height;
@@ -237,13 +238,13 @@ bool FfmpegEncoder::Private::openVideo()
     picture->color_primaries = venc->color_primaries;
     picture->color_trc = venc->color_trc;
     if (av_frame_get_buffer(picture, 0) < 0)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
 
     sws = sws_getContext(venc->width, venc->height, AV_PIX_FMT_RGB32, venc->width, venc->height,
                          AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
                          nullptr);
     if (!sws)
-        return fail(QStringLiteral("Cannot convert the pictures"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Cannot convert the pictures"));
     // Full-range RGB in, BT.709 studio range out: what players expect of HD.
     sws_setColorspaceDetails(sws, sws_getCoefficients(SWS_CS_ITU709), 1,
                              sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
@@ -257,7 +258,7 @@ bool FfmpegEncoder::Private::openAudio()
         return fail(missingEncoders(setup.format));
     aenc = avcodec_alloc_context3(codec);
     if (!aenc)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     aenc->sample_rate = setup.sampleRate;
     av_channel_layout_default(&aenc->ch_layout, 2);
     aenc->sample_fmt = AV_SAMPLE_FMT_NONE;
@@ -269,22 +270,22 @@ bool FfmpegEncoder::Private::openAudio()
         }
     }
     if (aenc->sample_fmt == AV_SAMPLE_FMT_NONE)
-        return fail(QStringLiteral("The sound encoder takes no sample format this program writes"));
+        return fail(QCoreApplication::translate("VideoEncoder", "The sound encoder takes no sample format this program writes"));
     aenc->bit_rate = audioBitRate(setup.quality);
     aenc->time_base = AVRational{1, setup.sampleRate};
     if (oc->oformat->flags & AVFMT_GLOBALHEADER)
         aenc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int r = avcodec_open2(aenc, codec, nullptr);
     if (r < 0)
-        return fail(QStringLiteral("Cannot start the sound encoder"), r);
+        return fail(QCoreApplication::translate("VideoEncoder", "Cannot start the sound encoder"), r);
     as = avformat_new_stream(oc, nullptr);
     if (!as || avcodec_parameters_from_context(as->codecpar, aenc) < 0)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     as->time_base = aenc->time_base;
     soundFrameSize = aenc->frame_size > 0 ? aenc->frame_size : 1024;
     sound = av_frame_alloc();
     if (!sound)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     return true;
 }
 
@@ -295,7 +296,7 @@ bool FfmpegEncoder::Private::drain(AVCodecContext *enc, AVStream *stream)
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
             return true;
         if (r < 0)
-            return fail(QStringLiteral("Encoding failed"), r);
+            return fail(QCoreApplication::translate("VideoEncoder", "Encoding failed"), r);
         if (enc == venc) {
             // The encoder does not know how long a frame stays; the plan does.
             const auto it = durations.constFind(packet->pts);
@@ -308,7 +309,7 @@ bool FfmpegEncoder::Private::drain(AVCodecContext *enc, AVStream *stream)
         packet->stream_index = stream->index;
         r = av_interleaved_write_frame(oc, packet);
         if (r < 0)
-            return fail(QStringLiteral("Cannot write the video"), r);
+            return fail(QCoreApplication::translate("VideoEncoder", "Cannot write the video"), r);
     }
 }
 
@@ -320,7 +321,7 @@ bool FfmpegEncoder::Private::sendSound(int frames)
     av_channel_layout_copy(&sound->ch_layout, &aenc->ch_layout);
     sound->nb_samples = frames;
     if (av_frame_get_buffer(sound, 0) < 0)
-        return fail(QStringLiteral("Out of memory"));
+        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     const float *l = pendingLeft.data();
     const float *r = pendingRight.data();
     switch (aenc->sample_fmt) {
@@ -354,7 +355,7 @@ bool FfmpegEncoder::Private::sendSound(int frames)
     soundPts += frames;
     const int sent = avcodec_send_frame(aenc, sound);
     if (sent < 0)
-        return fail(QStringLiteral("Encoding failed"), sent);
+        return fail(QCoreApplication::translate("VideoEncoder", "Encoding failed"), sent);
     return drain(aenc, as);
 }
 
@@ -374,7 +375,10 @@ QString FfmpegEncoder::missingEncoders(VideoFormat format)
     }
     if (missing.isEmpty())
         return QString();
-    return QStringLiteral("This system's FFmpeg has no %1 encoder").arg(missing.join(QStringLiteral(" or ")));
+    if (missing.size() == 2)
+        return QCoreApplication::translate("VideoEncoder", "This system's FFmpeg has no %1 or %2 encoder")
+            .arg(missing.at(0), missing.at(1));
+    return QCoreApplication::translate("VideoEncoder", "This system's FFmpeg has no %1 encoder").arg(missing.at(0));
 }
 
 bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
@@ -385,30 +389,30 @@ bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
     d->fd = fd;
     if (setup.size.width() <= 0 || setup.size.height() <= 0 || setup.size.width() % 2
         || setup.size.height() % 2 || setup.frameRate <= 0 || setup.sampleRate <= 0)
-        return d->fail(QStringLiteral("Unsupported video size"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Unsupported video size"));
     const char *muxer = setup.format == VideoFormat::WebM ? "webm" : "mp4";
     if (avformat_alloc_output_context2(&d->oc, nullptr, muxer, nullptr) < 0 || !d->oc)
-        return d->fail(QStringLiteral("This system's FFmpeg cannot write %1 files").arg(QLatin1String(muxer)));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "This system's FFmpeg cannot write %1 files").arg(QLatin1String(muxer)));
     auto *buffer = static_cast<unsigned char *>(av_malloc(IoBufferSize));
     d->io = buffer ? avio_alloc_context(buffer, IoBufferSize, 1, d.get(), nullptr,
                                         &Private::writeOut, &Private::seekTo)
                    : nullptr;
     if (!d->io) {
         av_free(buffer);
-        return d->fail(QStringLiteral("Out of memory"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     }
     d->oc->pb = d->io;
     d->oc->flags |= AVFMT_FLAG_CUSTOM_IO;
     d->packet = av_packet_alloc();
     if (!d->packet)
-        return d->fail(QStringLiteral("Out of memory"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     if (!d->openVideo())
         return false;
     if (setup.audio && !d->openAudio())
         return false;
     const int r = avformat_write_header(d->oc, nullptr);
     if (r < 0)
-        return d->fail(QStringLiteral("Cannot write the video"), r);
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Cannot write the video"), r);
     d->headerWritten = true;
     return true;
 }
@@ -416,10 +420,10 @@ bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
 bool FfmpegEncoder::setPicture(const uchar *pixels, qsizetype bytesPerLine)
 {
     if (!d->headerWritten || d->finished)
-        return d->fail(QStringLiteral("The video is not open"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "The video is not open"));
     // The encoder may still hold the last picture; it gets a copy then.
     if (av_frame_make_writable(d->picture) < 0)
-        return d->fail(QStringLiteral("Out of memory"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
     const uint8_t *src[1] = {pixels};
     const int srcStride[1] = {int(bytesPerLine)};
     sws_scale(d->sws, src, srcStride, 0, d->setup.size.height(), d->picture->data,
@@ -431,20 +435,20 @@ bool FfmpegEncoder::setPicture(const uchar *pixels, qsizetype bytesPerLine)
 bool FfmpegEncoder::writeFrame(qint64 tick, qint64 ticks, bool key)
 {
     if (!d->hasPicture || d->finished)
-        return d->fail(QStringLiteral("No picture to show"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "No picture to show"));
     d->picture->pts = tick;
     d->picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     d->durations.insert(tick, ticks);
     const int r = avcodec_send_frame(d->venc, d->picture);
     if (r < 0)
-        return d->fail(QStringLiteral("Encoding failed"), r);
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Encoding failed"), r);
     return d->drain(d->venc, d->vs);
 }
 
 bool FfmpegEncoder::writeAudio(const float *left, const float *right, int frames)
 {
     if (!d->aenc || d->finished)
-        return d->fail(QStringLiteral("The video has no sound"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "The video has no sound"));
     d->pendingLeft.insert(d->pendingLeft.end(), left, left + frames);
     d->pendingRight.insert(d->pendingRight.end(), right, right + frames);
     while (int(d->pendingLeft.size()) >= d->soundFrameSize) {
@@ -457,7 +461,7 @@ bool FfmpegEncoder::writeAudio(const float *left, const float *right, int frames
 bool FfmpegEncoder::finish()
 {
     if (!d->headerWritten || d->finished)
-        return d->fail(QStringLiteral("The video is not open"));
+        return d->fail(QCoreApplication::translate("VideoEncoder", "The video is not open"));
     d->finished = true;
     if (d->aenc) {
         if (!d->pendingLeft.empty() && !d->sendSound(int(d->pendingLeft.size())))
@@ -471,10 +475,10 @@ bool FfmpegEncoder::finish()
         return false;
     int r = av_write_trailer(d->oc);
     if (r < 0)
-        return d->fail(QStringLiteral("Cannot write the video"), r);
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Cannot write the video"), r);
     avio_flush(d->io);
     if (d->io->error < 0 || d->ioErrno != 0)
-        return d->fail(QStringLiteral("Cannot write the video"), d->io->error);
+        return d->fail(QCoreApplication::translate("VideoEncoder", "Cannot write the video"), d->io->error);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fluid/offlinemusic.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -37,8 +38,8 @@ bool OfflineMusic::ready(QString *error)
         routeFluidLogs();
         const QString font = findSoundFont(m_soundFonts);
         if (font.isEmpty()) {
-            m_error = QStringLiteral("No SoundFont for MIDI music is installed (the Debian package "
-                                     "fluid-soundfont-gm)");
+            m_error = QCoreApplication::translate("OfflineMusic", "No SoundFont for MIDI music is installed (the Debian package "
+                                                               "fluid-soundfont-gm)");
         } else {
             m_font = QFile::encodeName(font);
             m_settings = new_fluid_settings();
@@ -47,7 +48,7 @@ bool OfflineMusic::ready(QString *error)
             if (fluid_settings_get_type(m_settings, "synth.dynamic-sample-loading") == FLUID_INT_TYPE)
                 fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
             if (!newSynth())
-                m_error = QStringLiteral("The SoundFont %1 could not be loaded").arg(font);
+                m_error = QCoreApplication::translate("OfflineMusic", "The SoundFont %1 could not be loaded").arg(font);
         }
     }
     if (error && !m_error.isEmpty())
@@ -62,7 +63,7 @@ bool OfflineMusic::start(const QString &path, QString *error)
         return false;
     if (m_used && !newSynth()) {
         if (error)
-            *error = QStringLiteral("The SoundFont could not be loaded again");
+            *error = QCoreApplication::translate("OfflineMusic", "The SoundFont could not be loaded again");
         return false;
     }
     m_player = new_fluid_player(m_synth);
@@ -70,7 +71,7 @@ bool OfflineMusic::start(const QString &path, QString *error)
         || fluid_player_play(m_player) != FLUID_OK) {
         stop();
         if (error)
-            *error = QStringLiteral("The music player refuses the file");
+            *error = QCoreApplication::translate("OfflineMusic", "The music player refuses the file");
         return false;
     }
     // The player reads the file in its first block: render that one now, and
@@ -83,7 +84,7 @@ bool OfflineMusic::start(const QString &path, QString *error)
         && fluid_player_get_total_ticks(m_player) <= 0) {
         stop();
         if (error)
-            *error = QStringLiteral("The music player cannot read the file");
+            *error = QCoreApplication::translate("OfflineMusic", "The music player cannot read the file");
         return false;
     }
     return true;

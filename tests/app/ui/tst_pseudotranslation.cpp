@@ -9,11 +9,17 @@
 #include "app/ui/appwindows.h"
 #include "app/ui/mainwindow.h"
 #include "browser/ui/statuspanels.h"
+#include "document/showdocument.h"
+#include "export/ui/exportprogress.h"
+#include "export/ui/exportvideodialog.h"
+#include "export/ui/videoexportcommand.h"
 #include "help/ui/guidehelp.h"
 #include "help/ui/helpwindow.h"
+#include "imagefiles.h"
 #include "show/ui/querymusicselect.h"
 #include "show/ui/selectsongdialog.h"
 #include "show/ui/showwindow.h"
+#include "standinencoder.h"
 #include "testsupport.h"
 #include "tools/ui/arrangedialog.h"
 #include "tools/ui/captiondialog.h"
@@ -23,14 +29,19 @@
 #include "windowtest.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTranslator>
@@ -61,6 +72,14 @@ bool wrapped(const QString &text)
     return t.startsWith(Open) && t.endsWith(Close);
 }
 
+// A standard button of a button box (OK, Cancel...): Qt's own catalogue,
+// loaded with the program's, names it.
+bool qtStandardButton(QAbstractButton *b)
+{
+    auto *box = qobject_cast<QDialogButtonBox *>(b->parentWidget());
+    return box && box->standardButton(b) != QDialogButtonBox::NoButton;
+}
+
 class TextWalk {
 public:
     QStringList escaped; // "where: text"
@@ -70,6 +89,27 @@ public:
     {
         ++looked;
         if (!wrapped(text) && !notLanguage(text))
+            escaped.append(where + QStringLiteral(": \"") + text + QLatin1Char('"'));
+    }
+
+    // A message box's text: made of translated sentences, with only the
+    // names given (files, folders) filled in between them.
+    void message(const QString &where, const QString &text, const QStringList &names)
+    {
+        ++looked;
+        QString outside;
+        int depth = 0;
+        for (const QChar c : text) {
+            if (c == Open)
+                ++depth;
+            else if (c == Close)
+                depth = std::max(0, depth - 1);
+            else if (depth == 0)
+                outside += c;
+        }
+        for (const QString &name : names)
+            outside.remove(name);
+        if (text.isEmpty() || !notLanguage(outside))
             escaped.append(where + QStringLiteral(": \"") + text + QLatin1Char('"'));
     }
 
@@ -106,7 +146,7 @@ private:
             text(name + QStringLiteral(" (tool tip)"), c->toolTip());
         if (auto *l = qobject_cast<QLabel *>(c))
             text(name, l->text());
-        if (auto *b = qobject_cast<QAbstractButton *>(c))
+        if (auto *b = qobject_cast<QAbstractButton *>(c); b && !qtStandardButton(b))
             text(name, b->text());
         if (auto *g = qobject_cast<QGroupBox *>(c))
             text(name, g->title());
@@ -138,6 +178,8 @@ class TestPseudoTranslation : public QObject {
 private slots:
     void initTestCase();
     void everyVisibleTextIsTranslated();
+    void videoExportIsTranslated();
+    void showFileMessagesAreTranslated();
 
 private:
     QTranslator m_pseudo;
@@ -208,6 +250,80 @@ void TestPseudoTranslation::everyVisibleTextIsTranslated()
 
     QVERIFY2(prompter.boxes.isEmpty(), qPrintable(prompter.texts().join('\n')));
     QVERIFY(walk.looked > 100);
+    QVERIFY2(walk.escaped.isEmpty(),
+             qPrintable(QStringLiteral("texts that escape translation:\n") + walk.escaped.join('\n')));
+}
+
+void TestPseudoTranslation::videoExportIsTranslated()
+{
+    // The export dialog, its progress window and the final box (with its
+    // warning and details: a slide that cannot be read), with a stand-in
+    // video writer.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ShowDocument doc;
+    const QStringList slides{dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("b.jpg")),
+                             dir.filePath(QStringLiteral("gone.jpg"))};
+    QVERIFY(test::writeJpeg(slides.at(0), 64, 48));
+    QVERIFY(test::writeJpeg(slides.at(1), 64, 48));
+    for (const QString &s : slides) {
+        doc.slideFiles.append(s);
+        doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    doc.setMusicEnabled(false);
+    const QString target = dir.filePath(QStringLiteral("show.mp4"));
+    test::ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QWidget owner;
+    test::StandInEncoder::Log log;
+    VideoExporter::Services services{
+        [&log] { return std::make_unique<test::StandInEncoder>(log, QString(), 60); }, {}};
+    VideoExportCommand command(doc, prompter, captions, services, settings, {}, &owner);
+    TextWalk walk;
+    bool sawDialog = false, sawTimeLeft = false;
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            walk.window(d);
+            sawDialog = true;
+            d->edTarget->setText(target);
+            d->btExport->click();
+        } else if (auto *p = qobject_cast<TfmExportProgress *>(w)) {
+            walk.window(p);
+            connect(p, &TfmExportProgress::progressShown, p, [&, p] {
+                if (!sawTimeLeft && !p->lbTimeLeft->text().isEmpty()) {
+                    walk.window(p);
+                    sawTimeLeft = true;
+                }
+            });
+        }
+    };
+    command.exportVideo();
+    QVERIFY(sawDialog);
+    QVERIFY(sawTimeLeft);
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Warning);
+    walk.message(QStringLiteral("export (warning)"), prompter.boxes.at(0).text, {target});
+    walk.message(QStringLiteral("export (details)"), prompter.boxes.at(0).details, {slides.at(2)});
+    QVERIFY2(walk.escaped.isEmpty(),
+             qPrintable(QStringLiteral("texts that escape translation:\n") + walk.escaped.join('\n')));
+    // The box's sentence and, inside it, the warning's own.
+    QVERIFY2(prompter.boxes.at(0).text.count(Open) >= 2, qPrintable(prompter.boxes.at(0).text));
+}
+
+void TestPseudoTranslation::showFileMessagesAreTranslated()
+{
+    // A file that is not a show: the reader's own message.
+    test::WindowFolders dirs;
+    const QString notAShow = dirs.pics() + QStringLiteral("/letter.cjf");
+    QVERIFY(test::writeFile(notAShow, QByteArray(100, 'x')));
+    test::ScriptedPrompter prompter;
+    AppWindows app(prompter, dirs.startup());
+    TfmMain &w = app.fmMain();
+    w.LoadShow(notAShow);
+    QCOMPARE(prompter.boxes.size(), 1);
+    TextWalk walk;
+    walk.message(QStringLiteral("open (not a show)"), prompter.boxes.at(0).text, {notAShow});
     QVERIFY2(walk.escaped.isEmpty(),
              qPrintable(QStringLiteral("texts that escape translation:\n") + walk.escaped.join('\n')));
 }

@@ -7,6 +7,8 @@
 #include "app/ui/mainwindow.h"
 #include "browser/statustext.h"
 #include "browser/ui/statuspanels.h"
+#include "export/ui/exportvideodialog.h"
+#include "export/videoplan.h"
 #include "platform/ui/qtprompter.h"
 #include "show/ui/showwindow.h"
 #include "imagefiles.h"
@@ -16,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +95,7 @@ private slots:
     void mainWindowInGerman();
     void showWindowInGerman();
     void messageBoxInGerman();
+    void videoExportInGerman();
 
 private:
     void german();
@@ -257,6 +262,32 @@ void TestTranslations::messageBoxInGerman()
     QCOMPARE(text, QStringLiteral("Lumetra beenden?"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"&Ja", "&Nein"}));
+}
+
+void TestTranslations::videoExportInGerman()
+{
+    german();
+    // Progress texts are whole sentences; numbers follow the user's locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(exportSlideText(6, 40), QStringLiteral("Dia 7 von 40"));
+    QCOMPARE(exportTimeLeftText(10, 0.5), QStringLiteral("Noch etwa 10 Sekunden"));
+    QCOMPARE(exportTimeLeftText(600, 0.5), QStringLiteral("Noch etwa 10 Minuten"));
+    QCOMPARE(videoSizeEstimateText(2'500'000'000), QStringLiteral("Etwa 2,5 GB"));
+    QLocale::setDefault(QLocale::c());
+
+    VideoExportJob job;
+    job.slides = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    job.delaySeconds = 7;
+    job.musicOn = false;
+    test::ScriptedPrompter prompter;
+    TfmExportVideo dialog(prompter, job, VideoSettings(), m_dir.filePath(QStringLiteral("show.mp4")));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Video exportieren"));
+    QCOMPARE(dialog.lbLength->text(), QStringLiteral("Länge: 0:14"));
+    QCOMPARE(dialog.lbEstimate->text(), QStringLiteral("Geschätzte Größe: Weniger als 1 MB"));
+    QCOMPARE(dialog.btExport->text(), QStringLiteral("&Exportieren"));
+    QCOMPARE(dialog.btCancel->text(), QStringLiteral("Abbrechen")); // Qt's own catalogue
+    QCOMPARE(dialog.cbQuality->itemText(1), QStringLiteral("Mittel"));
+    QCOMPARE(dialog.cbSize->itemText(3), QStringLiteral("1080 × 1920 (hochkant, für Smartphones)"));
 }
 
 QTEST_MAIN(TestTranslations)

@@ -8,6 +8,7 @@
 #include "export/ui/videoexportcommand.h"
 
 #include "imagefiles.h"
+#include "standinencoder.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -27,52 +28,8 @@
 
 using namespace lumetra;
 using test::ScriptedPrompter;
+using test::StandInEncoder;
 
-namespace {
-
-// Records what it is asked to write and writes a few bytes, slowly enough
-// for a progress dialog to be seen.
-class StandInEncoder : public VideoEncoder {
-public:
-    struct Log {
-        int pictures = 0;
-        QList<qint64> ticks;
-        bool finished = false;
-    };
-    StandInEncoder(Log &log, QString failure, int frameMs)
-        : m_log(log), m_failure(std::move(failure)), m_frameMs(frameMs) {}
-    bool open(int fd, const VideoEncoderSetup &) override
-    {
-        m_fd = fd;
-        return m_failure.isEmpty();
-    }
-    bool setPicture(const uchar *, qsizetype) override
-    {
-        ++m_log.pictures;
-        return true;
-    }
-    bool writeFrame(qint64 tick, qint64, bool) override
-    {
-        QThread::msleep(m_frameMs);
-        m_log.ticks.append(tick);
-        return true;
-    }
-    bool writeAudio(const float *, const float *, int) override { return true; }
-    bool finish() override
-    {
-        m_log.finished = true;
-        return ::write(m_fd, "video", 5) == 5;
-    }
-    QString error() const override { return m_failure; }
-
-private:
-    Log &m_log;
-    QString m_failure;
-    int m_frameMs;
-    int m_fd = -1;
-};
-
-} // namespace
 
 class TestExportVideo : public QObject {
     Q_OBJECT
