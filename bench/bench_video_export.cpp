@@ -3,12 +3,17 @@
 // 1920x1080 with a shipped track: wall time, the ratio to the video's length
 // and the file's size; then, when the ffmpeg program is installed, the same
 // job done the way its documentation teaches for slide shows, for
-// comparison, and ffmpeg's own decoder run over Lumetra's file.
+// comparison, and ffmpeg's own decoder run over Lumetra's file. The picture's
+// quality is measured too (PSNR in the middle of each slide).
 //
-//   build/bench/bench_video_export [--quick]   (--quick: 6-megapixel photos)
+//   build/bench/bench_video_export [--quick] [--webm] [--quality low|medium|high]
+//   (--quick: 6-megapixel photos; the comparison with ffmpeg is made for the
+//   default, MP4 at medium quality, only)
 #include "export/ui/videoexporter.h"
+#include "export/ui/videoframe.h"
 #include "platform/ffmpeg/ffmpegencoder.h"
 #include "platform/fluid/offlinemusic.h"
+#include "videoprobe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -106,7 +112,19 @@ int main(int argc, char **argv)
     job.delaySeconds = 5;
     job.musicOn = !track.isEmpty();
     job.settings.size = QSize(1920, 1080);
-    job.target = dir.filePath(QStringLiteral("lumetra.mp4"));
+    const QStringList args = app.arguments();
+    const int q = int(args.indexOf(QStringLiteral("--quality")));
+    if (q > 0 && q + 1 < args.size()) {
+        const std::optional<VideoQuality> quality = parseVideoQuality(args.at(q + 1));
+        if (!quality) {
+            std::printf("--quality: low, medium or high\n");
+            return 2;
+        }
+        job.settings.quality = *quality;
+    }
+    job.settings.format = args.contains(QStringLiteral("--webm")) ? VideoFormat::WebM : VideoFormat::Mp4;
+    job.target = dir.filePath(QStringLiteral("lumetra") + videoExtension(job.settings.format));
+    const bool asDocumented = job.settings.format == VideoFormat::Mp4 && job.settings.quality == VideoQuality::Medium;
 
     const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },
                                   [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }});
@@ -120,10 +138,37 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 ourSize = QFileInfo(job.target).size();
-    std::printf("lumetra: 30 s of 1920x1080 with %s in %.2f s (%.1f times real time), %lld bytes\n",
+    std::printf("lumetra: 30 s of 1920x1080 %s, %s quality, with %s in %.2f s (%.1f times real time), %lld bytes\n",
+                qPrintable(videoExtension(job.settings.format).mid(1)), qPrintable(videoQualityName(job.settings.quality)),
                 qPrintable(QFileInfo(track).fileName()), ours, 30.0 / ours, ourSize);
+    QList<ExportTrack> planned;
+    if (job.musicOn)
+        planned.append(exportTrack(track));
+    const qint64 estimate = estimateVideoBytes(planVideo(int(job.slides.size()), job.delaySeconds, job.musicOn, planned),
+                                               job.settings);
+    std::printf("the export dialog's estimate: %lld bytes (the file is %.2f of it)\n", estimate,
+                double(ourSize) / double(estimate));
+
+    // The picture's quality: the middle of each slide against the frame as
+    // drawn before encoding.
+    const test::ProbedVideo probed = test::probeVideo(job.target);
+    double worst = 1000, sum = 0;
+    for (int slide = 0; slide < job.slides.size() && probed.ok; ++slide) {
+        const test::ProbedFrame *f = probed.frameAt(slide * job.delaySeconds + job.delaySeconds / 2.0);
+        const QImage drawn = drawVideoFrame(
+            job.settings.size,
+            readVideoSlide(job.slides.at(slide), job.captions, slide, job.captionsOn, job.settings.size),
+            QPalette());
+        const double db = f ? test::psnr(f->image, drawn) : 0;
+        worst = std::min(worst, db);
+        sum += db;
+    }
+    std::printf("picture quality, mid-slide PSNR against the drawn frame: mean %.1f dB, worst %.1f dB\n",
+                sum / job.slides.size(), worst);
 
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (!asDocumented)
+        return 0;
     if (ffmpeg.isEmpty()) {
         std::printf("ffmpeg is not installed: no comparison\n");
         return 0;

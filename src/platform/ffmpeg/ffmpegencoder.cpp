@@ -209,6 +209,11 @@ bool FfmpegEncoder::Private::openVideo()
         av_dict_set(&options, "preset", "veryfast", 0);
         av_dict_set(&options, "crf", level.constData(), 0);
         av_dict_set(&options, "forced-idr", "1", 0);
+        // A still slide is one frame shown for a second. x264 weighs its
+        // quality by how long a frame stays on screen, and would spend a
+        // second's worth of bits on each repeat of a still picture; rate
+        // control counts frames instead. The frames keep their own times.
+        av_dict_set(&options, "x264-params", "force-cfr=1", 0);
     } else {
         venc->bit_rate = 0; // constant quality
         av_dict_set(&options, "crf", level.constData(), 0);
