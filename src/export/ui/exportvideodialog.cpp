@@ -110,7 +110,10 @@ void TfmExportVideo::buildControls()
     formats->addWidget(rbMp4);
     formats->addWidget(rbWebM);
     auto *form = new QFormLayout;
-    form->addRow(tr("&File:"), file);
+    // A row whose field is a layout gets no buddy of its own.
+    auto *fileLabel = new QLabel(tr("&File:"), this);
+    fileLabel->setBuddy(edTarget);
+    form->addRow(fileLabel, file);
     form->addRow(tr("Format:"), formats);
     form->addRow(tr("Frame &size:"), cbSize);
     form->addRow(tr("&Quality:"), cbQuality);

@@ -105,6 +105,16 @@ void TestExportVideo::dialogOffersTheChoices()
     QCOMPARE(d.lbLength->text(), QStringLiteral("Length: 0:21")); // 3 slides of 7 s
     const QString medium = d.lbEstimate->text();
     QVERIFY(medium.startsWith(QLatin1String("Estimated size: ")));
+    // Every label with an underlined letter leads to its field (a label
+    // without one would show the "&" itself).
+    int underlined = 0;
+    for (QLabel *label : d.findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1Char('&'))) {
+            ++underlined;
+            QVERIFY2(label->buddy(), qPrintable(label->text()));
+        }
+    }
+    QCOMPARE(underlined, 3); // file, frame size, quality
 
     d.rbWebM->setChecked(true);
     QCOMPARE(d.target(), QStringLiteral("/x/Trip.webm"));
