@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: the whole suite, then the core tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the tests that run
-# threads (label "threads") under ThreadSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run
+# threads (label "threads") under ThreadSanitizer, and a short run of the
+# .cjf reader's fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
@@ -10,6 +11,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" "$root/build-asan" -DLUMETRA_CORE_ONLY=ON -DLUMETRA_SANITIZE=ON -DLUMETRA_BENCH=OFF
 LUMETRA_BUILD_TARGET=threads_tests \
   "$root/scripts/build.sh" "$root/build-tsan" -DLUMETRA_TSAN=ON -DLUMETRA_BENCH=OFF
+# The fuzz target, so that the README's fuzzing commands keep working; the
+# suite runs it briefly over its seeds.
+CC=clang CXX=clang++ LUMETRA_BUILD_TARGET=fuzz_cjf_reader \
+  "$root/scripts/build.sh" "$root/build-fuzz" -DLUMETRA_FUZZ=ON -DLUMETRA_CORE_ONLY=ON -DLUMETRA_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 status=0
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)") || status=1
@@ -19,4 +24,5 @@ status=0
 # (and GLib's) it cannot see through. A race report fails the test.
 (cd "$root/build-tsan" && TSAN_OPTIONS="suppressions=$root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
    ctest --output-on-failure -j "$(nproc)" -L threads) || status=1
+(cd "$root/build-fuzz" && ctest --output-on-failure -L fuzz) || status=1
 exit $status

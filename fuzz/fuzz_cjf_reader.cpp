@@ -4,7 +4,8 @@
 // file appears outside the folder, the lists agree with the directory,
 // nothing unpacked is larger than the input and no unpacked name holds a
 // control or invisible character.
-#include "showfile/cjfformat.h"
+#include "showfile/cjfreader.h"
+#include "showfile/storedtext.h"
 
 #include <QDir>
 #include <QFileInfo>
