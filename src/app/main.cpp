@@ -6,12 +6,12 @@
 #include "app/ui/lumetraapplication.h"
 #include "app/ui/mainwindow.h"
 #include "export/videoplan.h"
-#include "platform/ffmpeg/ffmpegencoder.h"
 #include "platform/fluid/fluidmididevice.h"
 #include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
+#include "platform/videomodule.h"
 #include "tools/aboutversion.h"
 
 #include <cstdio>
@@ -83,9 +83,12 @@ int main(int argc, char *argv[])
     const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
     lumetra::FluidMidiDevice showMusic(music);
     lumetra::FluidMidiDevice previewMusic(music);
-    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
+    // Exported videos: FFmpeg writes them (in a module loaded at the first
+    // export), FluidSynth renders their music.
+    lumetra::VideoModule videoModule(
+        lumetra::videoModuleCandidates(QCoreApplication::applicationDirPath(), QStringLiteral(LUMETRA_LIB_FOLDER)));
     const lumetra::VideoExporter::Services video{
-        [] { return std::make_unique<lumetra::FfmpegEncoder>(); },
+        [&videoModule] { return videoModule.newEncoder(); },
         [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
     lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
                                 video);

@@ -4,6 +4,7 @@
 // metainfo (by their validators), the show file type (by name and by
 // content, through the MIME database built from the installed tree), the
 // icons and the manual pages.
+#include "platform/videomodule.h"
 #include "showfile/cjfformat.h"
 #include "testsupport.h"
 
@@ -107,6 +108,7 @@ private slots:
     void dataFollowsTheBuild();
     void installedToolWritesRecognisedShows();
     void installedProgramAnswers();
+    void installedProgramFindsItsVideoModule();
 
 private:
     QTemporaryDir m_dest;
@@ -151,6 +153,7 @@ void TestInstall::layout_data()
     QTest::newRow("show svg") << "share/icons/hicolor/scalable/mimetypes/application-x-lumetra-show.svg" << false;
     QTest::newRow("man lumetra") << "share/man/man1/lumetra.1.gz" << false;
     QTest::newRow("man lumetra-cjf") << "share/man/man1/lumetra-cjf.1.gz" << false;
+    QTest::newRow("video module") << LUMETRA_LIB_FOLDER "/lumetra/modules/lumetra-video.so" << false;
 }
 
 void TestInstall::layout()
@@ -375,6 +378,15 @@ void TestInstall::installedProgramAnswers()
     const Run deutsch = run(m_usr + "/bin/lumetra", {"--help"}, german);
     QVERIFY2(deutsch.ok(), deutsch.all().constData());
     QVERIFY2(deutsch.out.contains("Mit minimiertem Hauptfenster starten."), deutsch.out.constData());
+}
+
+void TestInstall::installedProgramFindsItsVideoModule()
+{
+    // The program loads its video writer at the first export, from the
+    // library folder of the prefix it is installed under.
+    VideoModule videos(videoModuleCandidates(m_usr + "/bin", QStringLiteral(LUMETRA_LIB_FOLDER)));
+    QVERIFY(videos.newEncoder());
+    QCOMPARE(videos.loadedFrom(), m_usr + "/" LUMETRA_LIB_FOLDER "/lumetra/modules/lumetra-video.so");
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

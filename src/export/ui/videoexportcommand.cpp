@@ -36,7 +36,9 @@ void VideoExportCommand::exportVideo()
         m_prompter.message(Prompter::Kind::Plain, tr("No Images Selected!"));
         return;
     }
-    if (!m_services.encoder) {
+    // A writer made and dropped: the video module loads now, when the user
+    // asks for it, and a copy without one says so before any choice is made.
+    if (!m_services.encoder || !m_services.encoder()) {
         m_prompter.message(Prompter::Kind::Error,
                            tr("This copy of Lumetra cannot write video files."));
         return;

@@ -136,10 +136,12 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     const VideoPlan plan = planVideo(int(job.slides.size()), job.delaySeconds, music != nullptr,
                                      tracks, job.crossfadeMs);
 
+    std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
+    if (!encoder)
+        return failed(QCoreApplication::translate("VideoExport", "This copy of Lumetra cannot write video files."));
     ReplacingFile file(job.target);
     if (!file.open())
         return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
-    std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
     VideoEncoderSetup setup;
     setup.format = *format;
     setup.size = job.settings.size;

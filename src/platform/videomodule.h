@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The video file writer lives in a module of its own (lumetra-video.so),
+// loaded at the first export: FFmpeg's libraries and the hundred-odd
+// libraries they bring would otherwise be loaded and relocated at every
+// start of the program, for a feature most runs never use.
+#include "platform/videoencoder.h"
+
+#include <QLibrary>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+namespace lumetra {
+
+// The function the module exports: a new writer, owned by the caller.
+inline constexpr char VideoModuleFactory[] = "lumetra_new_video_encoder";
+using VideoModuleFactoryFn = VideoEncoder *(*)();
+
+// Where the module of a program in `executableFolder` may be: beside it (a
+// build tree, a portable copy), then in lumetra/modules in the library folder
+// of the prefix it is installed under (`libFolder`, relative to the prefix).
+QStringList videoModuleCandidates(const QString &executableFolder, const QString &libFolder);
+
+class VideoModule {
+public:
+    explicit VideoModule(QStringList candidates);
+
+    // A new writer; nullptr when no candidate loads or none exports the
+    // factory (the reason is logged, once). Loads the module on the first
+    // call; any thread may call it. The module stays loaded for the rest of
+    // the run, so the writers it made may outlive this object.
+    std::unique_ptr<VideoEncoder> newEncoder();
+
+    // Which file was loaded; empty before the first newEncoder() or when
+    // none could be.
+    QString loadedFrom() const;
+
+private:
+    mutable std::mutex m_mutex;
+    const QStringList m_candidates;
+    bool m_tried = false;
+    VideoModuleFactoryFn m_factory = nullptr;
+    QString m_loadedFrom;
+};
+
+} // namespace lumetra
