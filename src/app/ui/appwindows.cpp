@@ -52,7 +52,6 @@ MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
 AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music,
                        std::optional<DecodeBudget> decodeBudget, VideoExporter::Services video)
     : m_prompter(prompter)
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
     , m_showMusic(orSilent(music.show, m_ownShowMusic))
     , m_previewMusic(orSilent(music.preview, m_ownPreviewMusic))
 {
@@ -67,7 +66,6 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     m_arrange = std::make_unique<TfmArrange>(doc, parent);
     m_view = std::make_unique<TfmView>(doc, prompter, parent,
                                        decodeBudget.value_or(JpegLoader::currentDecodeBudget()));
-    m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, *m_printer, prompter, parent);
     m_caption = std::make_unique<TfmCaption>(doc, parent);
     m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);
     // The export draws the show's transition as the show window has it now.
@@ -85,6 +83,22 @@ AppWindows::~AppWindows() = default;
 HelpSystem &AppWindows::help() const
 {
     return *m_help;
+}
+
+QPrinter &AppWindows::printer() const
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+TfmPreview &AppWindows::fmPreview() const
+{
+    if (!m_preview) {
+        m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, printer(), m_prompter, m_main.get());
+        new ContextHelp(m_preview.get(), *m_help, ContextHelp::Style::Popup);
+    }
+    return *m_preview;
 }
 
 void AppWindows::wire()
@@ -106,9 +120,8 @@ void AppWindows::wire()
     // The viewer, and from its print button the print preview.
     QObject::connect(main.ViewImage1, &QAction::triggered, &main,
                      [this] { guarded([&] { ViewImage1Click(); }); });
-    TfmPreview *preview = m_preview.get();
-    QObject::connect(m_view.get(), &TfmView::printRequested, preview,
-                     [preview] { guarded([&] { preview->Execute(); }); });
+    QObject::connect(m_view.get(), &TfmView::printRequested, &main,
+                     [this] { guarded([&] { fmPreview().Execute(); }); });
 
     // The splash at the first showing, the about box, the user's guide.
     TfmMain *owner = &main;
@@ -188,9 +201,9 @@ void AppWindows::wireHelp()
     setHelpContext(main.Options1->menuAction(), HelpContext::FileMenus);
     setHelpContext(m_show.get(), HelpContext::ShowWindow);
     new ContextHelp(m_show.get(), *m_help, ContextHelp::Style::Window);
-    for (QWidget *dialog : std::initializer_list<QWidget *>{m_caption.get(), m_arrange.get(),
-                                                             m_preview.get(), m_selectSong.get()})
+    for (QWidget *dialog : std::initializer_list<QWidget *>{m_caption.get(), m_arrange.get(), m_selectSong.get()})
         new ContextHelp(dialog, *m_help, ContextHelp::Style::Popup);
+    // The print preview gets its own when it is made (fmPreview()).
 }
 
 void AppWindows::ViewImage1Click()

@@ -52,7 +52,8 @@ public:
 
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
-    // fmView, fmPreview, fmCaption, fmQueryMusicSelect. The viewer decodes
+    // fmView, fmCaption, fmQueryMusicSelect; fmPreview and the printer when
+    // first wanted (see printer()). The viewer decodes
     // within `decodeBudget`, the program's one budget (main() decides it);
     // by default, the budget Qt's allocation limit holds. `video` writes and
     // renders exported videos; without it File, "Export &Video..." says that
@@ -71,12 +72,16 @@ public:
     TfmSelectSong &fmSelectSong() const { return *m_selectSong; }
     TfmArrange &fmArrange() const { return *m_arrange; }
     TfmView &fmView() const { return *m_view; }
-    TfmPreview &fmPreview() const { return *m_preview; }
+    TfmPreview &fmPreview() const;
     TfmCaption &fmCaption() const { return *m_caption; }
     TfmQueryMusicSelect &fmQueryMusicSelect() const { return *m_queryMusicSelect; }
-    // The help system over the user's guide, and the program's printer.
+    // The help system over the user's guide, and the program's printer,
+    // kept for the rest of the run once made. It is made when first wanted:
+    // a printer loads the platform's print support (CUPS and the seventy-odd
+    // libraries it brings) and asks it for the default printer, which a run
+    // that never prints need not pay for at start-up.
     HelpSystem &help() const;
-    QPrinter &printer() const { return *m_printer; }
+    QPrinter &printer() const;
 
     // File, "Export &Video...".
     VideoExportCommand &exportVideo() const { return *m_exportVideo; }
@@ -93,7 +98,7 @@ private:
 
     Prompter &m_prompter;
     // Kept until every window has gone: the windows use them to the end.
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<GuideHelp> m_help;
     // The devices outlive the windows that use them.
     std::unique_ptr<MidiDevice> m_ownShowMusic;
@@ -106,7 +111,7 @@ private:
     std::unique_ptr<TfmSelectSong> m_selectSong;
     std::unique_ptr<TfmArrange> m_arrange;
     std::unique_ptr<TfmView> m_view;
-    std::unique_ptr<TfmPreview> m_preview;
+    mutable std::unique_ptr<TfmPreview> m_preview;
     std::unique_ptr<TfmCaption> m_caption;
     std::unique_ptr<TfmQueryMusicSelect> m_queryMusicSelect;
     std::unique_ptr<QSettings> m_settings; // the user's settings

@@ -22,8 +22,8 @@ class ViewedImage;
 // The print preview (fmPreview): the viewer's image on one page of the
 // printer, centred, at a scale of 25 to 200 % of the size that fits the page,
 // with a miniature of the page, the orientation and the printer set-up.
-// Created at start-up and kept for the whole run; the scale survives between
-// showings and the orientation lives in the printer.
+// Created when first wanted and kept for the rest of the run; the scale
+// survives between showings and the orientation lives in the printer.
 class TfmPreview : public QDialog {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -86,6 +87,8 @@ class TestMainWindow : public QObject {
 private slots:
     void init();
     void cleanup();
+    // First: the print support, once loaded, stays in the process.
+    void printSupportLoadsWhenFirstWanted();
     void startUp();
     void startUpWindowState();
     void workDirRemovedAtEnd();
@@ -315,6 +318,26 @@ void TestMainWindow::closing()
     } else {
         QCOMPARE(w.Splitter3->dlb1->directory(), QDir(m_dirs->pics()).canonicalPath());
     }
+}
+
+void TestMainWindow::printSupportLoadsWhenFirstWanted()
+{
+    // A printer loads the platform's print support, which asks for the
+    // default printer: not at start-up, only once printing is wanted.
+    const auto printSupportLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/printsupport/");
+    };
+    ScriptedPrompter prompter;
+    AppWindows app(prompter, m_dirs->startup());
+    app.fmMain().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app.fmMain()));
+    QVERIFY(!printSupportLoaded());
+    TfmPreview &preview = app.fmPreview();
+    QCOMPARE(&app.fmPreview(), &preview); // made once, kept
+    QVERIFY(printSupportLoaded());
+    // It gets its help as the other dialogs do: the title bar's help button.
+    QVERIFY(preview.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 }
 
 void TestMainWindow::windowsCreatedAndDestroyedInOrder()
