@@ -676,6 +676,10 @@ Freie Software: GNU GPL 3 oder später</translation>
         <translation>Nicht abspielbare Musiktitel:
 %1</translation>
     </message>
+    <message>
+        <source>This copy of Lumetra cannot write video files.</source>
+        <translation>Diese Lumetra-Installation kann keine Videodateien schreiben.</translation>
+    </message>
 </context>
 <context>
     <name>VideoPlan</name>
@@ -1397,10 +1401,6 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>No Images Selected!</source>
         <translation>Keine Bilder ausgewählt!</translation>
-    </message>
-    <message>
-        <source>This copy of Lumetra cannot write video files.</source>
-        <translation>Diese Lumetra-Installation kann keine Videodateien schreiben.</translation>
     </message>
     <message>
         <source>The video was written to %1.</source>

@@ -23,6 +23,11 @@ VideoExportJob videoExportJob(const ShowDocument &doc, bool captionsOn, int cros
     return job;
 }
 
+QString noVideoWriterText()
+{
+    return QCoreApplication::translate("VideoExport", "This copy of Lumetra cannot write video files.");
+}
+
 QString VideoExportResult::warningText() const
 {
     QStringList parts;

@@ -36,6 +36,9 @@ struct VideoExportProgress {
     double done = 0;  // 0 to 1
 };
 
+// What a copy of the program without a video writer says.
+QString noVideoWriterText();
+
 struct VideoExportResult {
     enum class Outcome { Written, Cancelled, Failed };
     Outcome outcome = Outcome::Failed;

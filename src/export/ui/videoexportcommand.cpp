@@ -39,8 +39,7 @@ void VideoExportCommand::exportVideo()
     // A writer made and dropped: the video module loads now, when the user
     // asks for it, and a copy without one says so before any choice is made.
     if (!m_services.encoder || !m_services.encoder()) {
-        m_prompter.message(Prompter::Kind::Error,
-                           tr("This copy of Lumetra cannot write video files."));
+        m_prompter.message(Prompter::Kind::Error, noVideoWriterText());
         return;
     }
     const VideoSettings initial = VideoSettings::load(m_settings);

@@ -138,7 +138,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
 
     std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
     if (!encoder)
-        return failed(QCoreApplication::translate("VideoExport", "This copy of Lumetra cannot write video files."));
+        return failed(noVideoWriterText());
     ReplacingFile file(job.target);
     if (!file.open())
         return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));

@@ -76,6 +76,11 @@ const char *audioCodecName(VideoFormat format)
     return format == VideoFormat::WebM ? "libopus" : "aac";
 }
 
+QString outOfMemory()
+{
+    return QCoreApplication::translate("VideoEncoder", "Out of memory");
+}
+
 // Constant quality per step: x264's CRF and VP9's CQ level.
 int qualityLevel(VideoFormat format, VideoQuality quality)
 {
@@ -185,7 +190,7 @@ bool FfmpegEncoder::Private::openVideo()
         return fail(missingEncoders(setup.format));
     venc = avcodec_alloc_context3(codec);
     if (!venc)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     venc->width = setup.size.width();
     venc->height = setup.size.height();
     venc->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -228,13 +233,13 @@ bool FfmpegEncoder::Private::openVideo()
 
     vs = avformat_new_stream(oc, nullptr);
     if (!vs || avcodec_parameters_from_context(vs->codecpar, venc) < 0)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     vs->time_base = venc->time_base;
     vs->avg_frame_rate = venc->framerate;
 
     picture = av_frame_alloc();
     if (!picture)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     picture->format = venc->pix_fmt;
     picture->width = venc->width;
     picture->height = venc->height;
@@ -243,7 +248,7 @@ bool FfmpegEncoder::Private::openVideo()
     picture->color_primaries = venc->color_primaries;
     picture->color_trc = venc->color_trc;
     if (av_frame_get_buffer(picture, 0) < 0)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
 
     sws = sws_getContext(venc->width, venc->height, AV_PIX_FMT_RGB32, venc->width, venc->height,
                          AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr,
@@ -263,7 +268,7 @@ bool FfmpegEncoder::Private::openAudio()
         return fail(missingEncoders(setup.format));
     aenc = avcodec_alloc_context3(codec);
     if (!aenc)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     aenc->sample_rate = setup.sampleRate;
     av_channel_layout_default(&aenc->ch_layout, 2);
     aenc->sample_fmt = AV_SAMPLE_FMT_NONE;
@@ -285,12 +290,12 @@ bool FfmpegEncoder::Private::openAudio()
         return fail(QCoreApplication::translate("VideoEncoder", "Cannot start the sound encoder"), r);
     as = avformat_new_stream(oc, nullptr);
     if (!as || avcodec_parameters_from_context(as->codecpar, aenc) < 0)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     as->time_base = aenc->time_base;
     soundFrameSize = aenc->frame_size > 0 ? aenc->frame_size : 1024;
     sound = av_frame_alloc();
     if (!sound)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     return true;
 }
 
@@ -326,7 +331,7 @@ bool FfmpegEncoder::Private::sendSound(int frames)
     av_channel_layout_copy(&sound->ch_layout, &aenc->ch_layout);
     sound->nb_samples = frames;
     if (av_frame_get_buffer(sound, 0) < 0)
-        return fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return fail(outOfMemory());
     const float *l = pendingLeft.data();
     const float *r = pendingRight.data();
     switch (aenc->sample_fmt) {
@@ -404,13 +409,13 @@ bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
                    : nullptr;
     if (!d->io) {
         av_free(buffer);
-        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return d->fail(outOfMemory());
     }
     d->oc->pb = d->io;
     d->oc->flags |= AVFMT_FLAG_CUSTOM_IO;
     d->packet = av_packet_alloc();
     if (!d->packet)
-        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return d->fail(outOfMemory());
     if (!d->openVideo())
         return false;
     if (setup.audio && !d->openAudio())
@@ -428,7 +433,7 @@ bool FfmpegEncoder::setPicture(const uchar *pixels, qsizetype bytesPerLine)
         return d->fail(QCoreApplication::translate("VideoEncoder", "The video is not open"));
     // The encoder may still hold the last picture; it gets a copy then.
     if (av_frame_make_writable(d->picture) < 0)
-        return d->fail(QCoreApplication::translate("VideoEncoder", "Out of memory"));
+        return d->fail(outOfMemory());
     const uint8_t *src[1] = {pixels};
     const int srcStride[1] = {int(bytesPerLine)};
     sws_scale(d->sws, src, srcStride, 0, d->setup.size.height(), d->picture->data,
