@@ -3,10 +3,13 @@
 // image area of the show window, with and without the read-ahead of the next
 // slide, beside one full decode and one reduced-scale decode of such a photo.
 // A step is measured from the command (Next) to the slide painted on screen.
-// Back and Next after the slide has been on screen for a while (the slides
-// either side are read ahead meanwhile) are measured at 612 x 429 and at
-// 1920 x 1080, and a crossfade at 1920 x 1080 counts the frames it painted
-// against the frames its length called for at the display's frame rate.
+// Next after the slide has been on screen for a while (a read-ahead hit),
+// Back after it has been on screen for one second, and each step of a
+// presenter going to and fro are measured at 612 x 429, 1920 x 1080 and
+// 3840 x 2160 (the slides either side are read ahead meanwhile). A frame is
+// 16 ms: each of these should take less. A crossfade at 1920 x 1080 counts
+// the frames it painted against the frames its length called for at the
+// display's frame rate.
 // LUMETRA_BENCH_SHOTS=DIR (run under an X server) writes instead pictures of
 // a crossfade half way and of a full-screen show to DIR.
 // With the read-ahead the show's delay between steps is not timed: the next
@@ -201,8 +204,18 @@ void BM_StepWithoutPrefetch(benchmark::State &state)
 }
 BENCHMARK(BM_StepWithoutPrefetch)->Unit(benchmark::kMillisecond)->Iterations(Photos);
 
+// The event loop runs for `ms` milliseconds, as it does while a slide is on
+// screen: the read-ahead goes on meanwhile.
+void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // Next after the slide has been on screen for a while: the next slide is
-// held, so Next paints at once.
+// held, so Next paints at once (a read-ahead hit).
 void BM_StepWithPrefetch(benchmark::State &state)
 {
     Show show(true, QSize(int(state.range(0)), int(state.range(1))));
@@ -215,10 +228,14 @@ void BM_StepWithPrefetch(benchmark::State &state)
     }
     state.counters["prefetch_hits"] = show.window->loader().prefetchHits;
 }
-BENCHMARK(BM_StepWithPrefetch)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(Photos);
+BENCHMARK(BM_StepWithPrefetch)
+    ->Args({612, 429})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Photos);
 
-// Back after the slide has been on screen for a while: the previous slide is
-// held, so Back paints at once.
+// Back after the slide has been on screen for one second.
 void BM_BackAfterASecond(benchmark::State &state)
 {
     Show show(true, QSize(int(state.range(0)), int(state.range(1))));
@@ -226,18 +243,49 @@ void BM_BackAfterASecond(benchmark::State &state)
         state.PauseTiming();
         show.window->Next1Click();
         show.settle();
-        show.window->Next1Click();
-        show.settle();
-        show.idle();
+        runFor(1000);
         state.ResumeTiming();
         show.window->Back1Click();
         show.settle();
+        state.PauseTiming();
+        show.idle();
+        state.ResumeTiming();
     }
     state.counters["held_hits"] = show.window->loader().prefetchHits;
     state.counters["held_MB"] = double(show.window->loader().heldBytes()) / (1 << 20);
     state.counters["budget_MB"] = double(show.window->loader().budget()) / (1 << 20);
 }
-BENCHMARK(BM_BackAfterASecond)->Args({612, 429})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BackAfterASecond)
+    ->Args({612, 429})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// A presenter going to and fro (Next, Back, Next, Back ...), with a pause
+// after each step in which the read-ahead finishes: each step after a change
+// of direction is timed.
+void BM_StepAfterChangeOfDirection(benchmark::State &state)
+{
+    Show show(true, QSize(int(state.range(0)), int(state.range(1))));
+    show.window->Next1Click();
+    show.settle();
+    bool forward = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        show.idle();
+        state.ResumeTiming();
+        forward ? show.window->Next1Click() : show.window->Back1Click();
+        show.settle();
+        forward = !forward;
+    }
+    state.counters["held_hits"] = show.window->loader().prefetchHits;
+}
+BENCHMARK(BM_StepAfterChangeOfDirection)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A crossfade of the default length between two photos at 1920 x 1080: the
 // frames painted against the frames expected at the display's frame rate.

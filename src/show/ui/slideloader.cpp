@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace lumetra {
 
 SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
@@ -62,7 +64,20 @@ void SlideLoader::waitForIdle()
 
 qint64 SlideLoader::budgetFor(const QSize &screenArea)
 {
-    return qint64(MaxHeld) * qMax(1, screenArea.width()) * qMax(1, screenArea.height()) * 4;
+    const qint64 side = qMax(1, qMax(screenArea.width(), screenArea.height()));
+    return qint64(MaxHeld) * side * side * 4;
+}
+
+QStringList SlideLoader::heldPaths() const
+{
+    QList<std::pair<int, QString>> ranked;
+    for (qsizetype i = 0; i < m_held.size(); ++i)
+        ranked.append({rank(i), m_held.at(i).request.path});
+    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList paths;
+    for (const auto &r : ranked)
+        paths << r.second;
+    return paths;
 }
 
 qint64 SlideLoader::heldBytes() const
@@ -82,10 +97,27 @@ void SlideLoader::hold(const SlideImage &slide)
     trim();
 }
 
+int SlideLoader::rank(qsizetype heldIndex) const
+{
+    const qsizetype keep = m_keep.indexOf(m_held.at(heldIndex).request.path);
+    if (keep >= 0)
+        return int(keep);
+    // Wanted by none: the least recently used goes first.
+    return int(m_keep.size() + m_held.size() - heldIndex);
+}
+
 void SlideLoader::trim()
 {
-    while (!m_held.isEmpty() && (m_held.size() > MaxHeld || heldBytes() > m_budget))
-        m_held.removeFirst();
+    // The least wanted goes first, which may be the slide just decoded: a
+    // slide read ahead never pushes out one more likely to be shown.
+    while (!m_held.isEmpty() && (m_held.size() > MaxHeld || heldBytes() > m_budget)) {
+        qsizetype worst = 0;
+        for (qsizetype i = 1; i < m_held.size(); ++i) {
+            if (rank(i) > rank(worst))
+                worst = i;
+        }
+        m_held.removeAt(worst);
+    }
 }
 
 void SlideLoader::reset()
@@ -94,6 +126,7 @@ void SlideLoader::reset()
     ++m_prefetchGeneration;
     m_pending.reset();
     m_held.clear();
+    m_keep.clear();
     m_wanted.clear();
     m_awaitingPrefetch = 0;
     m_prefetchBusy = false;
@@ -143,6 +176,10 @@ quint64 SlideLoader::load(const SlideRequest &request)
     const quint64 ticket = ++m_ticket;
     m_pending.reset();
     m_awaitingPrefetch = 0;
+    // The slide asked for is the most wanted; the ones around it follow
+    // with the next prefetch().
+    m_keep.removeAll(request.path);
+    m_keep.prepend(request.path);
     if (std::optional<SlideImage> s = takeHeld(request, true)) {
         emit loaded(ticket, *s);
         return ticket;
@@ -195,6 +232,11 @@ void SlideLoader::prefetch(const QList<SlideRequest> &requests)
 {
     if (!prefetchEnabled)
         return;
+    // The slide asked for last, then the ones around it.
+    if (!m_keep.isEmpty())
+        m_keep = QStringList{m_keep.first()};
+    for (const SlideRequest &r : requests)
+        m_keep << r.path;
     m_wanted.clear();
     for (const SlideRequest &r : requests) {
         bool held = false;

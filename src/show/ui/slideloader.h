@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <optional>
 
@@ -42,10 +43,14 @@ SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0);
 // slide at a time (a newer request makes an older one's result stale, and
 // only the newest waiting request is decoded next), and reads the slides
 // around it ahead of time. Decoded slides are held within a memory budget
-// (a few screen-sized images: the previous, the current and the next), so
-// stepping either way is served from memory. A held image is used only when
-// its file is unchanged (path, size and modification time) and the display
-// size it was decoded for still holds; otherwise the slide is read as usual.
+// (three screen-sized images: the previous, the current and the next), so
+// stepping either way is served from memory. What is held is chosen by what
+// may be shown next, not by age: the slide asked for last and the slides
+// read ahead around it (the slide just left among them, whichever way the
+// show went) stay, and a slide no longer wanted goes first. A held image is
+// used only when its file is unchanged (path, size and modification time)
+// and the display size it was decoded for still holds; otherwise the slide
+// is read as usual.
 class SlideLoader : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +61,7 @@ public:
     // slide that still holds comes before this call returns.
     quint64 load(const SlideRequest &request);
     // The slides to read ahead, most wanted first; replaces the earlier list.
+    // These and the slide asked for last are the ones kept.
     void prefetch(const QList<SlideRequest> &requests);
     void prefetch(const SlideRequest &request) { prefetch(QList<SlideRequest>{request}); }
     // Forgets what is pending and held (the show ended).
@@ -64,11 +70,16 @@ public:
     // Images held at most, and the bytes they may take together. An image
     // larger than the budget is shown but not held.
     static constexpr int MaxHeld = 3;
+    // The paths held, least wanted first (tests).
+    QStringList heldPaths() const;
     void setBudget(qint64 bytes) { m_budget = bytes; trim(); }
     qint64 budget() const { return m_budget; }
     qint64 heldBytes() const;
     int heldCount() const { return int(m_held.size()); }
-    // The budget for images of `screenArea`: MaxHeld screen-sized images.
+    // The budget for slides shown on a screen of `screenArea`: MaxHeld
+    // slides fitted to it. A fitted slide is at most as wide and as tall as
+    // the screen's longer side (the fit scales by the larger overflow, so the
+    // other side may overflow the area and scroll, but never past that).
     static qint64 budgetFor(const QSize &screenArea);
 
     bool prefetchEnabled = true;
@@ -94,6 +105,10 @@ private:
     void prefetchDone(quint64 generation, const SlideImage &slide);
     void hold(const SlideImage &slide);
     void trim();
+    // How much a held slide is wanted: 0 for the slide asked for last, then
+    // the slides to read ahead in their order; slides wanted by none come
+    // after them, the longest unused last.
+    int rank(qsizetype heldIndex) const;
     // A held slide for the request, placed for its area, if one still holds;
     // one that no longer holds is dropped.
     std::optional<SlideImage> takeHeld(const SlideRequest &request, bool count);
@@ -114,6 +129,7 @@ private:
     quint64 m_awaitingPrefetch = 0; // a load waiting for the read-ahead under way
     SlideRequest m_awaitingRequest;
     QList<SlideImage> m_held;       // least recently used first
+    QStringList m_keep;             // the slide asked for last, then those read ahead
     qint64 m_budget = 3LL * 1920 * 1080 * 4;
 };
 

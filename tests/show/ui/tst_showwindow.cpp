@@ -11,12 +11,14 @@
 #include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
+#include "show/ui/slideloader.h"
 #include "showrig.h"
 #include "testsupport.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -90,6 +92,8 @@ private slots:
     void keysDuringALongDecode();
     void slideStaysUntilTheNextIsReady();
     void backIsServedFromMemory();
+    void readAheadKeepsWhatAPresenterGoesBackTo_data();
+    void readAheadKeepsWhatAPresenterGoesBackTo();
     void burstOfNextPresses();
     void presenterKeys_data();
     void presenterKeys();
@@ -756,6 +760,67 @@ void TestShowWindow::backIsServedFromMemory()
     }
     QVERIFY(test::near(r.pixelAt(0.5, 0.5), Qt::green));
     QCOMPARE(r.show.loader().decodes, decodes);
+    r.show.close();
+}
+
+void TestShowWindow::readAheadKeepsWhatAPresenterGoesBackTo_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QString>("steps"); // N: Next, B: Back, each after a pause
+    for (const QSize area : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QByteArray size = QByteArray::number(area.width()) + 'x' + QByteArray::number(area.height());
+        QTest::newRow(size + " back after a step") << area << QString("NB");
+        QTest::newRow(size + " back twice, then on") << area << QString("NNBBNN");
+        QTest::newRow(size + " to and fro") << area << QString("NNBNBNBN");
+        QTest::newRow(size + " back past the first") << area << QString("BBNBN");
+    }
+}
+
+void TestShowWindow::readAheadKeepsWhatAPresenterGoesBackTo()
+{
+    QFETCH(QSize, area);
+    QFETCH(QString, steps);
+    // Phone photos (4000 x 3000), each its own colour, shown full screen.
+    const int count = 6;
+    Rig r;
+    for (int i = 0; i < count; ++i) {
+        const QString path = file(QStringLiteral("phone%1.jpg").arg(i));
+        if (!QFileInfo::exists(path))
+            QVERIFY(writeJpeg(path, 4000, 3000, QColor::fromHsv(i * 60, 255, 220)));
+        r.add(path);
+    }
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(area.width(), area.height()));
+    r.show.loader().setBudget(SlideLoader::budgetFor(area));
+    QVERIFY(r.settled());
+    // The pause between steps: the slides around the one on screen are read.
+    const auto pause = [&] {
+        for (int i = 0; i < 4; ++i) {
+            r.show.loader().waitForIdle();
+            QCoreApplication::sendPostedEvents();
+        }
+    };
+    pause();
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        const int from = r.show.displayedSlide();
+        const int to = steps.at(k) == 'N' ? (from + 1) % count : (from + count - 1) % count;
+        const int hits = r.show.loader().prefetchHits;
+        QSignalSpy shown(&r.show, &TfmShow::slideShown);
+        steps.at(k) == 'N' ? r.show.Next1Click() : r.show.Back1Click();
+        // On screen before the command returned: it was held.
+        QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("step %1 waited for a decode").arg(k + 1)));
+        QCOMPARE(r.show.displayedSlide(), to);
+        QCOMPARE(r.show.loader().prefetchHits, hits + 1);
+        QVERIFY(test::near(r.pixelAt(0.5, 0.5), QColor::fromHsv(to * 60, 255, 220)));
+        pause();
+        // Held: the slide on screen and both of its neighbours, the slide
+        // just left among them.
+        const QStringList held = r.show.loader().heldPaths();
+        for (const int i : {to, (to + 1) % count, (to + count - 1) % count})
+            QVERIFY2(held.contains(r.doc.slideFiles.at(i)),
+                     qPrintable(QStringLiteral("step %1: slide %2 not held").arg(k + 1).arg(i + 1)));
+        QVERIFY(r.show.loader().heldBytes() <= r.show.loader().budget());
+    }
     r.show.close();
 }
 
