@@ -2,12 +2,16 @@
 // The viewer with a 100-megapixel photo: peak memory when it is opened and
 // zoomed to 200 %, against the size of the decoded image, and the time of
 // opening it at 25 % (a reduced decode), at 100 % (the whole image) and of
-// painting the view at 200 %, and printing it to a PDF file.
+// painting the view at 200 %, and printing it to a PDF file. The open at
+// 100 % is set beside full decodes of the same file by djpeg and by
+// QImageReader alone, in the same run: it should take at most 1.5 times as
+// long.
 //
 // The photo is made in a child process first, so that its making does not
 // count towards this process's peak memory.
 #include "document/showdocument.h"
 #include "platform/prompter.h"
+#include "platform/ui/jpegloader.h"
 #include "tools/ui/printpreview.h"
 #include "tools/ui/viewwindow.h"
 #include "tools/viewerdecode.h"
@@ -16,6 +20,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -67,6 +74,19 @@ bool makePhoto(const QString &path)
         p.setBrush(QColor(50, 110, 60));
         p.drawEllipse(QPoint(3000, 9500), 6000, 2500);
         p.end();
+        // Sensor grain, so that it compresses (and decodes) like a photograph
+        // of its size, not like a flat test card.
+        quint32 state = 12345u;
+        for (int y = 0; y < img.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                const int n = int(state >> 28) - 8;
+                const QRgb c = line[x];
+                line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                               qBound(0, qBlue(c) + n, 255));
+            }
+        }
         _exit(img.save(path, "JPEG", 85) ? 0 : 1);
     }
     int status = 0;
@@ -147,6 +167,39 @@ void BM_OpenAt(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAt)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The yardsticks for the open at 100 %: a full decode of the same file by
+// djpeg (libjpeg-turbo-progs; skipped where it is not installed), and by
+// QImageReader alone.
+void BM_DjpegFullDecode(benchmark::State &state)
+{
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (djpeg.isEmpty()) {
+        state.SkipWithError("djpeg is not installed (libjpeg-turbo-progs)");
+        return;
+    }
+    const QString photo = g_fixture->dir.filePath(QStringLiteral("photo.jpg"));
+    for (auto _ : state) {
+        QProcess p;
+        p.start(djpeg, {QStringLiteral("-bmp"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            state.SkipWithError("djpeg failed");
+    }
+}
+BENCHMARK(BM_DjpegFullDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ReaderFullDecode(benchmark::State &state)
+{
+    const QString photo = g_fixture->dir.filePath(QStringLiteral("photo.jpg"));
+    for (auto _ : state) {
+        QImageReader reader(photo, "jpeg");
+        const QImage img = reader.read();
+        if (img.size() != QSize(Side, Side))
+            state.SkipWithError("the reader did not decode the whole image");
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_ReaderFullDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One repaint of the visible part at 200 %.
 void BM_PaintAt200(benchmark::State &state)
 {
@@ -172,6 +225,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // The program's decode budget, as main() sets it.
+    JpegLoader::useDecodeBudget(DecodeBudget::forThisMachine());
     fixture.folder = fixture.dir.path();
     g_fixture = &fixture;
     benchmark::Initialize(&argc, argv);
