@@ -54,8 +54,6 @@ PreviewPanel::PreviewPanel(QWidget *parent)
         if (!m_pending)
             return;
         endPending();
-        // The pane changes as a whole: heading, name and picture together.
-        beginPreview(m_pendingPath, m_pendingSlide);
         emit previewFinished(present(picture));
     });
 }
@@ -109,10 +107,7 @@ bool PreviewPanel::ShowPreview(const QString &path, int slide)
 
 void PreviewPanel::requestPreview(const QString &path, int slide, const QStringList &ahead)
 {
-    // What the pane shows stays until the new picture is ready, so stepping
-    // through the list never shows an empty pane in between.
-    m_pendingPath = path;
-    m_pendingSlide = slide;
+    beginPreview(path, slide);
     // Pending before asking: a picture that is ready comes inside the call.
     m_pending = true;
     if (!m_loader->request(path, ahead) && m_pending && !m_busyCursor) {

@@ -25,12 +25,11 @@ public:
     // ShowPreview: the image at path, decoded at the size shown; slide is its
     // index among the show's slides, or -1. False when it cannot be read.
     bool ShowPreview(const QString &path, int slide);
-    // The same preview, prepared off the user-interface thread: the pane
-    // keeps what it shows until the picture (or the "Cannot read: " text) is
-    // ready, and then takes the heading, the file name and the picture
-    // together, unless another preview or a clear came first. `ahead` are
-    // the files the user may look at next (most likely first), read in the
-    // background meanwhile.
+    // The same preview, prepared off the user-interface thread: the heading,
+    // the file name and the hidden image come at once, the picture (or the
+    // "Cannot read: " text) when it is ready, unless another preview or a
+    // clear came first. `ahead` are the files the user may look at next (most
+    // likely first), read in the background meanwhile.
     void requestPreview(const QString &path, int slide, const QStringList &ahead = {});
     // A requested preview has not arrived yet.
     bool previewPending() const { return m_pending; }
@@ -89,8 +88,6 @@ private:
     QLabel *m_file;
     PreviewLoader *m_loader;
     bool m_pending = false;
-    QString m_pendingPath; // the preview awaited, and its slide index
-    int m_pendingSlide = -1;
     bool m_busyCursor = false;
     QPixmap m_noPreview;
 };
