@@ -654,8 +654,22 @@ void TfmShow::setFullScreen(bool on, QScreen *target)
                 m_normalGeometry.setSize(std::exchange(m_returnSize, QSize()));
         }
         QScreen *where = target ? target : screen();
-        if (target && windowHandle())
-            windowHandle()->setScreen(target);
+        if (target && windowHandle() && target != windowHandle()->screen()) {
+            if (isVisible() && screen() && !screen()->virtualSiblings().contains(target)) {
+                // A screen of another X screen shares no desktop with this
+                // one: the window is made anew there. It is hidden meanwhile,
+                // so that the widget and its window agree that it shows (else
+                // it stays unmapped, with the main window hidden).
+                hide();
+                windowHandle()->setScreen(target);
+                setGeometry(target->geometry());
+                show();
+                raise();
+                activateWindow();
+            } else {
+                windowHandle()->setScreen(target);
+            }
+        }
         // The screen's geometry first (an X server without a window manager
         // that handles the full-screen state would leave the window as it
         // was), then the state: setting a geometry clears it. Not where the

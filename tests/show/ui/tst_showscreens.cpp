@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Show on Screen" on a machine with two screens: Qt's offscreen platform is
-// given two screens side by side by a configuration file the test writes,
-// both of one name as an X server's separate screens are.
+// given two screens side by side by a configuration file the test writes.
+// (It tells screens by name, so screens of one name, as an X server's
+// separate screens are, are tried in tst_showxscreens.)
 #include "document/showdocument.h"
 #include "fakemididevice.h"
 #include "imagefiles.h"
@@ -59,8 +60,6 @@ void TestShowScreens::showOnScreen()
 {
     QScreen *first = QGuiApplication::screens().at(0);
     QScreen *second = QGuiApplication::screens().at(1);
-    // Both screens carry one name, as the separate screens of an X server do.
-    QCOMPARE(first->name(), second->name());
     {
         Rig r(m_dir + QStringLiteral("/a.jpg"));
         QVERIFY(r.show.btBeginClick());
@@ -70,7 +69,7 @@ void TestShowScreens::showOnScreen()
         QStringList items;
         for (QAction *a : r.show.ShowOnScreen1->actions())
             items << a->text();
-        QCOMPARE(items, (QStringList{"Screen &1: screen at 0,0 (800 x 600)", "Screen &2: screen at 800,0 (1024 x 768)"}));
+        QCOMPARE(items, (QStringList{"Screen &1: Left at 0,0 (800 x 600)", "Screen &2: Right at 800,0 (1024 x 768)"}));
         r.show.ShowOnScreen1->actions().at(1)->trigger();
         QVERIFY(r.show.isFullScreen());
         QCOMPARE(r.show.screen(), second);
@@ -92,8 +91,7 @@ void TestShowScreens::showOnScreen()
         QVERIFY(!r.show.isFullScreen());
         QVERIFY(r.mainWindow.isVisible());
     }
-    // The next show (here: the next run) goes there by itself: to the
-    // second screen, not to the first of that name.
+    // The next show (here: the next run) goes there by itself.
     Rig r(m_dir + QStringLiteral("/a.jpg"));
     QCOMPARE(r.show.settings().screen.geometry, second->geometry());
     QVERIFY(r.show.btBeginClick());
@@ -145,8 +143,8 @@ int main(int argc, char **argv)
     if (!f.open(QIODevice::WriteOnly))
         return 1;
     f.write(R"({"screens": [
-        {"name": "screen", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "screen", "x": 800, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+        {"name": "Left", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "Right", "x": 800, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
     ]})");
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));

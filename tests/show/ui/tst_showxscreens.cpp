@@ -6,6 +6,7 @@
 // not installed.
 #include "document/showdocument.h"
 #include "imagefiles.h"
+#include "show/showsettings.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
 #include "showrig.h"
@@ -82,8 +83,13 @@ void TestShowXScreens::toTheOtherScreenAndBack()
     // Separate screens: no common desktop.
     QVERIFY(!first->virtualSiblings().contains(second));
     Rig r(m_dir + QStringLiteral("/a.jpg"));
+    // Each row starts in a window on the first screen, whatever the last chose.
+    ShowSettings settings = r.show.settings();
+    settings.screen = ScreenIdentity{};
+    r.show.setSettings(settings);
     QVERIFY(r.show.btBeginClick());
     QVERIFY(QTest::qWaitForWindowExposed(&r.show));
+    QCOMPARE(r.show.screen(), first);
     QVERIFY(!r.mainWindow.isVisible());
     if (fromFullScreen) {
         r.show.toggleFullScreen();
