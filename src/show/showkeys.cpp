@@ -23,8 +23,10 @@ ShowKey showKeyFor(int key, QChar typed)
         return ShowKey::Back;
     case Qt::Key_Home: return ShowKey::First;
     case Qt::Key_End: return ShowKey::Last;
-    case Qt::Key_MediaTogglePlayPause: return ShowKey::PauseResume;
-    case Qt::Key_MediaPlay: return ShowKey::Play;
+    // The one Play/Pause key of a keyboard or remote comes as Play
+    // (XF86AudioPlay) on X11 and Wayland and as Play/Pause elsewhere: both
+    // toggle, as the desktop's own media controls do with a player.
+    case Qt::Key_MediaTogglePlayPause: case Qt::Key_MediaPlay: return ShowKey::PauseResume;
     case Qt::Key_MediaPause: return ShowKey::Pause;
     case Qt::Key_MediaStop: return ShowKey::Stop;
     default: return ShowKey::None;

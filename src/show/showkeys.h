@@ -10,8 +10,7 @@ namespace lumetra {
 enum class ShowKey {
     None,
     Escape,      // end the show at once
-    PauseResume, // P, p, media Play/Pause
-    Play,        // media Play: resume a halted show
+    PauseResume, // P, p, and the Play/Pause media key (Play on most keyboards)
     Pause,       // media Pause: halt a running show
     Next,        // Space, N, n, Right, Down, Page Down, media Next
     Back,        // B, b, Left, Up, Page Up, media Previous

@@ -42,6 +42,10 @@ ShowPlayer::ShowPlayer(ShowDocument &doc, Prompter &prompter, QTimer &showTimer,
 {
     musicOn = doc.musicEnabled();
     connect(&m_timer, &QTimer::timeout, this, &ShowPlayer::tick);
+    m_remainder = new QTimer(this);
+    m_remainder->setSingleShot(true);
+    m_remainder->setTimerType(Qt::PreciseTimer);
+    connect(m_remainder, &QTimer::timeout, this, &ShowPlayer::remainderDone);
     connect(&device, &MidiDevice::notify, this,
             [this](MidiDevice::Notice n) { m_music.notice(n); });
     connect(&doc, &ShowDocument::musicEnabledChanged, this, [this](bool on) { musicOn = on; });
@@ -49,7 +53,18 @@ ShowPlayer::ShowPlayer(ShowDocument &doc, Prompter &prompter, QTimer &showTimer,
 
 bool ShowPlayer::timerOn() const
 {
-    return m_timer.isActive();
+    return m_timer.isActive() || m_remainder->isActive() || m_held >= 0;
+}
+
+int ShowPlayer::msToNextStep() const
+{
+    if (m_held >= 0)
+        return m_held;
+    if (m_remainder->isActive())
+        return m_remainder->remainingTime();
+    if (m_timer.isActive())
+        return m_timer.remainingTime();
+    return -1;
 }
 
 int ShowPlayer::upcomingSlide()
@@ -64,6 +79,18 @@ int ShowPlayer::previousSlide() const
 
 void ShowPlayer::applyTimer(TimerAction action)
 {
+    if (action == TimerAction::Keep)
+        return;
+    // A command that sets the timer decides afresh: the rest of an
+    // interrupted delay no longer counts.
+    m_remainder->stop();
+    if (m_blanked) {
+        // Held while the screen is black: a timer switched on runs its full
+        // delay once the show comes back.
+        m_timer.stop();
+        m_held = action == TimerAction::Stop ? -1 : m_timer.interval();
+        return;
+    }
     switch (action) {
     case TimerAction::Keep:
         break;
@@ -89,12 +116,14 @@ void ShowPlayer::carryOut(const ShowCommand &c)
     applyTimer(c.timer);
     if (c.showsSlide()) {
         m_current = c.slide;
-        m_view.showSlide(c.slide, m_timer.isActive());
+        m_view.showSlide(c.slide, timerOn());
     }
     if (c.advance >= 0)
         m_doc.setAdvance(c.advance == 1);
     if (c.end != ShowEnd::None) {
         m_timer.stop();
+        m_remainder->stop();
+        m_held = -1;
         m_current = -1;
         if (m_blanked) {
             m_blanked = false;
@@ -208,8 +237,24 @@ void ShowPlayer::toggleBlank()
     if (!isShown())
         return;
     m_blanked = !m_blanked;
+    if (m_blanked) {
+        // The time left of the slide on screen is kept, not the time it has shown.
+        m_held = msToNextStep();
+        m_timer.stop();
+        m_remainder->stop();
+    } else if (m_held >= 0) {
+        m_remainder->start(m_held);
+        m_held = -1;
+    }
     m_view.setBlanked(m_blanked);
     emit changed();
+}
+
+void ShowPlayer::remainderDone()
+{
+    // As the timer's own tick would have come: the next delay starts now.
+    m_timer.start();
+    tick();
 }
 
 bool ShowPlayer::keyPress(int key, QChar typed)
@@ -217,7 +262,6 @@ bool ShowPlayer::keyPress(int key, QChar typed)
     switch (showKeyFor(key, typed)) {
     case ShowKey::Escape: escape(); return true;
     case ShowKey::PauseResume: playPause(); return true;
-    case ShowKey::Play: play(); return true;
     case ShowKey::Pause: halt(); return true;
     case ShowKey::Next: next(); return true;
     case ShowKey::Back: back(); return true;

@@ -74,14 +74,21 @@ public:
     int slideIndex() const { return m_stepper.slideIndex(); }
     int trackIndex() const { return m_music.trackIndex(); }
     bool isShown() const { return m_stepper.isShown(); }
+    // The show advances by itself: the timer runs, or is held while the
+    // screen is blanked.
     bool timerOn() const;
+    // Milliseconds until the timer's next step: counting down, or frozen
+    // while the screen is blanked; -1 when the show does not advance by itself.
+    int msToNextStep() const;
     // The slide on screen (the last one a command showed), or -1.
     int currentSlide() const { return m_current; }
     // The slide the next tick or Next would show (honouring loop), or -1 when
     // that step ends the show; the slide Back would show, or -1.
     int upcomingSlide();
     int previousSlide() const;
-    // The screen is blanked to black ("."); the show and its music go on.
+    // The screen is blanked to black ("."). A blanked screen holds the show:
+    // the timer stops where it was and goes on from there when the show comes
+    // back (the music plays on).
     bool isBlanked() const { return m_blanked; }
     // Shuffle: each pass through the show a new random order.
     void setShuffle(bool on) { m_stepper.setShuffle(on); }
@@ -102,7 +109,7 @@ public:
     void last();        // End
     void play();        // resume a halted show; a running one goes on
     void halt();        // pause a running show; a halted one stays
-    void playPause();   // P: pause a running show, resume a halted one
+    void playPause();   // P, media Play/Pause: pause a running show, resume a halted one
     void toggleBlank(); // "."
     // The keys of a running show (showKeyFor): the show's own characters,
     // presenter keys and media keys. Returns false for a key the show does
@@ -118,6 +125,8 @@ signals:
 private:
     void carryOut(const ShowCommand &c);
     void applyTimer(TimerAction action);
+    // The rest of the delay that was left when the screen was blanked has run out.
+    void remainderDone();
 
     ShowDocument &m_doc;
     Prompter &m_prompter;
@@ -127,6 +136,11 @@ private:
     ShowMusic m_music;
     int m_current = -1;
     bool m_blanked = false;
+    // While blanked: the milliseconds the timer had left, or -1 when it was off.
+    int m_held = -1;
+    // After the screen came back: runs out the delay the blank interrupted,
+    // then the timer goes on at its own interval.
+    QTimer *m_remainder = nullptr;
 };
 
 } // namespace lumetra

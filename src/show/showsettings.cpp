@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/showsettings.h"
 
+#include <QRect>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,13 @@ namespace {
 const QString ShuffleKey = QStringLiteral("Show/Shuffle");
 const QString TransitionKey = QStringLiteral("Show/Transition");
 const QString CrossfadeKey = QStringLiteral("Show/CrossfadeSeconds");
+// The screen's name (all an older copy wrote), then what else tells it apart.
 const QString ScreenKey = QStringLiteral("Show/Screen");
+const QString ScreenManufacturerKey = QStringLiteral("Show/ScreenManufacturer");
+const QString ScreenModelKey = QStringLiteral("Show/ScreenModel");
+const QString ScreenSerialKey = QStringLiteral("Show/ScreenSerialNumber");
+const QString ScreenGeometryKey = QStringLiteral("Show/ScreenGeometry");
+const QString ScreenOrdinalKey = QStringLiteral("Show/ScreenOrdinal");
 } // namespace
 
 double clampCrossfade(double seconds)
@@ -38,7 +45,12 @@ ShowSettings ShowSettings::load(const QSettings &settings)
     bool ok = false;
     const double seconds = settings.value(CrossfadeKey, DefaultCrossfade).toDouble(&ok);
     s.crossfadeSeconds = ok ? clampCrossfade(seconds) : DefaultCrossfade;
-    s.screen = settings.value(ScreenKey).toString();
+    s.screen.name = settings.value(ScreenKey).toString();
+    s.screen.manufacturer = settings.value(ScreenManufacturerKey).toString();
+    s.screen.model = settings.value(ScreenModelKey).toString();
+    s.screen.serialNumber = settings.value(ScreenSerialKey).toString();
+    s.screen.geometry = settings.value(ScreenGeometryKey).toRect();
+    s.screen.ordinal = std::max(0, settings.value(ScreenOrdinalKey, 0).toInt());
     return s;
 }
 
@@ -48,7 +60,12 @@ void ShowSettings::save(QSettings &settings) const
     settings.setValue(TransitionKey, transition == Transition::Crossfade ? QStringLiteral("crossfade")
                                                                          : QStringLiteral("none"));
     settings.setValue(CrossfadeKey, clampCrossfade(crossfadeSeconds));
-    settings.setValue(ScreenKey, screen);
+    settings.setValue(ScreenKey, screen.name);
+    settings.setValue(ScreenManufacturerKey, screen.manufacturer);
+    settings.setValue(ScreenModelKey, screen.model);
+    settings.setValue(ScreenSerialKey, screen.serialNumber);
+    settings.setValue(ScreenGeometryKey, screen.geometry);
+    settings.setValue(ScreenOrdinalKey, screen.ordinal);
     settings.sync();
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "show/showscreen.h"
+
 #include <QString>
 #include <memory>
 
@@ -21,9 +23,9 @@ struct ShowSettings {
     bool shuffle = false;
     Transition transition = Transition::None;
     double crossfadeSeconds = DefaultCrossfade;
-    // The screen the show goes full screen on (its name), or empty for the
-    // screen the window is on.
-    QString screen;
+    // The screen the show goes full screen on, or empty for the screen the
+    // window is on.
+    ScreenIdentity screen;
 
     // The crossfade's length in milliseconds, within its bounds; 0 for None.
     int transitionMilliseconds() const;

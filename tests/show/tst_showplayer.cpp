@@ -215,8 +215,11 @@ private slots:
         QTest::newRow("End") << int(Qt::Key_End) << "" << false << true << "slide 4 playing";
         QTest::newRow("End, halted") << int(Qt::Key_End) << "" << true << true << "slide 4 paused";
         QTest::newRow(".") << int(Qt::Key_Period) << "." << false << true << "blank on";
+        // The Play/Pause key toggles, whichever of the two codes it sends
+        // (XF86AudioPlay comes as Play), as P does and MPRIS PlayPause.
         QTest::newRow("media Play/Pause") << int(Qt::Key_MediaTogglePlayPause) << "" << false << true << paused;
-        QTest::newRow("media Play, running") << int(Qt::Key_MediaPlay) << "" << false << true << "";
+        QTest::newRow("media Play/Pause, halted") << int(Qt::Key_MediaTogglePlayPause) << "" << true << true << "slide 3 playing; run playing";
+        QTest::newRow("media Play, running") << int(Qt::Key_MediaPlay) << "" << false << true << paused;
         QTest::newRow("media Play, halted") << int(Qt::Key_MediaPlay) << "" << true << true << "slide 3 playing; run playing";
         QTest::newRow("media Pause") << int(Qt::Key_MediaPause) << "" << false << true << paused;
         QTest::newRow("media Pause, halted") << int(Qt::Key_MediaPause) << "" << true << true << "";
@@ -244,26 +247,104 @@ private slots:
         QTEST(r.view.take(), "effect");
     }
 
-    // "." blanks and brings the show back; the show and its music go on, and
-    // the end of the show never leaves the screen black.
-    void blankKeepsTheShowGoing()
+    // "." blanks and brings the show back. A blanked screen holds the show:
+    // the timer stops with the time it had left and goes on with that rest
+    // when the show comes back; a command given in the dark sets what then
+    // happens. The music goes on, and the end of the show never leaves the
+    // screen black.
+    void blankHoldsTheTimer_data()
     {
+        QTest::addColumn<bool>("halted");
+        QTest::addColumn<QString>("command"); // given while blanked
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("after"); // "rest", "full" or "off": the timer once the show is back
+
+        QTest::newRow("running: the rest of the delay") << false << "" << "blank on; blank off" << "rest";
+        QTest::newRow("halted stays halted") << true << "" << "blank on; blank off" << "off";
+        QTest::newRow("next in the dark: a full delay")
+            << false << "next" << "blank on; slide 1 playing; blank off" << "full";
+        QTest::newRow("pause in the dark") << false << "pause" << "blank on; run paused; blank off" << "off";
+        QTest::newRow("resume in the dark: a full delay")
+            << true << "resume" << "blank on; slide 1 playing; run playing; blank off" << "full";
+        QTest::newRow("back in the dark: a full delay")
+            << false << "back" << "blank on; slide 2 playing; blank off" << "full";
+        QTest::newRow("back while halted") << true << "back" << "blank on; slide 2 paused; blank off" << "off";
+        QTest::newRow("escape ends it, not blank")
+            << false << "escape" << "blank on; blank off; end escaped" << "off";
+    }
+    void blankHoldsTheTimer()
+    {
+        QFETCH(bool, halted);
+        QFETCH(QString, command);
+        QFETCH(QString, after);
         Rig r(3, 1);
+        r.timer.setInterval(10 * 60 * 1000);
         r.player.begin();
+        if (halted)
+            r.player.pause();
+        QCOMPARE(r.player.timerOn(), !halted);
         r.device.takeCalls();
         r.view.take();
+        const int left = r.player.msToNextStep();
+        QTest::qWait(50);
         r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
         QVERIFY(r.player.isBlanked());
-        r.player.tick();
-        QVERIFY(r.timer.isActive());
-        QCOMPARE(r.view.take(), QStringLiteral("blank on; slide 1 playing"));
-        QCOMPARE(r.device.takeCalls(), QString());
-        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
-        QCOMPARE(r.view.take(), QStringLiteral("blank off"));
-        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
-        r.player.escape();
+        // Nothing ticks in the dark, and the time left stands still.
+        QVERIFY(!r.timer.isActive());
+        const int held = r.player.msToNextStep();
+        QCOMPARE(r.player.timerOn(), !halted);
+        if (!halted) {
+            QVERIFY2(held <= left - 40 && held > left - 5000, qPrintable(QStringLiteral("%1 of %2").arg(held).arg(left)));
+            QTest::qWait(50);
+            QCOMPARE(r.player.msToNextStep(), held);
+        } else {
+            QCOMPARE(held, -1);
+        }
+        if (command == QLatin1String("next"))
+            r.player.next();
+        else if (command == QLatin1String("pause"))
+            r.player.pause();
+        else if (command == QLatin1String("resume"))
+            r.player.resume();
+        else if (command == QLatin1String("back"))
+            r.player.back();
+        else if (command == QLatin1String("escape"))
+            r.player.escape();
+        QVERIFY(!r.timer.isActive());
+        if (r.player.isBlanked())
+            r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
         QVERIFY(!r.player.isBlanked());
-        QCOMPARE(r.view.take(), QStringLiteral("blank on; blank off; end escaped"));
+        QTEST(r.view.take(), "view");
+        QCOMPARE(r.device.takeCalls(), command == QLatin1String("escape") ? QStringLiteral("close") : QString());
+        const int next = r.player.msToNextStep();
+        if (after == QLatin1String("off")) {
+            QCOMPARE(next, -1);
+            QVERIFY(!r.player.timerOn());
+            return;
+        }
+        QVERIFY(r.player.timerOn());
+        const int expected = after == QLatin1String("rest") ? held : r.timer.interval();
+        QVERIFY2(next <= expected && next > expected - 5000, qPrintable(QStringLiteral("%1, expected %2").arg(next).arg(expected)));
+    }
+
+    // The rest of the delay runs out: the next slide comes, and the timer goes
+    // on at its own interval from there.
+    void stepAfterTheRestOfTheDelay()
+    {
+        Rig r(3, 0);
+        r.doc.setMusicEnabled(false);
+        r.timer.setInterval(300);
+        r.player.begin();
+        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
+        r.view.take();
+        QTest::qWait(900); // three delays in the dark
+        QCOMPARE(r.view.take(), QString());
+        QCOMPARE(r.player.currentSlide(), 0);
+        r.player.keyPress(Qt::Key_Period, QLatin1Char('.'));
+        QTRY_COMPARE_WITH_TIMEOUT(r.player.currentSlide(), 1, 10000);
+        QVERIFY(r.timer.isActive());
+        QCOMPARE(r.timer.interval(), 300);
+        QTRY_COMPARE_WITH_TIMEOUT(r.player.currentSlide(), 2, 10000);
     }
 
     void pausingLeavesTheMusicPlaying()

@@ -3,11 +3,14 @@
 // whatever another version or a hand edit left there.
 #include "show/showsettings.h"
 
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumetra;
+
+Q_DECLARE_METATYPE(lumetra::ScreenIdentity)
 
 class TestShowSettings : public QObject {
     Q_OBJECT
@@ -51,9 +54,92 @@ private slots:
         s.shuffle = true;
         s.transition = Transition::Crossfade;
         s.crossfadeSeconds = 1.2;
-        s.screen = QStringLiteral("HDMI-1");
+        s.screen = {QStringLiteral("HDMI-1"), QStringLiteral("Dell"), QStringLiteral("U2415"), QStringLiteral("7MT0"),
+                    QRect(1920, 0, 1920, 1200), 1};
         s.save(file);
         QCOMPARE(ShowSettings::load(file), s);
+    }
+
+    // The entries of "Show on Screen" tell the screens apart, even where the
+    // window system gives them one name and place.
+    void screenEntries_data()
+    {
+        QTest::addColumn<QList<ScreenIdentity>>("screens");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("two X screens of one server")
+            << QList<ScreenIdentity>{{"screen", "", "", "", QRect(0, 0, 1920, 1080), 0},
+                                     {"screen", "", "", "", QRect(0, 0, 1280, 1024), 0}}
+            << QStringList{"Screen &1: screen at 0,0 (1920 x 1080)", "Screen &2: screen at 0,0 (1280 x 1024)"};
+        QTest::newRow("two X screens of one size")
+            << QList<ScreenIdentity>{{"screen", "", "", "", QRect(0, 0, 1920, 1080), 0},
+                                     {"screen", "", "", "", QRect(0, 0, 1920, 1080), 0}}
+            << QStringList{"Screen &1: screen at 0,0 (1920 x 1080)", "Screen &2: screen at 0,0 (1920 x 1080)"};
+        QTest::newRow("outputs with their monitors")
+            << QList<ScreenIdentity>{{"eDP-1", "BOE", "0x0BCA", "", QRect(0, 0, 1920, 1080), 0},
+                                     {"HDMI-1", "Dell", "Dell U2415", "7MT0", QRect(1920, 0, 1920, 1200), 0}}
+            << QStringList{"Screen &1: eDP-1, BOE 0x0BCA at 0,0 (1920 x 1080)",
+                           "Screen &2: HDMI-1, Dell U2415 at 1920,0 (1920 x 1200)"};
+        QTest::newRow("an ampersand in a name")
+            << QList<ScreenIdentity>{{"R&D", "", "", "", QRect(-1280, 0, 1280, 1024), 0}}
+            << QStringList{"Screen &1: R&&D at -1280,0 (1280 x 1024)"};
+    }
+    void screenEntries()
+    {
+        QFETCH(QList<ScreenIdentity>, screens);
+        QStringList entries;
+        for (qsizetype i = 0; i < screens.size(); ++i)
+            entries << screenEntryText(int(i) + 1, screens.at(i));
+        QTEST(entries, "entries");
+        QCOMPARE(QSet<QString>(entries.begin(), entries.end()).size(), entries.size());
+    }
+
+    // The saved choice finds its screen again, and only its own.
+    void findTheSavedScreen_data()
+    {
+        using List = QList<ScreenIdentity>;
+        QTest::addColumn<List>("present");
+        QTest::addColumn<ScreenIdentity>("saved");
+        QTest::addColumn<int>("found");
+        const ScreenIdentity x0{"screen", "", "", "", QRect(0, 0, 1920, 1080), 0};
+        const ScreenIdentity x1{"screen", "", "", "", QRect(0, 0, 1280, 1024), 0};
+        const ScreenIdentity same1{"screen", "", "", "", QRect(0, 0, 1920, 1080), 1};
+        const ScreenIdentity laptop{"eDP-1", "BOE", "0x0BCA", "", QRect(0, 0, 1920, 1080), 0};
+        const ScreenIdentity dell{"HDMI-1", "Dell", "U2415", "7MT0", QRect(1920, 0, 1920, 1200), 0};
+        ScreenIdentity dellMoved = dell;
+        dellMoved.geometry.moveTo(-1920, 0);
+        ScreenIdentity otherDell = dell;
+        otherDell.serialNumber = "9XY1";
+        QTest::newRow("the second X screen") << List{x0, x1} << x1 << 1;
+        QTest::newRow("the first X screen") << List{x0, x1} << x0 << 0;
+        QTest::newRow("the second of two alike") << List{x0, same1} << same1 << 1;
+        QTest::newRow("the first of two alike") << List{x0, same1} << x0 << 0;
+        QTest::newRow("a monitor moved to the left") << List{laptop, dellMoved} << dell << 1;
+        QTest::newRow("another monitor of that model") << List{laptop, otherDell} << dell << -1;
+        QTest::newRow("the monitor is gone") << List{laptop} << dell << -1;
+        QTest::newRow("an older copy saved the name") << List{laptop, dell}
+                                                    << ScreenIdentity{"HDMI-1", "", "", "", QRect(), 0} << 1;
+        QTest::newRow("a name of two screens, place unknown")
+            << List{x0, x1} << ScreenIdentity{"screen", "", "", "", QRect(), 0} << -1;
+        QTest::newRow("nothing saved") << List{laptop, dell} << ScreenIdentity{} << -1;
+    }
+    void findTheSavedScreen()
+    {
+        QFETCH(QList<ScreenIdentity>, present);
+        QFETCH(ScreenIdentity, saved);
+        QTEST(findScreen(saved, present), "found");
+    }
+
+    void alikeScreensAreNumbered()
+    {
+        QList<ScreenIdentity> screens{{"screen", "", "", "", QRect(0, 0, 800, 600), 0},
+                                      {"screen", "", "", "", QRect(0, 0, 1024, 768), 0},
+                                      {"screen", "", "", "", QRect(0, 0, 800, 600), 0}};
+        numberAlikeScreens(screens);
+        QCOMPARE(screens.at(0).ordinal, 0);
+        QCOMPARE(screens.at(1).ordinal, 0);
+        QCOMPARE(screens.at(2).ordinal, 1);
+        for (qsizetype i = 0; i < screens.size(); ++i)
+            QCOMPARE(findScreen(screens.at(i), screens), int(i));
     }
 };
 

@@ -136,6 +136,8 @@ void AppWindows::wire()
                      [owner] { guarded([&] { TfmCreditsR::ShowCredits(owner, TfmCreditsR::About); }); });
     QObject::connect(main.QuickStartGuide1, &QAction::triggered, owner,
                      [this] { guarded([&] { openUserGuide(*m_help, m_prompter); }); });
+    // The program ends with its main window: the help window goes too.
+    QObject::connect(&main, &TfmMain::closing, owner, [this] { m_help->closeWindow(); });
 
     // Music: the track dialog (its result is not read), the import, and the
     // advisory that Begin Show shows when music is on and no track is chosen.

@@ -344,10 +344,12 @@ void TfmMain::closeEvent(QCloseEvent *event)
     guarded([&] { canClose = FormCloseQuery(); });
     if (canClose)
         guarded([&] { canClose = FormClose(); });
-    if (canClose)
+    if (canClose) {
         event->accept();
-    else
+        emit closing();
+    } else {
         event->ignore();
+    }
 }
 
 bool TfmMain::busy() const

@@ -126,6 +126,10 @@ signals:
     void creditsRequested(bool splash);
     // The show window's caption follows the show's name.
     void showCaptionChanged(const QString &caption);
+    // The close was allowed (the questions answered, any save done): the
+    // program ends, and the windows that are not the main window's own
+    // (the help window) go with it.
+    void closing();
 
 protected:
     void showEvent(QShowEvent *event) override;

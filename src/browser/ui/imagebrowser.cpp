@@ -461,6 +461,9 @@ void ImageBrowser::refreshOnShow()
         btSelAll->setEnabled(true);
         if (clb1->selectedRow() < 0)
             selectItemByCode(0);
+        // A listed folder with images: the keys go to its list, as after
+        // every change of folder.
+        clb1->setFocus(Qt::OtherFocusReason);
     }
     const int row = clb1->selectedRow();
     if (row >= 0 && m_doc.previewOn)

@@ -84,7 +84,8 @@ public:
     void btSelAllClick();
     void UpdateSelAllCaption();
     // The steps of the main window's showing: list the folder, select the
-    // first item when none is, preview the selection.
+    // first item when none is (and give the list the keyboard focus),
+    // preview the selection.
     void refreshOnShow();
     // The preview after New and Open: the first item, or the idle pane.
     void previewFirstImage();

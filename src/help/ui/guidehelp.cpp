@@ -61,6 +61,12 @@ bool GuideHelp::showAnchor(const QString &anchor)
     return true;
 }
 
+void GuideHelp::closeWindow()
+{
+    if (m_window)
+        m_window->close();
+}
+
 bool GuideHelp::showContents()
 {
     return showAnchor(QString());

@@ -28,6 +28,8 @@ public:
     QString guidePath() const { return m_path; }
     // The help window, once a request opened it.
     HelpWindow *window() const { return m_window.get(); }
+    // Closes the help window, if open (the program is ending).
+    void closeWindow();
 
 private:
     bool readGuide(QString *html);

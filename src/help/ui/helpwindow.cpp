@@ -38,6 +38,9 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(tr("Lumetra Help"));
+    // The guide serves the program: left open, it never keeps the program
+    // running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     btBack = toolButton(this, "btBack", tr("&Back"), QStyle::SP_ArrowBack);
     btForward = toolButton(this, "btForward", tr("&Forward"), QStyle::SP_ArrowForward);

@@ -5,11 +5,14 @@
 #include "show/showmedia.h"
 #include "show/showplayer.h"
 
+#include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QWidget>
+
+#include <utility>
 
 namespace lumetra {
 
@@ -58,8 +61,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ one)
     Q_PROPERTY(double Volume READ one)
     Q_PROPERTY(qlonglong Position READ position)
-    Q_PROPERTY(bool CanGoNext READ yes)
-    Q_PROPERTY(bool CanGoPrevious READ yes)
+    Q_PROPERTY(bool CanGoNext READ canGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ canGoPrevious)
     Q_PROPERTY(bool CanPlay READ yes)
     Q_PROPERTY(bool CanPause READ yes)
     Q_PROPERTY(bool CanControl READ yes)
@@ -74,6 +77,8 @@ public:
     QVariantMap metadata() const { return m_mpris.metadata(); }
     double one() const { return 1.0; }
     qlonglong position() const { return 0; }
+    bool canGoNext() const { return m_mpris.canGoNext(); }
+    bool canGoPrevious() const { return m_mpris.canGoPrevious(); }
     bool yes() const { return true; }
     bool no() const { return false; }
 
@@ -124,6 +129,22 @@ QVariantMap ShowMpris::metadata() const
             {QStringLiteral("mpris:artUrl"), m.artUrl}};
 }
 
+bool ShowMpris::canGoNext() const
+{
+    return m_player.isShown() && m_doc.slideFiles.count() > 1 && m_player.upcomingSlide() >= 0;
+}
+
+bool ShowMpris::canGoPrevious() const
+{
+    // Back wraps from the first slide to the last, looping or not.
+    return m_player.isShown() && m_doc.slideFiles.count() > 1 && m_player.previousSlide() >= 0;
+}
+
+QString ShowMpris::instanceServiceName(qint64 pid)
+{
+    return QLatin1String(Service) + QStringLiteral(".instance") + QString::number(pid);
+}
+
 void ShowMpris::raiseWindow()
 {
     m_window.raise();
@@ -147,6 +168,10 @@ void ShowMpris::update()
     const QVariantMap meta = metadata();
     if (meta != m_sentMetadata)
         changed.insert(QStringLiteral("Metadata"), m_sentMetadata = meta);
+    if (const bool next = canGoNext(); next != m_sentCanGoNext)
+        changed.insert(QStringLiteral("CanGoNext"), m_sentCanGoNext = next);
+    if (const bool previous = canGoPrevious(); previous != m_sentCanGoPrevious)
+        changed.insert(QStringLiteral("CanGoPrevious"), m_sentCanGoPrevious = previous);
     if (!changed.isEmpty())
         propertiesChanged(PlayerInterface, changed);
 }
@@ -163,13 +188,26 @@ void ShowMpris::registerOnBus()
     }
     if (!bus.registerObject(QLatin1String(Path), m_exported, QDBusConnection::ExportAdaptors))
         return;
-    if (!bus.registerService(QLatin1String(Service))) {
+    // Another copy may hold the plain name: this one is then told apart by
+    // its process id, which media controls list as a player of its own.
+    const QStringList names{QLatin1String(Service),
+                            instanceServiceName(QCoreApplication::applicationPid())};
+    m_service.clear();
+    for (const QString &name : names) {
+        if (bus.registerService(name)) {
+            m_service = name;
+            break;
+        }
+    }
+    if (m_service.isEmpty()) {
         bus.unregisterObject(QLatin1String(Path));
         return;
     }
     m_registered = true;
     m_sentStatus = playbackStatus();
     m_sentMetadata = metadata();
+    m_sentCanGoNext = canGoNext();
+    m_sentCanGoPrevious = canGoPrevious();
 }
 
 void ShowMpris::unregisterFromBus()
@@ -178,7 +216,7 @@ void ShowMpris::unregisterFromBus()
         return;
     m_registered = false;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterService(QLatin1String(Service));
+    bus.unregisterService(std::exchange(m_service, QString()));
     bus.unregisterObject(QLatin1String(Path));
 }
 

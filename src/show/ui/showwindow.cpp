@@ -6,6 +6,7 @@
 #include "platform/ui/centre.h"
 #include "platform/ui/screensaverinhibitor.h"
 #include "show/showcaption.h"
+#include "show/showscreen.h"
 #include "show/ui/captionbar.h"
 #include "show/ui/crossfade.h"
 #include "show/ui/showmpris.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +46,27 @@ QString HideCaptionText()
 QString MusicOffText()
 {
     return QCoreApplication::translate("ShowWindow", "&Music Off");
+}
+
+// The screens as the settings name them, in the order Qt lists them.
+QList<ScreenIdentity> presentScreens()
+{
+    QList<ScreenIdentity> list;
+    for (QScreen *s : QGuiApplication::screens())
+        list << ScreenIdentity{s->name(), s->manufacturer(), s->model(), s->serialNumber(), s->geometry(), 0};
+    numberAlikeScreens(list);
+    return list;
+}
+
+// The full-screen status bar: near-white text on a dark grey ground, with the
+// panels' bevels shaded from that grey, whatever the desktop's colours.
+QPalette floatingStatusPalette()
+{
+    QPalette p(QColor(48, 48, 48)); // window, button and bevel shades
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, QColor(240, 240, 240));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
+    return p;
 }
 } // namespace
 
@@ -230,7 +253,8 @@ void TfmShow::buildSettingsMenu()
         choice(tr("Crossfade, %1 s").arg(QLocale().toString(seconds, 'g', 2)),
                Transition::Crossfade, seconds);
 
-    ShowOnScreen1 = popSlideMenu->addMenu(tr("Show on &Screen"));
+    // "&Stop Show" has the S.
+    ShowOnScreen1 = popSlideMenu->addMenu(tr("Show &on Screen"));
     ShowOnScreen1->setObjectName(QStringLiteral("ShowOnScreen1"));
 }
 
@@ -238,12 +262,12 @@ void TfmShow::fillScreenMenu()
 {
     ShowOnScreen1->clear();
     const QList<QScreen *> screens = QGuiApplication::screens();
+    const QList<ScreenIdentity> identities = presentScreens();
     // Offered only where there is a choice.
     ShowOnScreen1->menuAction()->setVisible(screens.size() > 1);
-    for (QScreen *screen : screens) {
-        const QSize size = screen->size();
-        QAction *a = ShowOnScreen1->addAction(
-            tr("%1 (%2 x %3)").arg(screen->name(), QString::number(size.width()), QString::number(size.height())));
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        QScreen *screen = screens.at(i);
+        QAction *a = ShowOnScreen1->addAction(screenEntryText(int(i) + 1, identities.at(i)));
         a->setCheckable(true);
         a->setChecked(isFullScreen() && this->screen() == screen);
         connect(a, &QAction::triggered, this, [this, screen] { showOnScreen(screen); });
@@ -306,12 +330,9 @@ void TfmShow::openShow()
     m_screenSaver->inhibit(tr("Playing a slide show"));
     // The screen the user chose for shows, while it is there.
     if (!m_settings.screen.isEmpty() && QGuiApplication::screens().size() > 1) {
-        for (QScreen *s : QGuiApplication::screens()) {
-            if (s->name() == m_settings.screen) {
-                setFullScreen(true, s);
-                break;
-            }
-        }
+        const int found = findScreen(m_settings.screen, presentScreens());
+        if (found >= 0)
+            setFullScreen(true, QGuiApplication::screens().at(found));
     }
 }
 
@@ -610,7 +631,10 @@ void TfmShow::showOnScreen(QScreen *target)
 {
     if (!target || !isVisible())
         return;
-    m_settings.screen = target->name();
+    const int index = int(QGuiApplication::screens().indexOf(target));
+    if (index < 0)
+        return;
+    m_settings.screen = presentScreens().at(index);
     saveSettings();
     if (isFullScreen() && screen() != target)
         setFullScreen(false);
@@ -630,8 +654,22 @@ void TfmShow::setFullScreen(bool on, QScreen *target)
                 m_normalGeometry.setSize(std::exchange(m_returnSize, QSize()));
         }
         QScreen *where = target ? target : screen();
-        if (target && windowHandle())
-            windowHandle()->setScreen(target);
+        if (target && windowHandle() && target != windowHandle()->screen()) {
+            if (isVisible() && screen() && !screen()->virtualSiblings().contains(target)) {
+                // A screen of another X screen shares no desktop with this
+                // one: the window is made anew there. It is hidden meanwhile,
+                // so that the widget and its window agree that it shows (else
+                // it stays unmapped, with the main window hidden).
+                hide();
+                windowHandle()->setScreen(target);
+                setGeometry(target->geometry());
+                show();
+                raise();
+                activateWindow();
+            } else {
+                windowHandle()->setScreen(target);
+            }
+        }
         // The screen's geometry first (an X server without a window manager
         // that handles the full-screen state would leave the window as it
         // was), then the state: setting a geometry clears it. Not where the
@@ -673,11 +711,18 @@ void TfmShow::setFullScreenLook(bool on)
     const bool inLayout = column->indexOf(sbShowStatus) >= 0;
     if (on && inLayout) {
         column->removeWidget(sbShowStatus);
+        // Floating over a black picture area, the bar brings its own dark
+        // ground and light text: the desktop's colours (dark text on a
+        // ground the bar does not paint) would be lost in the black.
+        sbShowStatus->setPalette(floatingStatusPalette());
+        sbShowStatus->setAutoFillBackground(true);
         qApp->installEventFilter(this);
         showChrome(false);
     } else if (!on && !inLayout) {
         qApp->removeEventFilter(this);
         m_chromeTimer->stop();
+        sbShowStatus->setAutoFillBackground(false);
+        sbShowStatus->setPalette(QPalette());
         column->insertWidget(0, sbShowStatus);
         sbShowStatus->show();
         unsetCursor();

@@ -95,6 +95,8 @@ private slots:
     void workDirThatCannotGoIsReported();
     void recentFilesLoaded();
     void firstShowAndReturns();
+    void keyboardFocusOnTheList_data();
+    void keyboardFocusOnTheList();
     void closing_data();
     void closing();
     void windowsCreatedAndDestroyedInOrder();
@@ -261,6 +263,54 @@ void TestMainWindow::firstShowAndReturns()
     QVERIFY(w.btBegin->isEnabled());
     QCOMPARE(w.sbMain->sbPanel[0]->text(), QString("Slides: 1"));
     QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestMainWindow::keyboardFocusOnTheList_data()
+{
+    QTest::addColumn<int>("splash"); // milliseconds of the splash box, 0 for none
+    QTest::addColumn<bool>("afterShow");
+    QTest::newRow("start-up") << 0 << false;
+    QTest::newRow("start-up after the splash") << 50 << false;
+    QTest::newRow("back from a show") << 0 << true;
+}
+
+// Whenever the folder is listed and has images, the keys go to the list: Down
+// selects the next image and leaves the delay alone.
+void TestMainWindow::keyboardFocusOnTheList()
+{
+    QFETCH(int, splash);
+    QFETCH(bool, afterShow);
+    QVERIFY(jpeg(m_dirs->pics() + "/a.jpg"));
+    QVERIFY(jpeg(m_dirs->pics() + "/b.jpg"));
+    QVERIFY(jpeg(m_dirs->pics() + "/c.jpg"));
+    ScriptedPrompter prompter;
+    StartupOptions startup = m_dirs->startup();
+    startup.splashMilliseconds = splash;
+    AppWindows app(prompter, startup);
+    TfmMain &w = app.fmMain();
+    w.show();
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    if (afterShow) {
+        w.doc->setMusicEnabled(false);
+        QVERIFY(test::userToggle(w, "b.jpg"));
+        w.pnOptions->Delay->setFocus(Qt::OtherFocusReason);
+        w.BeginSlideShow1->trigger();
+        QVERIFY(app.fmShow().isVisible());
+        QTest::keyClick(&app.fmShow(), Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+    }
+    ImageBrowser &b = *w.Splitter3;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(b.clb1));
+    const int delay = w.doc->delay();
+    const int row = b.clb1->selectedRow();
+    QVERIFY(row >= 0 && row < 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(b.clb1->selectedRow(), row + 1);
+    QCOMPARE(w.doc->delay(), delay);
+    QCOMPARE(prompter.boxes.size(), 0);
 }
 
 void TestMainWindow::closing_data()

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace lumetra;
 using test::ScriptedPrompter;
 
@@ -85,6 +87,8 @@ private slots:
     void f1OnMenuItem();
     void helpUsableBehindDialogs_data();
     void helpUsableBehindDialogs();
+    void exitWithTheHelpWindowOpen_data();
+    void exitWithTheHelpWindowOpen();
 
 private:
     std::unique_ptr<test::WindowFolders> m_dirs;
@@ -365,6 +369,61 @@ void TestToolWiring::helpUsableBehindDialogs()
     QCOMPARE(fragmentAfter, QString()); // "Contents" took the help window to the top
     QCOMPARE(loopAfter, looping);       // the main window waited
     QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestToolWiring::exitWithTheHelpWindowOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("File, Exit") << "exit";
+    QTest::newRow("the main window's close box") << "close";
+}
+
+// F1, then the program is closed and Yes answered: the help window goes, the
+// program's event loop ends (the process would exit) and the working folder
+// is removed.
+void TestToolWiring::exitWithTheHelpWindowOpen()
+{
+    QFETCH(QString, how);
+    QVERIFY(copyGuide(m_dirs->program()));
+    QVERIFY(test::jpeg(m_dirs->pics() + "/a.jpg"));
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    ScriptedPrompter prompter;
+    auto app = std::make_unique<AppWindows>(prompter, m_dirs->startup());
+    TfmMain &w = app->fmMain();
+    const QString workDir = w.doc->workDir;
+    QVERIFY(QFileInfo(workDir).isDir());
+    w.show();
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    w.Splitter3->clb1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.Splitter3->clb1, Qt::Key_F1);
+    HelpWindow *help = static_cast<GuideHelp &>(app->help()).window();
+    QVERIFY(help && QTest::qWaitForWindowExposed(help));
+
+    prompter.answer(Prompter::Answer::Yes); // "Quit Lumetra?"
+    bool stuck = false;
+    QTimer::singleShot(0, &w, [&] {
+        if (how == QLatin1String("exit"))
+            w.Exit1->trigger();
+        else
+            w.close();
+    });
+    // Were the help window to keep the program, this ends the loop instead.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(15000);
+    const int rc = QCoreApplication::exec();
+    QVERIFY2(!stuck, "the program went on running");
+    QCOMPARE(rc, 0);
+    QCOMPARE(prompter.texts(), QStringList{"Quit Lumetra?"});
+    QVERIFY(!w.isVisible());
+    QVERIFY(!help->isVisible());
+    app.reset(); // as main() does once the loop has ended
+    QVERIFY(!QFileInfo::exists(workDir));
 }
 
 QTEST_MAIN(TestToolWiring)

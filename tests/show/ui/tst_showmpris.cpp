@@ -57,16 +57,21 @@ private slots:
     void slideMediaTexts();
     void commandsDriveTheShow();
     void propertiesFollowTheShow();
+    void busName_data();
+    void busName();
+    void canGoNextAndPrevious_data();
+    void canGoNextAndPrevious();
+    void canGoNextChangeIsSignalled();
 
 private:
     QDBusConnection client() const { return QDBusConnection(QStringLiteral("desktop")); }
     bool onBus() const
     {
-        return client().interface()->isServiceRegistered(QLatin1String(ShowMpris::Service)).value();
+        return client().interface()->isServiceRegistered(m_service).value();
     }
     QVariant property(const QString &name) const
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(ShowMpris::Service), QLatin1String(ShowMpris::Path),
+        QDBusMessage call = QDBusMessage::createMethodCall(m_service, QLatin1String(ShowMpris::Path),
                                                            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name;
         // The show answers from the event loop this test runs.
@@ -80,7 +85,7 @@ private:
     }
     bool call(const QString &method)
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(QLatin1String(ShowMpris::Service), QLatin1String(ShowMpris::Path),
+        QDBusMessage m = QDBusMessage::createMethodCall(m_service, QLatin1String(ShowMpris::Path),
                                                         QStringLiteral("org.mpris.MediaPlayer2.Player"), method);
         QDBusPendingCall pending = client().asyncCall(m);
         return QTest::qWaitFor([&] { return pending.isFinished(); }, 5000) && !pending.isError();
@@ -89,6 +94,8 @@ private:
 
     QProcess m_bus;
     QTemporaryDir m_dir;
+    // The name the show is asked for on the bus.
+    QString m_service = QLatin1String(ShowMpris::Service);
 };
 
 void TestShowMpris::initTestCase()
@@ -214,6 +221,119 @@ void TestShowMpris::propertiesFollowTheShow()
     QVERIFY(toldTitle);
     QCOMPARE(property(QStringLiteral("CanGoNext")).toBool(), true);
     r.show.close();
+}
+
+void TestShowMpris::busName_data()
+{
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the plain name") << false;
+    // Another copy of the program holds the plain name (here: the desktop's
+    // connection): this one is on the bus all the same, by its process id.
+    QTest::newRow("another copy holds it") << true;
+}
+
+void TestShowMpris::busName()
+{
+    QFETCH(bool, taken);
+    const QString plain = QLatin1String(ShowMpris::Service);
+    const QString instance = plain + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(ShowMpris::instanceServiceName(QCoreApplication::applicationPid()), instance);
+    if (taken)
+        QVERIFY(client().registerService(plain));
+    m_service = taken ? instance : plain;
+    Rig r;
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        r.doc.slideFiles.append(file(QLatin1String(name)));
+        r.doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    QVERIFY(!onBus());
+    QVERIFY(r.show.btBeginClick());
+    auto *mpris = r.show.findChild<ShowMpris *>();
+    QVERIFY(mpris->isRegistered());
+    QCOMPARE(mpris->serviceName(), m_service);
+    QVERIFY(onBus());
+    // The desktop drives the show by that name.
+    QVERIFY(call(QStringLiteral("Next")));
+    QCOMPARE(r.show.player().currentSlide(), 1);
+    QCOMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    r.show.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!onBus(), 5000);
+    if (taken) {
+        QVERIFY(client().interface()->isServiceRegistered(plain).value());
+        QVERIFY(client().unregisterService(plain));
+    }
+    m_service = plain;
+}
+
+void TestShowMpris::canGoNextAndPrevious_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<int>("nexts"); // Next presses after Begin Show
+    QTest::addColumn<bool>("canGoNext");
+    QTest::addColumn<bool>("canGoPrevious");
+    QTest::newRow("first slide") << false << 3 << 0 << true << true; // Back wraps to the last
+    QTest::newRow("middle slide") << false << 3 << 1 << true << true;
+    QTest::newRow("last slide, not looping: Next ends the show") << false << 3 << 2 << false << true;
+    QTest::newRow("last slide, looping") << true << 3 << 2 << true << true;
+    QTest::newRow("one slide, looping: no other slide") << true << 1 << 0 << false << false;
+    QTest::newRow("one slide, not looping") << false << 1 << 0 << false << false;
+}
+
+void TestShowMpris::canGoNextAndPrevious()
+{
+    QFETCH(bool, loop);
+    QFETCH(int, slides);
+    QFETCH(int, nexts);
+    Rig r;
+    for (int i = 0; i < slides; ++i) {
+        r.doc.slideFiles.append(file(QLatin1String(i % 2 ? "b.jpg" : "a.jpg")));
+        r.doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    r.doc.setLoop(loop);
+    QVERIFY(r.show.btBeginClick());
+    for (int i = 0; i < nexts; ++i)
+        r.show.Next1Click();
+    QCOMPARE(r.show.player().currentSlide(), nexts);
+    QTEST(property(QStringLiteral("CanGoNext")).toBool(), "canGoNext");
+    QTEST(property(QStringLiteral("CanGoPrevious")).toBool(), "canGoPrevious");
+    QVERIFY(property(QStringLiteral("CanGoNext")).isValid());
+    r.show.close();
+}
+
+// The desktop hears of the change: its Next button greys out on the last
+// slide of a show that does not loop, and comes back after Previous.
+void TestShowMpris::canGoNextChangeIsSignalled()
+{
+    Rig r;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        r.doc.slideFiles.append(file(QLatin1String(name)));
+        r.doc.slideCaptions.append(QStringLiteral(" "));
+    }
+    r.doc.setLoop(false);
+    Listener listener;
+    QVERIFY(client().connect(QString(), QLatin1String(ShowMpris::Path), QStringLiteral("org.freedesktop.DBus.Properties"),
+                             QStringLiteral("PropertiesChanged"), &listener,
+                             SLOT(changed(QString, QVariantMap, QStringList))));
+    QVERIFY(r.show.btBeginClick());
+    QCOMPARE(property(QStringLiteral("CanGoNext")).toBool(), true);
+    r.show.Next1Click();
+    r.show.Next1Click();
+    const auto lastCanGoNext = [&listener]() -> QVariant {
+        for (qsizetype i = listener.changes.size() - 1; i >= 0; --i)
+            if (listener.changes.at(i).contains(QStringLiteral("CanGoNext")))
+                return listener.changes.at(i).value(QStringLiteral("CanGoNext"));
+        return {};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastCanGoNext(), QVariant(false), 5000);
+    QCOMPARE(property(QStringLiteral("CanGoNext")).toBool(), false);
+    r.show.Back1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(lastCanGoNext(), QVariant(true), 5000);
+    QCOMPARE(property(QStringLiteral("CanGoNext")).toBool(), true);
+    r.show.close();
+    QVERIFY(client().disconnect(QString(), QLatin1String(ShowMpris::Path), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                QStringLiteral("PropertiesChanged"), &listener,
+                                SLOT(changed(QString, QVariantMap, QStringList))));
 }
 
 QTEST_MAIN(TestShowMpris)

@@ -16,6 +16,7 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace lumetra;
 using test::FakeMidiDevice;
@@ -59,6 +63,19 @@ struct Rig : test::ShowRig {
         return img.pixelColor(int(fx * (img.width() - 1)), int(fy * (img.height() - 1)));
     }
 };
+
+// WCAG's contrast ratio of two colours: 1 for the same luminance, 21 for
+// black on white; 4.5 is the least that reads as body text.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -99,6 +116,8 @@ private slots:
     void presenterKeys();
     void blankScreen();
     void fullScreenHidesStatusBarAndPointer();
+    void statusBarIsReadable_data();
+    void statusBarIsReadable();
     void crossfade();
     void settingsFromTheMenu();
     void shuffledShowNamesTheSlidesOwnNumber();
@@ -903,17 +922,26 @@ void TestShowWindow::blankScreen()
     QVERIFY(r.show.btBeginClick());
     QVERIFY(r.settled());
     r.device.takeCalls();
+    // A short delay, so that a timer running on in the dark would show.
+    r.timer.start(250);
     QTest::keyClick(&r.show, '.');
     QVERIFY(r.show.isBlanked());
-    // Black over the whole window; the show and the music go on.
+    // Black over the whole window; the music goes on, the show holds.
     const QImage shot = r.show.grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(5, 5), QColor(Qt::black));
-    QVERIFY(r.timer.isActive());
+    QVERIFY(!r.timer.isActive());
+    QTest::qWait(1000); // four delays
+    QCOMPARE(r.show.displayedSlide(), 0);
+    QCOMPARE(r.show.player().currentSlide(), 0);
     QCOMPARE(r.device.takeCalls(), QString());
     QTest::keyClick(&r.show, '.');
     QVERIFY(!r.show.isBlanked());
+    QCOMPARE(r.show.displayedSlide(), 0);
     QVERIFY(test::near(r.show.grab().toImage().pixelColor(r.show.jpgImage->mapTo(&r.show, r.show.jpgImage->rect().center())), Qt::red));
+    // The rest of the delay, then the next slide.
+    QTRY_COMPARE_WITH_TIMEOUT(r.show.displayedSlide(), 1, 10000);
+    QVERIFY(r.timer.isActive());
     // The show never ends blank.
     QTest::keyClick(&r.show, '.');
     QTest::keyClick(&r.show, Qt::Key_Escape);
@@ -955,6 +983,57 @@ void TestShowWindow::fullScreenHidesStatusBarAndPointer()
     r.show.layout()->activate();
     QCOMPARE(r.show.sbShowStatus->y(), 0);
     QCOMPARE(r.show.ImageScroll->y(), r.show.sbShowStatus->height());
+    r.show.close();
+}
+
+void TestShowWindow::statusBarIsReadable_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("in a window") << false;
+    // The bar floats over the black picture area after a move of the pointer.
+    QTest::newRow("full screen, after a mouse move") << true;
+}
+
+// The status bar's texts as painted: the ground of "Slide: 1 of 1" against
+// its darkest or lightest stroke, and the colours the panels are given.
+void TestShowWindow::statusBarIsReadable()
+{
+    QFETCH(bool, fullScreen);
+    Rig r;
+    r.add(file("a.jpg"));
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    if (fullScreen) {
+        QTest::keyClick(&r.show, Qt::Key_F11);
+        QVERIFY(r.show.isFullScreen());
+        QVERIFY(r.settled());
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), r.show.jpgImage->mapToGlobal(QPointF(10, 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(r.show.jpgImage, &move);
+    }
+    QVERIFY(r.show.sbShowStatus->isVisible());
+    QLabel *panel = r.show.sbPanel[1];
+    QCOMPARE(panel->text(), QStringLiteral("Slide: 1 of 1"));
+    const QRect inside = panel->contentsRect().translated(panel->mapTo(&r.show, QPoint(0, 0)));
+    const QImage shot = r.show.grab(inside).toImage();
+    // The text ends well before the panel does: its right end is ground.
+    const QColor ground = shot.pixelColor(shot.width() - 2, shot.height() / 2);
+    double best = 1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            best = std::max(best, contrast(shot.pixelColor(x, y), ground));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("text against %1: contrast %2").arg(ground.name()).arg(best)));
+    const QPalette p = panel->palette();
+    QVERIFY2(contrast(p.color(QPalette::WindowText), ground) >= 4.5, qPrintable(p.color(QPalette::WindowText).name()));
+    if (fullScreen) {
+        // The ground is the bar's own, not the black picture behind it.
+        QVERIFY(r.show.sbShowStatus->autoFillBackground());
+        QCOMPARE(ground, r.show.sbShowStatus->palette().color(QPalette::Window));
+        QTest::keyClick(&r.show, Qt::Key_F11);
+        // Back in a window, the desktop's colours again.
+        QCOMPARE(r.show.sbShowStatus->palette().color(QPalette::WindowText),
+                 QApplication::palette(r.show.sbShowStatus).color(QPalette::WindowText));
+    }
     r.show.close();
 }
 
