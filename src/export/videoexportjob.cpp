@@ -46,6 +46,12 @@ QString VideoExportResult::warningText() const
                          : QCoreApplication::translate("VideoExport", "%1 music tracks cannot be played: the video is silent for their time.")
                                .arg(unplayableTracks.size()));
     }
+    if (!soundlessTracks.isEmpty()) {
+        parts.append(soundlessTracks.size() == 1
+                         ? QCoreApplication::translate("VideoExport", "1 music track plays no sound: the video is silent for its time.")
+                         : QCoreApplication::translate("VideoExport", "%1 music tracks play no sound: the video is silent for their time.")
+                               .arg(soundlessTracks.size()));
+    }
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -58,6 +64,9 @@ QString VideoExportResult::warningDetails() const
     if (!unplayableTracks.isEmpty())
         parts.append(QCoreApplication::translate("VideoExport", "Music tracks that cannot be played:\n%1")
                          .arg(unplayableTracks.join(QLatin1Char('\n'))));
+    if (!soundlessTracks.isEmpty())
+        parts.append(QCoreApplication::translate("VideoExport", "Music tracks that play no sound:\n%1")
+                         .arg(soundlessTracks.join(QLatin1Char('\n'))));
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -45,11 +45,12 @@ struct VideoExportResult {
     QString error;                 // why it failed, for the user
     QStringList unreadableSlides;  // shown as "Cannot read: " frames
     QStringList unplayableTracks;  // kept silence for their time (or none)
+    QStringList soundlessTracks;   // played, but rendered as nothing for their whole length
     QString musicProblem;          // the music could not be rendered at all
 
     bool written() const { return outcome == Outcome::Written; }
     // What the user is told after a written video that is not all it should
-    // be (unreadable slides, silent tracks), in short; empty when all went
+    // be (unreadable slides, tracks refused or rendered as nothing), in short; empty when all went
     // well. warningDetails() lists the files.
     QString warningText() const;
     QString warningDetails() const;

@@ -126,11 +126,23 @@ QString withVideoExtension(const QString &path, VideoFormat format)
 }
 
 QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
-                           VideoFormat format)
+                           const QString &homeFolder, VideoFormat format)
 {
-    if (showFile.isEmpty())
-        return AddSlash(videosFolder) + QStringLiteral("Untitled") + videoExtension(format);
-    return AddSlash(folderPart(showFile)) + showDisplayName(showFile) + videoExtension(format);
+    const QString name =
+        (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile)) + videoExtension(format);
+    QStringList folders;
+    if (!showFile.isEmpty())
+        folders.append(folderPart(showFile));
+    folders.append(videosFolder);
+    folders.append(homeFolder);
+    folders.removeAll(QString());
+    if (folders.isEmpty())
+        return name;
+    for (const QString &folder : std::as_const(folders)) {
+        if (QFileInfo(folder).isDir())
+            return AddSlash(folder) + name;
+    }
+    return AddSlash(folders.first()) + name;
 }
 
 // ---------------------------------------------------------------------------
@@ -148,6 +160,14 @@ ExportTrack exportTrack(const QString &path)
                        && check.status != MidiFileStatus::TooLarge;
     t.seconds = timed && std::isfinite(check.info.seconds) ? std::max(0.0, check.info.seconds) : 0;
     return t;
+}
+
+qint64 trackTurnSamples(const ExportTrack &t)
+{
+    if (!(t.playable || t.seconds > 0) || !std::isfinite(t.seconds) || t.seconds < 0)
+        return 0;
+    const double seconds = std::min(t.seconds, 1e7) + TrackRingOutMs / 1000.0;
+    return std::llround(seconds * VideoSampleRate);
 }
 
 int VideoPlan::slideAt(qint64 tick) const
@@ -213,11 +233,7 @@ void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
     qint64 cycle = 0;
     for (int i = 0; i < tracks.size(); ++i) {
         const ExportTrack &t = tracks.at(i);
-        qint64 length = 0;
-        if ((t.playable || t.seconds > 0) && std::isfinite(t.seconds) && t.seconds >= 0) {
-            const double seconds = std::min(t.seconds, 1e7) + TrackRingOutMs / 1000.0;
-            length = std::llround(seconds * VideoSampleRate);
-        }
+        const qint64 length = trackTurnSamples(t);
         if (!t.playable)
             plan.unplayableTracks.append(i);
         lengths.append(length);

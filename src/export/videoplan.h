@@ -59,10 +59,14 @@ QString videoExtension(VideoFormat format); // ".mp4", ".webm"
 // The path with its extension made the format's (added when it has none of
 // the two).
 QString withVideoExtension(const QString &path, VideoFormat format);
-// The show's name with the format's extension in the show's folder; for a
-// show that has no file yet, "Untitled" in `videosFolder`.
+// The video's name as first proposed: the show's name with the format's
+// extension ("Untitled" for a show that has no file yet), in the first of
+// these folders that exists: the show's own folder, `videosFolder`,
+// `homeFolder`. A folder that is gone, or a videos folder the desktop never
+// made, is not proposed (the export would refuse it). When none of them
+// exists, the first is proposed all the same.
 QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
-                           VideoFormat format);
+                           const QString &homeFolder, VideoFormat format);
 
 // ---- The plan ---------------------------------------------------------------------
 
@@ -74,6 +78,10 @@ struct ExportTrack {
 };
 // Reads the track's header and events (not its sound).
 ExportTrack exportTrack(const QString &path);
+// How long the track's turn in the soundtrack lasts, in samples: its length
+// and the ring-out of its last notes; 0 for a track whose length cannot be
+// read and that cannot be played.
+qint64 trackTurnSamples(const ExportTrack &track);
 
 // One frame to encode: slide `slide` (blended over `fromSlide` by `mix`
 // during a crossfade), shown from `tick` for `ticks`.

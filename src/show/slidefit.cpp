@@ -20,9 +20,14 @@ SlidePlacement fitSlide(int imageWidth, int imageHeight, int areaWidth, int area
     const long long dx = 0LL + W - areaWidth + ShowWidthAllowance;
 
     if (autoSize && (dy > 0 || dx > 0) && W > 0 && H > 0) {
-        // The quotient is formed in extended precision and kept as a float.
-        const float f = dx < dy ? float(static_cast<long double>(H - dy) / H)
-                                : float(static_cast<long double>(W - dx) / W);
+        // The factor that brings each axis inside the area; the smaller one
+        // fits both. Choosing the axis that overflows more in pixels instead
+        // leaves a 4:3 photo a quarter too tall on a 16:9 screen. The
+        // quotients are formed in extended precision, the factor kept as a
+        // float.
+        const long double byWidth = static_cast<long double>(W - dx) / W;
+        const long double byHeight = static_cast<long double>(H - dy) / H;
+        const float f = float(std::min(byWidth, byHeight));
         // A factor of 0 or below (an area smaller than the margins) shows nothing.
         const long double ff = std::max(f, 0.0f);
         p.width = std::max(0, int(W * ff - 0.5L));

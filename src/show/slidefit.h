@@ -19,11 +19,12 @@ constexpr int ShowHeightMargin = 6;
 constexpr int ShowWidthAllowance = 23;
 
 // Fits a W x H image into an image area of areaWidth x areaHeight (border
-// included). With autoSize on, an image that overflows is shrunk by the
-// factor of the axis that overflows more in pixels (ties go to the width);
-// the other axis may still overflow and the area scrolls. The factor is a
-// 32-bit float, the sizes have 0.5 subtracted before truncation, and images
-// are never enlarged. The placement centres the image and clamps at 0.
+// included). With autoSize on, an image that overflows either way is shrunk
+// by the smaller of (areaWidth - 23) / W and (areaHeight - heightMargin) / H,
+// so it fits both ways: a 4:3 photo on a 16:9 screen (or in a 16:9 video,
+// which cannot scroll) is shown whole. The factor is a 32-bit float, the
+// sizes have 0.5 subtracted before truncation, and images are never
+// enlarged. The placement centres the image and clamps at 0.
 //
 // Degenerate input never divides by zero: an image with no pixels, or an
 // area too small to leave any room, gives a size of at least 0.

@@ -6,6 +6,7 @@
 #include "midifixtures.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,8 @@ private slots:
     void tracksAreReadForTheirLength();
     void sizesParse_data();
     void sizesParse();
+    void defaultTargetIsInAFolderThatExists_data();
+    void defaultTargetIsInAFolderThatExists();
     void targetsAndExtensions();
     void choicesAreRemembered();
     void estimateFollowsWhatTheVideoHolds();
@@ -245,13 +248,54 @@ void TestVideoPlan::sizesParse()
         QCOMPARE(*parsed, size);
 }
 
+void TestVideoPlan::defaultTargetIsInAFolderThatExists_data()
+{
+    // Folders under a scratch folder; those named in `existing` are made.
+    QTest::addColumn<QString>("showFile");
+    QTest::addColumn<QString>("videos");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("target");
+    const int mp4 = int(VideoFormat::Mp4), webm = int(VideoFormat::WebM);
+    QTest::newRow("saved show: beside it") << "trips/Beach.cjf" << "Videos" << "home"
+                                           << QStringList{"trips", "Videos", "home"} << mp4 << "trips/Beach.mp4";
+    QTest::newRow("new show: the videos folder") << "" << "Videos" << "home" << QStringList{"Videos", "home"}
+                                                 << webm << "Videos/Untitled.webm";
+    // A desktop that never made a videos folder: the export would refuse it.
+    QTest::newRow("new show, no videos folder: home") << "" << "Videos" << "home" << QStringList{"home"} << mp4
+                                                      << "home/Untitled.mp4";
+    QTest::newRow("new show, no videos folder known: home") << "" << "" << "home" << QStringList{"home"} << mp4
+                                                            << "home/Untitled.mp4";
+    QTest::newRow("show's folder gone: the videos folder") << "gone/Beach.cjf" << "Videos" << "home"
+                                                           << QStringList{"Videos", "home"} << mp4
+                                                           << "Videos/Beach.mp4";
+    QTest::newRow("show's folder and videos gone: home") << "gone/Beach.cjf" << "Videos" << "home"
+                                                         << QStringList{"home"} << webm << "home/Beach.webm";
+    // Nothing exists at all: the first is proposed, and the dialog says why
+    // it cannot be written there.
+    QTest::newRow("nothing exists") << "gone/Beach.cjf" << "Videos" << "home" << QStringList{} << mp4
+                                    << "gone/Beach.mp4";
+}
+
+void TestVideoPlan::defaultTargetIsInAFolderThatExists()
+{
+    QFETCH(QString, showFile);
+    QFETCH(QString, videos);
+    QFETCH(QString, home);
+    QFETCH(QStringList, existing);
+    QFETCH(int, format);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString &folder : existing)
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+    const auto in = [&dir](const QString &name) { return name.isEmpty() ? name : dir.filePath(name); };
+    QCOMPARE(defaultVideoTarget(in(showFile), in(videos), in(home), VideoFormat(format)), dir.filePath(target));
+}
+
 void TestVideoPlan::targetsAndExtensions()
 {
-    QCOMPARE(defaultVideoTarget(QStringLiteral("/home/ann/trips/Beach.cjf"), QStringLiteral("/v"),
-                                VideoFormat::Mp4),
-             QStringLiteral("/home/ann/trips/Beach.mp4"));
-    QCOMPARE(defaultVideoTarget(QString(), QStringLiteral("/home/ann/Videos"), VideoFormat::WebM),
-             QStringLiteral("/home/ann/Videos/Untitled.webm"));
     QCOMPARE(withVideoExtension(QStringLiteral("/a/b.MP4"), VideoFormat::WebM), QStringLiteral("/a/b.webm"));
     QCOMPARE(withVideoExtension(QStringLiteral("/a/b.webm"), VideoFormat::Mp4), QStringLiteral("/a/b.mp4"));
     QCOMPARE(withVideoExtension(QStringLiteral("/a/b.mkv"), VideoFormat::Mp4), QStringLiteral("/a/b.mkv.mp4"));

@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -48,7 +49,8 @@ void VideoExportCommand::exportVideo()
                                         m_crossfadeMs ? m_crossfadeMs() : 0, initial, QString());
     {
         TfmExportVideo dialog(m_prompter, job, initial,
-                              defaultVideoTarget(m_doc.showFile, videos, initial.format), m_parent);
+                              defaultVideoTarget(m_doc.showFile, videos, QDir::homePath(), initial.format),
+                              m_parent);
         if (onDialog)
             QTimer::singleShot(0, &dialog, [this, &dialog] { onDialog(&dialog); });
         if (dialog.exec() != QDialog::Accepted)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -21,15 +22,31 @@ QString writeError(const QString &target, const QString &reason)
     return QCoreApplication::translate("VideoExport", "The video cannot be written to %1: %2").arg(target, reason);
 }
 
+// A sample a listener could hear, or a 16-bit sound file hold: anything
+// quieter is nothing.
+constexpr float Audible = 1.0f / 32768;
+
+bool anySound(const float *left, const float *right, qint64 n)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        if (std::fabs(left[i]) >= Audible || std::fabs(right[i]) >= Audible)
+            return true;
+    }
+    return false;
+}
+
 // The soundtrack, written up to a sample at a time: each track's turn from
 // its beginning, silence for a track that cannot be played, the fade at the
-// end.
+// end. It notes the tracks the player refused and those it played but
+// rendered as nothing for their whole length.
 class Soundtrack {
 public:
-    Soundtrack(const VideoPlan &plan, const QStringList &tracks, MusicRenderer *music,
-               VideoEncoder &encoder)
-        : m_plan(plan), m_tracks(tracks), m_music(music), m_encoder(encoder),
-          m_left(SoundBlock), m_right(SoundBlock)
+    // `turns`: each track's whole turn in samples, which a turn cut short by
+    // the video's end does not reach.
+    Soundtrack(const VideoPlan &plan, const QStringList &tracks, QList<qint64> turns,
+               MusicRenderer *music, VideoEncoder &encoder)
+        : m_plan(plan), m_tracks(tracks), m_turns(std::move(turns)), m_music(music),
+          m_encoder(encoder), m_left(SoundBlock), m_right(SoundBlock)
     {
     }
 
@@ -44,9 +61,7 @@ public:
                 const MusicPiece &p = m_plan.music.at(m_piece);
                 if (m_written < p.start + p.length)
                     break;
-                if (m_music)
-                    m_music->stop();
-                m_started = false;
+                endPiece();
                 ++m_piece;
             }
             qint64 n = std::min<qint64>(SoundBlock, until - m_written);
@@ -55,15 +70,17 @@ public:
                 const MusicPiece &p = m_plan.music.at(m_piece);
                 if (!m_started) {
                     m_started = true;
+                    m_heard = false;
                     m_audible = p.audible && m_music && m_music->start(m_tracks.value(p.track));
-                    if (!m_audible && p.audible && !m_silent.contains(p.track))
-                        m_silent.append(p.track);
+                    if (!m_audible && p.audible && !m_refused.contains(p.track))
+                        m_refused.append(p.track);
                 }
                 audible = m_audible;
                 n = std::min(n, p.start + p.length - m_written);
             }
             if (audible) {
                 m_music->render(m_left.data(), m_right.data(), int(n));
+                m_heard = m_heard || anySound(m_left.data(), m_right.data(), n);
                 for (qint64 i = 0; i < n; ++i) {
                     const float g = m_plan.gainAt(m_written + i);
                     m_left[i] *= g;
@@ -80,12 +97,49 @@ public:
         return true;
     }
 
+    // After the last sample: a track whose turn the video's end cut short
+    // and that was silent so far is rendered on to its end (not written), so
+    // that only a track silent for its whole length counts as silent. False
+    // when cancelled.
+    bool finish(const std::atomic_bool &cancel)
+    {
+        if (m_piece >= m_plan.music.size() || !m_started || !m_audible || m_heard)
+            return true;
+        const MusicPiece &p = m_plan.music.at(m_piece);
+        qint64 left = m_turns.value(p.track) - (m_written - p.start);
+        while (left > 0 && !m_heard) {
+            if (cancel.load(std::memory_order_relaxed))
+                return false;
+            const qint64 n = std::min<qint64>(SoundBlock, left);
+            m_music->render(m_left.data(), m_right.data(), int(n));
+            m_heard = anySound(m_left.data(), m_right.data(), n);
+            left -= n;
+        }
+        endPiece();
+        return true;
+    }
+
     // Tracks whose turn was silent because the player refused them.
-    const QList<int> &silentTracks() const { return m_silent; }
+    const QList<int> &refusedTracks() const { return m_refused; }
+    // Tracks the player took but rendered as nothing for their whole length.
+    const QList<int> &soundlessTracks() const { return m_soundless; }
 
 private:
+    void endPiece()
+    {
+        if (m_started && m_audible && !m_heard) {
+            const int track = m_plan.music.at(m_piece).track;
+            if (!m_soundless.contains(track))
+                m_soundless.append(track);
+        }
+        if (m_music)
+            m_music->stop();
+        m_started = false;
+    }
+
     const VideoPlan &m_plan;
     const QStringList &m_tracks;
+    QList<qint64> m_turns;
     MusicRenderer *m_music;
     VideoEncoder &m_encoder;
     std::vector<float> m_left, m_right;
@@ -93,7 +147,9 @@ private:
     qsizetype m_piece = 0;
     bool m_started = false;
     bool m_audible = false;
-    QList<int> m_silent;
+    bool m_heard = false;
+    QList<int> m_refused;
+    QList<int> m_soundless;
 };
 
 } // namespace
@@ -152,7 +208,10 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!encoder->open(file.handle(), setup))
         return failed(writeError(job.target, encoder->error()));
 
-    Soundtrack sound(plan, job.tracks, music.get(), *encoder);
+    QList<qint64> turns;
+    for (const ExportTrack &t : std::as_const(tracks))
+        turns.append(trackTurnSamples(t));
+    Soundtrack sound(plan, job.tracks, turns, music.get(), *encoder);
     const QSize frameSize = job.settings.size;
     const auto read = [&job, frameSize](int slide) {
         return readVideoSlide(job.slides.at(slide), job.captions, slide, job.captionsOn, frameSize);
@@ -205,6 +264,8 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         if (progress)
             progress({f.slide, plan.slides, double(f.tick + f.ticks) / double(plan.ticks)});
     }
+    if (plan.audio && !sound.finish(cancel))
+        return cancelled();
     if (!encoder->finish())
         return failed(writeError(job.target, encoder->error()));
     if (cancel.load())
@@ -213,8 +274,10 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
     for (int t : plan.unplayableTracks)
         result.unplayableTracks.append(job.tracks.at(t));
-    for (int t : sound.silentTracks())
+    for (int t : sound.refusedTracks())
         result.unplayableTracks.append(job.tracks.at(t));
+    for (int t : sound.soundlessTracks())
+        result.soundlessTracks.append(job.tracks.at(t));
     result.outcome = VideoExportResult::Outcome::Written;
     return result;
 }

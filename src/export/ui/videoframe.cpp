@@ -17,8 +17,10 @@ VideoSlide readVideoSlide(const QString &path, const TextList &captions, int ind
     s.caption = slideCaption(captions, index, captionsOn);
     SlideRequest request;
     request.path = path;
-    // The caption bar takes its height from the image area when it shows.
-    request.area = QSize(frame.width(), frame.height() - (s.caption.visible ? CaptionBarHeight : 0));
+    // The caption bar takes its height from the image area when it shows;
+    // it is as high as the show's on a screen of the frame's size.
+    const int bar = captionBarMetrics(usualDesktopScale(frame)).height;
+    request.area = QSize(frame.width(), frame.height() - (s.caption.visible ? bar : 0));
     request.autoSize = true;
     request.heightMargin = ShowHeightMargin;
     if (s.caption.found) {
@@ -64,7 +66,10 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
     }
     if (slide.caption.visible) {
         const QRect bar(0, area.height(), frame.width(), frame.height() - area.height());
-        drawCaptionBar(p, bar, slide.caption.text, captionBarFont(), palette);
+        // Drawn as the show draws it at the scale a desktop gives a screen
+        // of the frame's size: 46 pixels high with 26-pixel text in 4K.
+        const CaptionBarMetrics metrics = captionBarMetrics(usualDesktopScale(frame));
+        drawCaptionBar(p, bar, slide.caption.text, captionBarFont(metrics.textPixels), palette, metrics);
     }
     return out;
 }

@@ -9,15 +9,15 @@
 namespace lumetra {
 
 namespace {
-constexpr int BevelWidth = 2;  // outer and inner bevel, one pixel each
-constexpr int TextPadding = 4; // room between the bevel and the text
+constexpr int BevelWidth = 2 * CaptionBarLine; // outer and inner bevel
+constexpr int TextPadding = CaptionBarPadding; // room between the bevel and the text
 } // namespace
 
-QFont captionBarFont()
+QFont captionBarFont(int pixelSize)
 {
     QFont bold(QStringLiteral("Sans Serif"));
     bold.setStyleHint(QFont::SansSerif);
-    bold.setPixelSize(13);
+    bold.setPixelSize(pixelSize);
     bold.setBold(true);
     return bold;
 }
@@ -28,15 +28,17 @@ QString fittedCaption(const QString &text, const QFont &font, int width)
 }
 
 void drawCaptionBar(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
-                    const QPalette &palette)
+                    const QPalette &palette, const CaptionBarMetrics &metrics)
 {
     painter.save();
     painter.fillRect(rect, palette.brush(QPalette::Window));
     // Lowered outer and inner bevels.
-    qDrawShadePanel(&painter, rect, palette, true, 1);
-    qDrawShadePanel(&painter, rect.adjusted(1, 1, -1, -1), palette, true, 1);
-    const QRect inside = rect.adjusted(BevelWidth + TextPadding, BevelWidth,
-                                       -(BevelWidth + TextPadding), -BevelWidth);
+    const int line = metrics.line;
+    qDrawShadePanel(&painter, rect, palette, true, line);
+    qDrawShadePanel(&painter, rect.adjusted(line, line, -line, -line), palette, true, line);
+    const int bevels = 2 * line;
+    const QRect inside = rect.adjusted(bevels + metrics.padding, bevels,
+                                       -(bevels + metrics.padding), -bevels);
     painter.setFont(font);
     painter.setPen(palette.color(QPalette::WindowText));
     painter.setClipRect(inside);

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,6 +40,8 @@ private slots:
     void dialogOffersTheChoices();
     void acceptChecksTheTarget_data();
     void acceptChecksTheTarget();
+    void proposesAFolderThatExists_data();
+    void proposesAFolderThatExists();
     void exportsWithProgressAndSaysSo();
     void cancelStopsAndLeavesNoVideo();
     void failuresAndWarningsAreSaid();
@@ -176,6 +180,72 @@ void TestExportVideo::acceptChecksTheTarget()
                                                                      : d.target()));
     if (accepted)
         QVERIFY(d.target().endsWith(QLatin1String(".mp4")));
+}
+
+void TestExportVideo::proposesAFolderThatExists_data()
+{
+    // Paths under the test's home folder.
+    QTest::addColumn<QString>("showFile");     // empty: a show not saved yet
+    QTest::addColumn<QStringList>("folders");  // made in the home folder
+    QTest::addColumn<QString>("userDirs");     // the desktop's XDG_VIDEOS_DIR, when it names one
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("new show, no ~/Videos: home") << "" << QStringList{} << "" << "Untitled.mp4";
+    QTest::newRow("new show, ~/Videos") << "" << QStringList{"Videos"} << "" << "Videos/Untitled.mp4";
+    QTest::newRow("the desktop's own videos folder") << "" << QStringList{"Filme"} << "$HOME/Filme"
+                                                     << "Filme/Untitled.mp4";
+    QTest::newRow("the desktop's videos folder is gone: home") << "" << QStringList{"Videos"} << "$HOME/Filme"
+                                                               << "Untitled.mp4";
+    QTest::newRow("saved show: beside it") << "trips/Trip.cjf" << QStringList{"trips", "Videos"} << ""
+                                           << "trips/Trip.mp4";
+    QTest::newRow("saved show whose folder is gone") << "gone/Trip.cjf" << QStringList{"Videos"} << ""
+                                                     << "Videos/Trip.mp4";
+}
+
+void TestExportVideo::proposesAFolderThatExists()
+{
+    QFETCH(QString, showFile);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, userDirs);
+    QFETCH(QString, proposed);
+    // A home folder and desktop settings of the test's own.
+    const QString home = m_dir->filePath(QStringLiteral("home"));
+    const QString config = m_dir->filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(config));
+    for (const QString &f : folders)
+        QVERIFY(QDir(home).mkpath(f));
+    if (!userDirs.isEmpty())
+        QVERIFY(test::writeFile(config + QStringLiteral("/user-dirs.dirs"),
+                                "XDG_VIDEOS_DIR=\"" + userDirs.toUtf8() + "\"\n"));
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+
+    ShowDocument doc;
+    fillDocument(doc, 1);
+    if (!showFile.isEmpty())
+        doc.showFile = home + QLatin1Char('/') + showFile;
+    ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    VideoExportCommand command(doc, prompter, captions, standIn(), settings, {}, nullptr);
+    QString offered;
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            offered = d->target();
+            d->btExport->click(); // what was proposed, as it stands
+            if (d->isVisible())
+                d->reject(); // refused: the box says why
+        }
+    };
+    command.exportVideo();
+    QCOMPARE(offered, home + QLatin1Char('/') + proposed);
+    // Export takes the proposal: no "The folder ... does not exist.".
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The video was written to %1.").arg(offered)});
+    QCOMPARE(test::readFile(offered), QByteArray("video"));
 }
 
 void TestExportVideo::exportsWithProgressAndSaysSo()

@@ -273,8 +273,10 @@ void TestShowWindow::fitTable_data()
     QTest::addColumn<QRect>("placed");
     QTest::addColumn<bool>("scrollsDown");
 
-    QTest::newRow("1024x768: width decides, scrolls vertically")
-        << QSize(612, 429) << QSize(1024, 768) << QRect(12, 0, 588, 441) << true;
+    // The picture now fits both ways: the height's smaller factor decides
+    // (it used to be the width's, 588 x 441 at top 0, and the area scrolled).
+    QTest::newRow("1024x768: fits both ways, no scrolling")
+        << QSize(612, 429) << QSize(1024, 768) << QRect(24, 3, 563, 422) << false;
     QTest::newRow("600x800") << QSize(612, 429) << QSize(600, 800) << QRect(148, 3, 316, 422) << false;
     QTest::newRow("320x240 keeps its size") << QSize(612, 429) << QSize(320, 240) << QRect(146, 94, 320, 240) << false;
     QTest::newRow("589x400: both overflows 0") << QSize(612, 406) << QSize(589, 400) << QRect(11, 3, 589, 400) << false;
@@ -654,12 +656,12 @@ void TestShowWindow::fullScreen()
     QVERIFY(r.setArea(612, 429));
     r.show.Back1Click();
     QVERIFY(r.settled());
-    QCOMPARE(r.show.jpgImage->size(), QSize(588, 441));
+    QCOMPARE(r.show.jpgImage->size(), QSize(563, 422));
 
     QTest::keyClick(&r.show, Qt::Key_F11);
     QVERIFY(r.show.isFullScreen());
     // The slide on screen is fitted to the full-screen area, by the same rule.
-    QTRY_VERIFY_WITH_TIMEOUT(r.show.jpgImage->width() > 588 && !r.show.isLoading(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.show.jpgImage->width() > 563 && !r.show.isLoading(), 10000);
     const QSize area = r.show.ImageScroll->size();
     QCOMPARE(area.width(), r.show.screen()->geometry().width());
     const SlidePlacement p = fitSlide(1024, 768, area.width(), area.height(), true);
@@ -668,7 +670,7 @@ void TestShowWindow::fullScreen()
     // F11 again: back in the window.
     QTest::keyClick(&r.show, Qt::Key_F11);
     QVERIFY(!r.show.isFullScreen());
-    QTRY_COMPARE_WITH_TIMEOUT(r.show.jpgImage->size(), QSize(588, 441), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.show.jpgImage->size(), QSize(563, 422), 10000);
 
     // A double click on the image; then Escape ends the show at once.
     QTest::mouseDClick(r.show.jpgImage, Qt::LeftButton);
