@@ -40,6 +40,8 @@ public:
     explicit TfmMain(Prompter &prompter, const StartupOptions &startup = {},
                      QWidget *parent = nullptr);
     ~TfmMain() override; // FormDestroy
+    // The boxes and dialogs of this window and its commands.
+    Prompter &prompter() const { return m_prompter; }
 
     // ---- The document -------------------------------------------------------
     ShowDocument *doc = nullptr;
@@ -126,9 +128,13 @@ signals:
     void creditsRequested(bool splash);
     // The show window's caption follows the show's name.
     void showCaptionChanged(const QString &caption);
+    // The window became the active one again (brought to the front, or back
+    // from another program): music may be wanted soon.
+    void broughtToFront();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -141,6 +147,7 @@ private:
     void wireCommands();
     void recentFilesChanged();
 
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
     std::unique_ptr<WorkFolder> m_workFolder;
     std::unique_ptr<MainWindowFileHost> m_fileHost;
