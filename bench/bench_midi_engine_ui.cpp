@@ -230,27 +230,61 @@ void cpu()
                 qPrintable(driver), theirs, ours / theirs);
 }
 
-// play() to the first sample of the note, in ms, on an engine that is cold
-// (nothing loaded: the first play of a run) or warm (preloaded).
-double firstNote(bool warm)
+// How the engine stands when play() comes.
+enum class EngineState {
+    Cold,     // nothing loaded: the first play of a run
+    Warm,     // preloaded
+    LetGo,    // loaded once, then released after its time without music
+    Refetched // released, then loaded again (the main window brought to the front)
+};
+
+const char *stateName(EngineState s)
+{
+    switch (s) {
+    case EngineState::Cold: return "nothing loaded";
+    case EngineState::Warm: return "synthesizer preloaded";
+    case EngineState::LetGo: return "after the engine let go";
+    case EngineState::Refetched: return "let go, then preloaded again";
+    }
+    return "";
+}
+
+// play() to the first sample of the note, in ms, for an engine in the state.
+double firstNote(EngineState state)
 {
     std::atomic<qint64> firstAt{-1};
+    std::atomic<bool> listening{false};
     QElapsedTimer clock;
     FluidEngine::Options o;
     o.tap = [&](const float *l, const float *, int n) {
+        if (!listening)
+            return;
         for (int i = 0; i < n; ++i)
             if (std::abs(l[i]) > 0.001f && firstAt < 0)
                 firstAt = clock.nsecsElapsed();
     };
+    // A short time without music, so that the let-go states take seconds.
+    o.releaseAfterMs = 500;
     const std::shared_ptr<FluidEngine> engine = FluidEngine::create(o);
     FluidMidiDevice device(engine);
     if (!device.open(shippedTrack()))
         return -1;
-    if (warm) {
-        device.prepare();
-        while (!engine->loaded())
+    const auto waitLoaded = [&](bool loaded) {
+        for (int i = 0; i < 2000 && engine->loaded() != loaded; ++i)
             QThread::msleep(5);
+    };
+    if (state != EngineState::Cold) {
+        device.prepare();
+        waitLoaded(true);
     }
+    if (state == EngineState::LetGo || state == EngineState::Refetched) {
+        waitLoaded(false); // released after its time without music
+        if (state == EngineState::Refetched) {
+            device.prepare();
+            waitLoaded(true);
+        }
+    }
+    listening = true;
     clock.start();
     device.play();
     while (firstAt < 0 && clock.elapsed() < 10000)
@@ -263,16 +297,16 @@ double firstNote(bool warm)
 
 void latency()
 {
-    for (bool warm : {false, true}) {
+    for (EngineState state : {EngineState::Cold, EngineState::Warm, EngineState::LetGo, EngineState::Refetched}) {
         double worst = 0, sum = 0;
         constexpr int Runs = 5;
         for (int i = 0; i < Runs; ++i) {
-            const double ms = firstNote(warm);
+            const double ms = firstNote(state);
             worst = std::max(worst, ms);
             sum += ms;
         }
-        std::printf("first note after play(), %s: mean %.0f ms, worst %.0f ms of %d\n",
-                    warm ? "synthesizer preloaded" : "nothing loaded", sum / Runs, worst, Runs);
+        std::printf("first note after play(), %s: mean %.0f ms, worst %.0f ms of %d\n", stateName(state),
+                    sum / Runs, worst, Runs);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "show/tracklibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +125,19 @@ SeedReport seedTrackLibrary(const QString &shippedFolder, const QString &userFol
     if (changed && !writeNames(markerFile, handled))
         report.recorded = false;
     return report;
+}
+
+QString tracksNotCopiedText(const QString &libraryFolder, const QStringList &names)
+{
+    constexpr int shown = 8;
+    QString list = names.mid(0, shown).join(QStringLiteral(", "));
+    if (names.size() > shown)
+        list += QCoreApplication::translate("DataFolders", " and %1 more").arg(names.size() - shown);
+    return QCoreApplication::translate("DataFolders", "The music tracks that come with Lumetra cannot be copied into "
+                                                      "your track library, %1: it cannot be written.\n"
+                                                      "Not copied: %2\n"
+                                                      "Lumetra tries again at its next start.")
+        .arg(libraryFolder, list);
 }
 
 SeedReport seedUserTracks(const DataFolders &folders)

@@ -56,4 +56,8 @@ SeedReport seedTrackLibrary(const QString &shippedFolder, const QString &userFol
 // user/AudioTracks, with the marker in the user's folder.
 SeedReport seedUserTracks(const DataFolders &folders);
 
+// The warning when shipped tracks could not be copied into the library
+// folder: it names the folder and the first few tracks, counting the rest.
+QString tracksNotCopiedText(const QString &libraryFolder, const QStringList &names);
+
 } // namespace lumetra

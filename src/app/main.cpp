@@ -70,6 +70,8 @@ int main(int argc, char *argv[])
     for (const QString &name : seeded.failed)
         qWarning("lumetra: cannot copy the shipped track %s into %s", qPrintable(name),
                  qPrintable(folders.user));
+    // And said in the window, once.
+    request.options.tracksNotCopied = seeded.failed;
 
     // The largest picture decoded at once, decided here for the whole run:
     // Qt's allocation limit holds it for every reader (the slides of a

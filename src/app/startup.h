@@ -21,6 +21,9 @@ struct StartupOptions {
     // How long the splash box shows at the first showing; 0 shows none
     // (window tests, which must not wait for it).
     int splashMilliseconds = 3000;
+    // Shipped tracks that could not be copied into the user's track library
+    // (seedUserTracks): the main window says so once, at its first showing.
+    QStringList tracksNotCopied;
 };
 
 // The command line read: the options, or a request for the help or version

@@ -157,7 +157,8 @@ ExportTrack exportTrack(const QString &path)
     // A track read far enough to know its length keeps that time, played or
     // silent; one that is missing or not MIDI has none.
     const bool timed = check.status != MidiFileStatus::Missing && check.status != MidiFileStatus::NotMidi
-                       && check.status != MidiFileStatus::TooLarge;
+                       && check.status != MidiFileStatus::TooLarge && check.status != MidiFileStatus::BadHeader
+                       && check.status != MidiFileStatus::BadMetaEvent;
     t.seconds = timed && std::isfinite(check.info.seconds) ? std::max(0.0, check.info.seconds) : 0;
     return t;
 }

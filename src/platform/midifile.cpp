@@ -58,10 +58,18 @@ struct Tempo {
 
 using NoteOn = std::function<void(qint64 tick)>;
 
-// Walks the events of one track chunk; false when they are not well formed.
+// A meta event whose length the player refuses.
+struct MetaFault {
+    int type = -1;
+    qint64 length = 0;
+};
+
+// Walks the events of one track chunk; false when they are not well formed
+// (with fault filled when that is a meta event of the wrong length).
 // Running status continues channel messages only: a meta or system exclusive
 // event ends it, as the standard says and the synthesizer's reader expects.
-bool readTrack(Reader r, qint64 &lastTick, QVector<Tempo> *tempos, const NoteOn &noteOn)
+bool readTrack(Reader r, qint64 &lastTick, QVector<Tempo> *tempos, const NoteOn &noteOn,
+               MetaFault *fault = nullptr)
 {
     qint64 tick = 0;
     int running = 0;
@@ -78,6 +86,13 @@ bool readTrack(Reader r, qint64 &lastTick, QVector<Tempo> *tempos, const NoteOn 
             qint64 len;
             if (!r.u8(type) || !r.vlq(len) || !r.has(len))
                 return false;
+            // The player ends its whole read at such an event: the file
+            // would stay silent.
+            if (const int wanted = midiMetaLength(type); wanted >= 0 && len != wanted) {
+                if (fault)
+                    *fault = {type, len};
+                return false;
+            }
             if (tempos && type == 0x51 && len == 3)
                 tempos->append({tick, (r.p[0] << 16) | (r.p[1] << 8) | r.p[2]});
             r.p += len;
@@ -169,6 +184,18 @@ MidiFileCheck refused(MidiFileStatus status, const MidiFileInfo &info = {})
 
 } // namespace
 
+int midiMetaLength(int type)
+{
+    switch (type) {
+    case 0x2f: return 0; // end of track
+    case 0x51: return 3; // tempo
+    case 0x54: return 5; // SMPTE offset
+    case 0x58: return 4; // time signature
+    case 0x59: return 2; // key signature
+    default: return -1;
+    }
+}
+
 MidiFileCheck checkMidi(QByteArrayView bytes)
 {
     if (bytes.size() > MidiLimits::MaxBytes)
@@ -187,6 +214,10 @@ MidiFileCheck checkMidi(QByteArrayView bytes)
     r.p += 8 + headerLength;
     if (info.format > 2 || info.declaredTracks == 0 || info.division == 0)
         return refused(MidiFileStatus::NotMidi);
+    // The player reads a header of six bytes and nothing else.
+    info.headerLength = int(qMin<quint32>(headerLength, INT_MAX));
+    if (headerLength != 6)
+        return refused(MidiFileStatus::BadHeader, info);
 
     // First walk: the events are well formed; the tempo map and the end.
     QVector<Tempo> tempos;
@@ -205,8 +236,14 @@ MidiFileCheck checkMidi(QByteArrayView bytes)
             return refused(MidiFileStatus::OtherChunk, info);
         if (isTrack) {
             const Reader track{r.p, r.p + length};
-            if (!readTrack(track, info.lastTick, &tempos, nullptr))
-                return refused(MidiFileStatus::NotMidi);
+            MetaFault fault;
+            if (!readTrack(track, info.lastTick, &tempos, nullptr, &fault)) {
+                if (fault.type < 0)
+                    return refused(MidiFileStatus::NotMidi);
+                info.badMetaType = fault.type;
+                info.badMetaLength = fault.length;
+                return refused(MidiFileStatus::BadMetaEvent, info);
+            }
             tracks.append(track);
         }
         r.p += length;
@@ -216,6 +253,8 @@ MidiFileCheck checkMidi(QByteArrayView bytes)
         return refused(MidiFileStatus::NotMidi);
     if (info.tracks != info.declaredTracks)
         return refused(MidiFileStatus::WrongTrackCount, info);
+    if (info.tracks > MidiLimits::MaxTracks)
+        return refused(MidiFileStatus::TooManyTracks, info);
     if (info.division & 0x8000) {
         // The player cannot follow it, but its length is known: frames of a
         // fixed rate (24, 25, 29.97 or 30 a second) of so many ticks each.
@@ -319,6 +358,30 @@ QString midiRefusalReason(const MidiFileCheck &check)
                               "play in time (at most %2)")
             .arg(check.info.busiestSecond)
             .arg(MidiLimits::MaxNotesPerSecond);
+    case MidiFileStatus::BadHeader:
+        return QCoreApplication::translate("MidiFile", "its header is %1 bytes long instead of 6, which Lumetra cannot play")
+            .arg(check.info.headerLength);
+    case MidiFileStatus::BadMetaEvent: {
+        const int wanted = midiMetaLength(check.info.badMetaType);
+        QString what;
+        switch (check.info.badMetaType) {
+        case 0x2f: what = QCoreApplication::translate("MidiFile", "its end of track"); break;
+        case 0x51: what = QCoreApplication::translate("MidiFile", "a tempo change"); break;
+        case 0x54: what = QCoreApplication::translate("MidiFile", "its SMPTE offset"); break;
+        case 0x58: what = QCoreApplication::translate("MidiFile", "a time signature"); break;
+        default: what = QCoreApplication::translate("MidiFile", "a key signature"); break;
+        }
+        const QString length = check.info.badMetaLength == 1
+                                   ? QCoreApplication::translate("MidiFile", "1 byte")
+                                   : QCoreApplication::translate("MidiFile", "%1 bytes").arg(check.info.badMetaLength);
+        return QCoreApplication::translate("MidiFile", "%1 is %2 long instead of %3 bytes, which Lumetra cannot play")
+            .arg(what, length)
+            .arg(wanted);
+    }
+    case MidiFileStatus::TooManyTracks:
+        return QCoreApplication::translate("MidiFile", "it has %1 tracks, more than the %2 Lumetra can play")
+            .arg(check.info.tracks)
+            .arg(MidiLimits::MaxTracks);
     }
     return QString();
 }

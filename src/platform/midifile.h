@@ -18,6 +18,10 @@ struct MidiFileInfo {
     double seconds = 0;     // time of that event, following the tempo changes
     qint64 notes = 0;       // note-ons (velocity above 0) in all tracks
     int busiestSecond = 0;  // most note-ons that start within one second
+    int headerLength = 6;   // the header chunk's length (the player reads only 6)
+    // A meta event of fixed length stored with another length (BadMetaEvent).
+    int badMetaType = -1;
+    qint64 badMetaLength = 0;
 };
 
 // What the synthesizer can play, and so what the player and the import accept.
@@ -29,6 +33,8 @@ struct MidiLimits {
     // Note-ons starting within one second of music: beyond this the
     // synthesizer cannot keep up in real time and holds up all music.
     static constexpr int MaxNotesPerSecond = 20000;
+    // The synthesizer's player keeps at most this many tracks of a file.
+    static constexpr int MaxTracks = 127;
 };
 
 enum class MidiFileStatus {
@@ -41,7 +47,14 @@ enum class MidiFileStatus {
     TooLarge,        // more than MidiLimits::MaxBytes
     TooLong,         // lasts more than MidiLimits::MaxSeconds
     TooDense,        // more than MidiLimits::MaxNotesPerSecond at some point
+    BadHeader,       // a header chunk of another length than 6, which the player refuses
+    BadMetaEvent,    // a tempo, time or key signature, SMPTE offset or end of track of the wrong length
+    TooManyTracks,   // more than MidiLimits::MaxTracks tracks
 };
+
+// The length the synthesizer's player demands of a meta event of the type,
+// or -1 when it takes any length.
+int midiMetaLength(int type);
 
 struct MidiFileCheck {
     MidiFileStatus status = MidiFileStatus::Missing;

@@ -2,6 +2,10 @@
 #pragma once
 #include <QString>
 
+#include <memory>
+
+class QObject;
+
 namespace lumetra {
 
 // Every message box and file dialog of the program goes through one Prompter,
@@ -36,7 +40,18 @@ public:
     virtual QString openFile(const FileDialog &dialog) = 0;
     virtual QString saveFile(const FileDialog &dialog) = 0;
 
+    // The prompter of one window: its boxes and dialogs belong to that
+    // window (a QWidget), told explicitly rather than guessed from whichever
+    // window is active at that moment, which is none between two boxes of one
+    // command. By default the same prompter, forwarded to.
+    virtual std::unique_ptr<Prompter> forWindow(QObject *window);
+
     static QString caption(Kind kind);
+    // A name in a box's text: one longer than maxChars is cut in the middle
+    // (an ellipsis stands for the cut), so that it cannot widen the box
+    // beyond the screen and both its ends stay in view, the quote that
+    // closes it too.
+    static QString shortenedName(const QString &name, int maxChars = 60);
 };
 
 } // namespace lumetra

@@ -17,9 +17,11 @@ namespace lumetra {
 
 namespace {
 
+// A long name is cut in the middle, never at its end: the box keeps the
+// quote that closes it.
 QString quoted(const QString &name)
 {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    return QLatin1Char('"') + Prompter::shortenedName(name) + QLatin1Char('"');
 }
 
 // The chosen file is the library track itself, however it was reached (a

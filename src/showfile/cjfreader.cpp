@@ -130,7 +130,8 @@ bool ReadCjfDirectory(const QString &source, CjfDirectory &dir, QString *message
 }
 
 bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &header,
-                  CjfShowLists lists, CjfReadReport *report, const CjfProgressFn &progress)
+                  CjfShowLists lists, CjfReadReport *report, const CjfProgressFn &progress,
+                  const std::function<void(const QString &localName)> &unpacking)
 {
     CjfReadReport local;
     CjfReadReport &rep = report ? *report : local;
@@ -162,6 +163,7 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
         const QString path = folder + QLatin1Char('/') + name;
         localNames.append(name);
         lists.slideCaptions.append(e.caption);
+        rep.captionsAsRead.add(e);
         // Sorted by the name the file really gets, which for any plain
         // stored name is the stored name itself.
         const QString upper = name.toUpper();
@@ -185,6 +187,8 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
             return false;
         }
         const QString path = folder + QLatin1Char('/') + localNames.at(i);
+        if (unpacking)
+            unpacking(localNames.at(i));
         Fd out(createFresh(path));
         if (!out.valid()) {
             rep.error = path + QStringLiteral(": ") + errnoText(errno);
@@ -213,11 +217,12 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
 }
 
 bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &header,
-                  ShowDocument &doc, CjfReadReport *report, const CjfProgressFn &progress)
+                  ShowDocument &doc, CjfReadReport *report, const CjfProgressFn &progress,
+                  const std::function<void(const QString &localName)> &unpacking)
 {
     return ExtractFiles(source, folder, header,
                         CjfShowLists{doc.slideFiles, doc.trackFiles, doc.slideCaptions}, report,
-                        progress);
+                        progress, unpacking);
 }
 
 } // namespace lumetra

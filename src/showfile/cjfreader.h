@@ -11,6 +11,7 @@
 #include "showfile/cjfrecords.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 namespace lumetra {
@@ -50,6 +51,8 @@ struct CjfReadReport {
     // Entries whose stored contents end early: they are unpacked short and the
     // result is still true, so the caller can warn instead of keeping silent.
     QList<CjfShortEntry> shortEntries;
+    // The captions whose stored bytes a save is to keep (see CaptionsAsRead).
+    CaptionsAsRead captionsAsRead;
 };
 
 // The lists ExtractFiles fills.
@@ -64,12 +67,15 @@ struct CjfShowLists {
 // the lists hold the show read and every stored file exists in folder. On a
 // wrong magic or version (and any broken header or directory) the lists are
 // untouched and report->message holds the text to show.
+// unpacking, when given, learns each local name before its file is created.
 bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &header,
                   CjfShowLists lists, CjfReadReport *report = nullptr,
-                  const CjfProgressFn &progress = {});
+                  const CjfProgressFn &progress = {},
+                  const std::function<void(const QString &localName)> &unpacking = {});
 // The same on the document's slideFiles, trackFiles and slideCaptions.
 bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &header,
                   ShowDocument &doc, CjfReadReport *report = nullptr,
-                  const CjfProgressFn &progress = {});
+                  const CjfProgressFn &progress = {},
+                  const std::function<void(const QString &localName)> &unpacking = {});
 
 } // namespace lumetra

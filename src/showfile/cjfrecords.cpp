@@ -110,7 +110,9 @@ QByteArray TCjfEntry::toBytes() const
     QByteArray b(Size, '\0');
     char *p = b.data();
     putPascal(p, utf8Cut(fileName, MaxNameBytes));
-    putPascal(p + 256, utf8Cut(caption, MaxCaptionBytes));
+    const bool asRead = !captionBytes.isNull() && captionBytes.size() <= MaxCaptionBytes
+                        && decodeStoredText(captionBytes) == caption;
+    putPascal(p + 256, asRead ? captionBytes : utf8Cut(caption, MaxCaptionBytes));
     putU32(p + 340, std::uint32_t(fileSize));
     return b;
 }
@@ -121,9 +123,16 @@ TCjfEntry TCjfEntry::fromBytes(const char *p)
     const int nameLen = std::uint8_t(p[0]);        // at most 255: stays in its field
     const int capLen = qMin<int>(std::uint8_t(p[256]), MaxCaptionBytes);
     e.fileName = decodeStoredText(QByteArray(p + 1, nameLen));
-    e.caption = decodeStoredText(QByteArray(p + 257, capLen));
+    e.captionBytes = QByteArray(p + 257, capLen);
+    e.caption = decodeStoredText(e.captionBytes);
     e.fileSize = std::int32_t(getU32(p + 340));
     return e;
+}
+
+void CaptionsAsRead::add(const TCjfEntry &entry)
+{
+    if (!entry.captionBytes.isNull() && entry.captionBytes != utf8Cut(entry.caption, TCjfEntry::MaxCaptionBytes))
+        m_bytes.insert(entry.caption, entry.captionBytes);
 }
 
 QString notValidCjfMessage()

@@ -6,6 +6,7 @@
 #include "document/captionbytes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -50,11 +51,33 @@ struct TCjfEntry {
     QString fileName; // as stored (may hold folders or worse: see safeLocalName)
     QString caption;
     std::int32_t fileSize = 0;
+    // The caption's bytes as a file stored them (fromBytes), or as they are
+    // to be written back: when they read as caption, toBytes writes them as
+    // they are, so that a caption read in Windows-1252 and not edited keeps
+    // every letter. Null: the caption is written in UTF-8.
+    QByteArray captionBytes;
 
     // A caption that does not fit (one read as Windows-1252 may need more room
     // in UTF-8) is cut at a character boundary; captionFits() tells beforehand.
     QByteArray toBytes() const; // UTF-8, cut to 255 / 80 bytes at a character boundary
     static TCjfEntry fromBytes(const char *data); // UTF-8 when valid, else Windows-1252
+};
+
+// The captions of an opened show whose stored bytes differ from what the
+// writer would make of their text (Windows-1252 captions, mostly), by text.
+// A save writes such a caption, while its text is unchanged, with the bytes
+// it was read from: opening and saving never costs a letter.
+class CaptionsAsRead {
+public:
+    // Remembers the entry's caption when its bytes differ from its UTF-8 form.
+    void add(const TCjfEntry &entry);
+    // The bytes to store for caption: those it was read from, or null.
+    QByteArray bytesFor(const QString &caption) const { return m_bytes.value(caption); }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+    void clear() { m_bytes.clear(); }
+
+private:
+    QHash<QString, QByteArray> m_bytes;
 };
 
 // Limits of the format: the writer stores at most MaxWriteEntries entries and

@@ -17,7 +17,7 @@ namespace lumetra {
 
 bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHeader &header,
                   const TextList &slideCaptions, const CjfProgressFn &progress,
-                  CjfWriteReport *report)
+                  CjfWriteReport *report, const CjfWriteOptions &options)
 {
     CjfWriteReport local;
     CjfWriteReport &rep = report ? *report : local;
@@ -54,6 +54,8 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         e.fileName = localName(paths.at(i));
         e.fileName.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
         e.caption = i < slideCaptions.count() ? slideCaptions.at(i) : QStringLiteral(" ");
+        if (options.captionsAsRead)
+            e.captionBytes = options.captionsAsRead->bytesFor(e.caption);
         e.fileSize = std::int32_t(st.st_size);
         head.append(e.toBytes());
         sizes.append(st.st_size);
@@ -110,8 +112,10 @@ bool CombineFiles(const QStringList &paths, const QString &target, const TCjfHea
         if (got != sizes.at(i))
             return fail(QCoreApplication::translate("CjfWriter", "%1: changed while it was saved").arg(paths.at(i)));
     }
-    if (!out.commit())
+    if (!out.commit(options.beforeReplace)) {
+        rep.declined = out.declined();
         return fail(out.error());
+    }
     return true;
 }
 

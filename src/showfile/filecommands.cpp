@@ -6,6 +6,7 @@
 #include "showfile/recentfiles.h"
 #include "showfile/spacecheck.h"
 #include "showfile/workfolder.h"
+#include "showfile/workfolderfiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,16 +33,6 @@ QString withReason(const QString &firstLine, const QString &reason)
     return reason.isEmpty() ? firstLine : firstLine + QLatin1Char('\n') + reason;
 }
 
-// A name in a box's text: a very long one is cut in the middle, so that it
-// cannot widen the box beyond the screen.
-QString shortenedName(const QString &name)
-{
-    constexpr int maxChars = 60;
-    if (name.size() <= maxChars)
-        return name;
-    return name.left(maxChars / 2 - 1) + QChar(0x2026) + name.right(maxChars / 2);
-}
-
 } // namespace
 
 QString saveFailureText(const QString &showFile, const QString &reason)
@@ -64,7 +55,7 @@ ShortFilesWarning shortFilesWarning(const QList<CjfShortEntry> &entries)
     QStringList shown, all;
     for (const CjfShortEntry &e : entries) {
         if (shown.size() < ShortFilesWarning::NamesShown)
-            shown.append(shortenedName(e.name));
+            shown.append(Prompter::shortenedName(e.name));
         all.append(QCoreApplication::translate("FileCommands", "%1 (%2 of %3 bytes)").arg(e.name).arg(e.written).arg(e.expected));
     }
     w.text = QCoreApplication::translate("FileCommands", "The show file ends early. These files are incomplete:\n")
@@ -106,6 +97,7 @@ void ShowFileCommands::resetShow()
 {
     m_doc.showFile.clear();
     m_knownPath.clear();
+    m_captionsAsRead.clear();
     m_host.blankPreview();
     setCaptionsFromShowFile();
     ClearWorkDir(m_doc.workDir);
@@ -166,6 +158,11 @@ bool ShowFileCommands::askSaveTarget(bool askName)
         // A name typed without an extension gets the default one.
         if (QFileInfo(chosen).suffix().isEmpty())
             chosen += QStringLiteral(".cjf");
+        // A working folder goes when its program ends, and the show with it.
+        if (insideWorkFolder(chosen, workFolderBaseOf(m_doc.workDir))) {
+            m_prompter.message(Prompter::Kind::Error, workFolderSaveRefusal(chosen));
+            continue;
+        }
         if (QFileInfo::exists(chosen)
             && m_prompter.message(Prompter::Kind::Confirm,
                                   QCoreApplication::translate("FileCommands", "Overwrite existing file: %1?").arg(localName(chosen)),
@@ -194,6 +191,14 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
             m_doc.saveFinished(false);
             return SaveResult::NoFileChosen;
         }
+    } else if (insideWorkFolder(m_doc.showFile, workFolderBaseOf(m_doc.workDir))) {
+        // A show opened from a working folder cannot stay there: that folder
+        // goes when its program ends.
+        m_prompter.message(Prompter::Kind::Error, workFolderSaveRefusal(m_doc.showFile));
+        if (!askSaveTarget(true)) {
+            m_doc.saveFinished(false);
+            return SaveResult::NoFileChosen;
+        }
     } else if (changedByAnotherProgram()) {
         // Another copy (or program) saved over the show: replacing it would
         // silently undo that. The way out is another name.
@@ -211,6 +216,25 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
         }
     }
 
+    for (;;) {
+        const WriteResult result = writeShow(previousFile);
+        if (result == WriteResult::Written)
+            return SaveResult::Saved;
+        if (result == WriteResult::Failed)
+            return SaveResult::NotSaved;
+        // Another program replaced the file while this save wrote, and the
+        // user chose another name: the show is written again under it.
+        if (!askSaveTarget(true)) {
+            m_doc.saveFinished(false);
+            m_doc.showFile = previousFile;
+            setCaptionsFromShowFile();
+            return SaveResult::NotSaved;
+        }
+    }
+}
+
+ShowFileCommands::WriteResult ShowFileCommands::writeShow(const QString &previousFile)
+{
     BusyScope busy(m_host);
     setCaptionsFromShowFile();
     m_doc.buildPackList();
@@ -236,7 +260,7 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
 
     if (!CheckSaveSpace(m_prompter, paths, m_doc.showFile)) {
         m_doc.saveFinished(false);
-        return SaveResult::NotSaved;
+        return WriteResult::Failed;
     }
 
     const TCjfHeader header =
@@ -244,22 +268,54 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
                          m_doc.advance(), m_doc.loop());
     TextList packedCaptions;
     packedCaptions.setItems(captions);
+
+    // The file on disk as the user last agreed to replace it: the one this
+    // copy opened or saved, the one the overwrite question named, or the one
+    // the user chose to replace although another program had changed it.
+    // Checked again at the last moment, right before the new file takes its
+    // name: a show that another program saved meanwhile is not lost unasked.
+    FileStamp agreed = FileStamp::of(m_doc.showFile);
+    bool otherName = false;
+    CjfWriteOptions options;
+    options.captionsAsRead = &m_captionsAsRead;
+    options.beforeReplace = [&] {
+        for (;;) {
+            const FileStamp now = FileStamp::of(m_doc.showFile);
+            // A file that has gone is not replaced: the save writes it anew.
+            if (now == agreed || !now.exists)
+                return true;
+            switch (m_prompter.message(Prompter::Kind::Confirm, replaceChangedShowQuestion(m_doc.showFile),
+                                       Prompter::Buttons::YesNoCancel)) {
+            case Prompter::Answer::Yes:
+                agreed = now; // and looked at again: it may change during the question too
+                continue;
+            case Prompter::Answer::No:
+                otherName = true;
+                return false;
+            default:
+                return false;
+            }
+        }
+    };
+
     CjfWriteReport report;
     bool written;
     {
         ProgressScope progress(m_host, QCoreApplication::translate("FileCommands", "Saving %1").arg(localName(m_doc.showFile)));
-        written = CombineFiles(paths, m_doc.showFile, header, packedCaptions, progress.fn(), &report);
+        written = CombineFiles(paths, m_doc.showFile, header, packedCaptions, progress.fn(), &report, options);
     }
     if (!written) {
+        if (report.declined && otherName)
+            return WriteResult::OtherNameWanted;
         // The previous file on disk is untouched; the show keeps its changes
         // and the name it had, so that nothing points at a file never written.
         const QString attempted = m_doc.showFile;
         m_doc.saveFinished(false);
         m_doc.showFile = previousFile;
         setCaptionsFromShowFile();
-        if (!report.cancelled)
+        if (!report.cancelled && !report.declined)
             m_prompter.message(Prompter::Kind::Error, saveFailureText(attempted, report.error));
-        return SaveResult::NotSaved;
+        return WriteResult::Failed;
     }
 
     m_doc.saveFinished(true);
@@ -267,7 +323,7 @@ ShowFileCommands::SaveResult ShowFileCommands::SaveShow(bool askName)
     m_known = FileStamp::of(m_doc.showFile);
     UpdateRecentFiles(m_doc.recentFiles, m_doc.exeDir, m_doc.showFile, false);
     m_host.recentFilesChanged();
-    return SaveResult::Saved;
+    return WriteResult::Written;
 }
 
 bool ShowFileCommands::LoadShow(const QString &path)
@@ -314,7 +370,11 @@ bool ShowFileCommands::LoadShow(const QString &path)
     {
         BusyScope busy(m_host);
         ProgressScope progress(m_host, QCoreApplication::translate("FileCommands", "Opening %1").arg(localName(file)));
-        ok = ExtractFiles(file, m_doc.workDir, header, m_doc, &report, progress.fn());
+        // Each file is entered in the working folder's list of what this
+        // program unpacked before it is made: a clean-up after a crash
+        // removes those and nothing else.
+        ok = ExtractFiles(file, m_doc.workDir, header, m_doc, &report, progress.fn(),
+                          [this](const QString &name) { recordUnpacked(m_doc.workDir, name); });
     }
     if (!ok) {
         if (!report.message.isEmpty())
@@ -337,6 +397,7 @@ bool ShowFileCommands::LoadShow(const QString &path)
     m_doc.showOpened(file);
     m_knownPath = file;
     m_known = opened;
+    m_captionsAsRead = report.captionsAsRead;
     setCaptionsFromShowFile();
     m_host.listImages();
     m_host.updateStatusBar();

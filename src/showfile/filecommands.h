@@ -78,6 +78,9 @@ private:
     // Whether the show file on disk is no longer the one this copy opened or
     // last saved (another program replaced or changed it).
     bool changedByAnotherProgram() const;
+    enum class WriteResult { Written, Failed, OtherNameWanted };
+    // Writes the show to showFile (SaveShow's steps after the name is known).
+    WriteResult writeShow(const QString &previousFile);
 
     ShowDocument &m_doc;
     FileCommandsHost &m_host;
@@ -85,6 +88,8 @@ private:
     // The show file as this copy last opened or saved it.
     QString m_knownPath;
     FileStamp m_known;
+    // Captions of the opened show that a save writes with their own bytes.
+    CaptionsAsRead m_captionsAsRead;
 };
 
 // The question before a save replaces a show that another program changed:

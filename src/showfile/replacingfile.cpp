@@ -237,8 +237,9 @@ bool ReplacingFile::open()
     return true;
 }
 
-bool ReplacingFile::commit()
+bool ReplacingFile::commit(const std::function<bool()> &beforeReplace)
 {
+    m_declined = false;
     if (m_fd < 0)
         return fail(m_final, EBADF);
     if (::fsync(m_fd) != 0)
@@ -251,6 +252,10 @@ bool ReplacingFile::commit()
         m_tempPath = createTemporaryName(folder, temporaryPrefix(localName(m_final)), &unused, m_fd);
         if (m_tempPath.isEmpty())
             return fail(m_final, errno);
+    }
+    if (beforeReplace && !beforeReplace()) {
+        m_declined = true;
+        return fail(m_final, ECANCELED);
     }
     if (::rename(encoded(m_tempPath).constData(), encoded(m_final).constData()) != 0)
         return fail(m_final, errno);

@@ -12,6 +12,8 @@
 // program that no writer holds locked.
 #include <QString>
 
+#include <functional>
+
 namespace lumetra {
 
 class ReplacingFile {
@@ -26,8 +28,12 @@ public:
     // file. False after a failure; error() says which file and why.
     bool open();
     int handle() const { return m_fd; }
-    // Flushes the file to disk and puts it in the target's place.
-    bool commit();
+    // Flushes the file to disk and puts it in the target's place. When
+    // beforeReplace is given, it is asked at the last moment, right before the
+    // rename: false throws the file away and leaves the target as it is
+    // (declined() then tells).
+    bool commit(const std::function<bool()> &beforeReplace = {});
+    bool declined() const { return m_declined; }
     // "file: cause" after a failure.
     QString error() const { return m_error; }
 
@@ -52,6 +58,7 @@ private:
     QString m_error;
     int m_fd = -1;
     bool m_keepMode = false;
+    bool m_declined = false;
     unsigned m_mode = 0;
 };
 

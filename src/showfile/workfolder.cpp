@@ -2,6 +2,7 @@
 #include "showfile/workfolder.h"
 
 #include "showfile/posixfile.h"
+#include "showfile/workfolderfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,8 +24,10 @@ namespace lumetra {
 
 QString workFolderBase()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-         + QStringLiteral("/Lumetra/~LumetraSlides");
+    // Without a home folder the cache is "/" + ".cache": joined, not pasted
+    // ("//.cache"), so that every message names the folder as it is.
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + QStringLiteral("/Lumetra/~LumetraSlides"));
 }
 
 QString chooseWorkDir(const QString &base)
@@ -71,8 +74,11 @@ void ClearWorkDir(const QString &folder)
             continue;
         if (e.isDir() && !e.isSymLink())
             continue; // deleting a folder as a file fails; that is ignored
+        if (e.fileName() == unpackedListName())
+            continue; // last, so that it lists what is still there
         QFile::remove(path);
     }
+    QFile::remove(dir.filePath(unpackedListName()));
 }
 
 namespace {
@@ -96,43 +102,6 @@ int lockFolder(int parent, const QByteArray &name)
         || !sameFile(locked, named))
         return -1;
     return fd.release();
-}
-
-// Removes what the folder dir holds, never following a link: links and files
-// are unlinked, real sub-folders emptied the same way and removed.
-void removeContents(int dir, int depth)
-{
-    ::fchmod(dir, 0700); // a folder made read-only would keep its entries
-    const int listFd = ::dup(dir);
-    if (listFd < 0)
-        return;
-    DIR *d = ::fdopendir(listFd);
-    if (!d) {
-        ::close(listFd);
-        return;
-    }
-    QList<QByteArray> names;
-    while (const dirent *e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.append(QByteArray(e->d_name));
-    }
-    ::closedir(d);
-    for (const QByteArray &name : std::as_const(names)) {
-        struct stat st {};
-        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (depth >= 16)
-                continue; // deeper than anything a run makes: left alone
-            Fd sub(::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!sub.valid())
-                continue;
-            removeContents(sub.get(), depth + 1);
-            ::unlinkat(dir, name.constData(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(dir, name.constData(), 0);
-        }
-    }
 }
 
 QString errnoProblem(const QString &folder, int err)
@@ -164,7 +133,9 @@ int removeStaleWorkFolders(const QString &base)
         Fd lock(lockFolder(parent.get(), encoded));
         if (!lock.valid())
             continue; // a running copy holds it, or it went meanwhile
-        removeContents(lock.get(), 0);
+        // Only what this program unpacked goes: a folder that holds
+        // anything else stays, with it.
+        removeUnpackedFiles(lock.get());
         if (::unlinkat(parent.get(), encoded.constData(), AT_REMOVEDIR) == 0)
             ++removed;
     }
@@ -247,6 +218,10 @@ QString WorkFolder::parentFolder() const
 int WorkFolder::remove()
 {
     m_removed = true;
+    // A folder that could not be made was named at start-up, once; there is
+    // nothing to remove, and nothing more to say at the end.
+    if (m_lock < 0 && !m_problem.isEmpty())
+        return 0;
     ClearWorkDir(m_path);
     const int err = removeWorkDir(m_path);
     if (err == 0 && m_lock >= 0) {

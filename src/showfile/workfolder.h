@@ -28,8 +28,10 @@ void ClearWorkDir(const QString &folder);
 // Removes the working folders that runs which ended without removing theirs
 // (killed, or a power cut) left beside base: folders named base + a number,
 // owned by this user, that no running copy holds locked. Only such folders
-// are touched, links are never followed (a link of such a name, or inside
-// such a folder, goes as a link; what it leads to stays), and a folder is
+// are touched, and in them only the files their run unpacked (see
+// removeUnpackedFiles): a folder that holds anything else stays, with what
+// it holds. Links are never followed (a link of such a name, or one the run
+// unpacked, goes as a link; what it leads to stays), and a folder is
 // removed only while this call holds its lock, so a copy that is just taking
 // it keeps it. Returns how many were removed.
 int removeStaleWorkFolders(const QString &base);
@@ -60,7 +62,8 @@ public:
     // Parent of the numbered folders: the volume checked for working space.
     QString parentFolder() const;
     void clear() const { ClearWorkDir(m_path); }
-    // Empties and removes the folder; the system's error number, or 0.
+    // Empties and removes the folder; the system's error number, or 0. A
+    // folder that could not be made (problem() says why) is left alone: 0.
     int remove();
     // "FOLDER: cause" when the folder could not be made, else empty.
     const QString &problem() const { return m_problem; }

@@ -30,6 +30,8 @@ private slots:
     void unwritableMarkerIsReported();
     void portableCopyIsNotSeeded();
     void seedUserTracksUsesTheCopysFolders();
+    void tracksNotCopiedAreNamed_data();
+    void tracksNotCopiedAreNamed();
 };
 
 void TestDataFolders::initTestCase()
@@ -263,6 +265,30 @@ void TestDataFolders::seedUserTracksUsesTheCopysFolders()
     QCOMPARE(seedUserTracks(f).copied, QStringList({"Waltz.mid"}));
     QVERIFY(QFileInfo(f.user + "/AudioTracks/Waltz.mid").isFile());
     QCOMPARE(readFile(f.user + "/seeded-tracks"), QByteArray("Waltz.mid\n"));
+}
+
+// The window's warning names the library folder and the tracks, the first
+// eight of a long list and how many more.
+void TestDataFolders::tracksNotCopiedAreNamed_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("one") << 1 << "t1.mid";
+    QTest::newRow("eight") << 8 << "t1.mid, t2.mid, t3.mid, t4.mid, t5.mid, t6.mid, t7.mid, t8.mid";
+    QTest::newRow("eleven") << 11 << "t1.mid, t2.mid, t3.mid, t4.mid, t5.mid, t6.mid, t7.mid, t8.mid and 3 more";
+}
+
+void TestDataFolders::tracksNotCopiedAreNamed()
+{
+    QFETCH(int, count);
+    QFETCH(QString, list);
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("t%1.mid").arg(i);
+    QCOMPARE(tracksNotCopiedText("/opt/lumetra/AudioTracks", names),
+             "The music tracks that come with Lumetra cannot be copied into your track library, "
+             "/opt/lumetra/AudioTracks: it cannot be written.\nNot copied: " + list
+                 + "\nLumetra tries again at its next start.");
 }
 
 QTEST_GUILESS_MAIN(TestDataFolders)

@@ -53,6 +53,8 @@ private slots:
     void unplayableIsRefusedWithTheReason_data();
     void unplayableIsRefusedWithTheReason();
     void otherLetterCaseIsAnotherFile();
+    void longNamesKeepTheirClosingQuote_data();
+    void longNamesKeepTheirClosingQuote();
     void keptUnderANameTheLibraryLists_data();
     void keptUnderANameTheLibraryLists();
     void overwriteYesReplacesCompletely();
@@ -184,6 +186,54 @@ void TestMidiImport::unplayableIsRefusedWithTheReason()
     QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Cannot import \"Odd.mid\": %1.").arg(reason)});
     QCOMPARE(prompter.boxes.at(0).kind, Kind::Error);
     QVERIFY(listing(library()).isEmpty());
+}
+
+// A name too long for a box is cut in the middle: its start, its end and
+// the closing quote stay in the text.
+void TestMidiImport::longNamesKeepTheirClosingQuote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("inLibrary"); // a track of that name is there already
+    QTest::addColumn<QString>("text");   // %1: the name as the box shows it
+    QTest::addColumn<QString>("shown");
+    const QString n240 = QStringLiteral("Nocturne ") + QString(227, QLatin1Char('x')) + QStringLiteral(".mid");
+    const QString cut240 = QStringLiteral("Nocturne ") + QString(20, QLatin1Char('x')) + QChar(0x2026)
+                           + QString(26, QLatin1Char('x')) + QStringLiteral(".mid");
+    const QByteArray song = test::tinyMidi(0.3);
+    QTest::newRow("added, 240 characters")
+        << n240 << song << false << "The selection \"%1\" has been added to the available audio tracks" << cut240;
+    QTest::newRow("refused, 240 characters")
+        << n240 << QByteArray("no music") << false << "Cannot import \"%1\": it is not a standard MIDI file." << cut240;
+    QTest::newRow("overwrite, 240 characters")
+        << n240 << song << true << "File \"%1\" already exists. Overwrite it?" << cut240;
+    const QString n60 = QString(56, QLatin1Char('y')) + QStringLiteral(".mid");
+    QTest::newRow("added, 60 characters: whole")
+        << n60 << song << false << "The selection \"%1\" has been added to the available audio tracks" << n60;
+    // Characters of two halves are never split.
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");
+    const QString n70 = clef.repeated(35) + QStringLiteral(".mid");
+    QTest::newRow("added, 35 clefs")
+        << n70 << song << false << "The selection \"%1\" has been added to the available audio tracks"
+        << clef.repeated(14) + QChar(0x2026) + clef.repeated(13) + QStringLiteral(".mid");
+}
+
+void TestMidiImport::longNamesKeepTheirClosingQuote()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, inLibrary);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QVERIFY(test::writeFile(outside(name), bytes));
+    if (inLibrary)
+        QVERIFY(test::writeFile(library() + QLatin1Char('/') + name, test::tinyMidi(0.2)));
+    ScriptedPrompter prompter;
+    prompter.choose(outside(name));
+    prompter.answer(Prompter::Answer::No); // to an overwrite question
+    prompter.choose(QString());
+    importMusicFile(prompter, exeDir());
+    QCOMPARE(prompter.texts().value(0), text.arg(shown));
 }
 
 void TestMidiImport::otherLetterCaseIsAnotherFile()

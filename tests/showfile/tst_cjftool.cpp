@@ -59,6 +59,11 @@ private slots:
         QVERIFY(test::writeFile(m_tmp.filePath("long.txt"),
                                 (QString::fromUtf8("fits\n") + QString::fromUtf8("東").repeated(26) + "abc\n"
                                  + QString(90, QLatin1Char('z')) + "\n").toUtf8()));
+        // Lines 2, 3 and 4 too long (81, 90 and 85 bytes), line 5 fits.
+        QVERIFY(test::writeFile(m_tmp.filePath("longer.txt"),
+                                (QString::fromUtf8("fits\n") + QString::fromUtf8("東").repeated(26) + "abc\n"
+                                 + QString(90, QLatin1Char('z')) + "\n" + QString::fromUtf8("é").repeated(42) + "a\n"
+                                 + "fits too\n").toUtf8()));
         QVERIFY(QDir().mkpath(m_tmp.filePath("afolder")));
         QCOMPARE(::mkfifo(QFile::encodeName(m_tmp.filePath("afifo")).constData(), 0600), 0);
     }
@@ -159,7 +164,17 @@ private slots:
                                       << "gone.jpg: no such file";
         QTest::newRow("caption the file cannot hold") << QStringList{"create", "--captions", "long.txt", "x.cjf",
                                                                     "beach.jpg", "dune.jpg"}
-                                                      << 1 << "long.txt: the caption on line 2 is too long: 81 bytes";
+                                                      << 1 << "long.txt: the caption on line 2 is too long: 81 bytes in UTF-8, at most 80 fit";
+        // Every caption too long is named, not only the first.
+        QTest::newRow("two captions the file cannot hold")
+            << QStringList{"create", "--captions", "longer.txt", "x.cjf", "beach.jpg", "dune.jpg", "song.mid"} << 1
+            << "longer.txt: the captions on lines 2 (81 bytes) and 3 (90 bytes) are too long in UTF-8, at most 80 bytes fit";
+        QTest::newRow("three captions the file cannot hold")
+            << QStringList{"create", "--captions", "longer.txt", "x.cjf", "beach.jpg", "dune.jpg", "song.mid",
+                           "caps.txt", "v101.cjf"}
+            << 1
+            << "longer.txt: the captions on lines 2 (81 bytes), 3 (90 bytes) and 4 (85 bytes) are too long in UTF-8, "
+               "at most 80 bytes fit";
         QTest::newRow("delay out of range") << QStringList{"create", "--delay", "60", "x.cjf", "beach.jpg"} << 2
                                             << "--delay takes 5 to 45 seconds";
         QTest::newRow("no files") << QStringList{"create", "x.cjf"} << 2 << "at least one FILE";

@@ -2,6 +2,8 @@
 #include "document/showdocument.h"
 #include "showfile/cjfformat.h"
 #include "showfile/filecommands.h"
+#include "showfile/workfolder.h"
+#include "showfile/workfolderfiles.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -9,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -28,6 +32,9 @@ public:
     int busyDepth = 0;
     int progressCalls = 0;
     int cancelAfter = -1; // cancel at this progress call; -1 never
+    // Runs once, at the first progress call of the next long operation (as
+    // another program would act while a save writes).
+    std::function<void()> duringNextProgress;
 
     void setCaptions(const QString &m, const QString &s) override
     {
@@ -47,7 +54,11 @@ public:
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
     CjfProgressFn startProgress(const QString &) override
     {
-        return [this](const CjfProgress &) { return cancelAfter < 0 || ++progressCalls < cancelAfter; };
+        return [this](const CjfProgress &) {
+            if (duringNextProgress)
+                std::exchange(duringNextProgress, {})();
+            return cancelAfter < 0 || ++progressCalls < cancelAfter;
+        };
     }
     void finishProgress() override { calls << "progressdone"; }
 };
@@ -537,6 +548,22 @@ private slots:
         QTest::newRow("replaced, No, dialog cancelled") << "saved" << "replaced" << "no" << "" << false << "theirs";
         QTest::newRow("rewritten in place later") << "saved" << "touched" << "cancel" << "" << false << "theirs";
         QTest::newRow("deleted: written anew") << "saved" << "deleted" << "" << "" << true << "ours";
+        // The other program saves while this save writes: the question comes
+        // right before the new file would take the name.
+        QTest::newRow("replaced while saving, Yes") << "saved" << "replaced while saving" << "yes" << "" << true
+                                                    << "ours";
+        QTest::newRow("replaced while saving, Cancel") << "saved" << "replaced while saving" << "cancel" << ""
+                                                       << false << "theirs";
+        QTest::newRow("opened, replaced while saving, Cancel") << "opened" << "replaced while saving" << "cancel"
+                                                               << "" << false << "theirs";
+        QTest::newRow("replaced while saving, No saves as another name")
+            << "saved" << "replaced while saving" << "no" << "copy.cjf" << true << "theirs";
+        QTest::newRow("replaced while saving, No, dialog cancelled")
+            << "opened" << "replaced while saving" << "no" << "" << false << "theirs";
+        QTest::newRow("rewritten in place while saving") << "saved" << "touched while saving" << "cancel" << ""
+                                                         << false << "theirs";
+        QTest::newRow("deleted while saving: written anew") << "saved" << "deleted while saving" << "" << ""
+                                                            << true << "ours";
     }
     void saveOverAShowChangedElsewhere()
     {
@@ -558,22 +585,30 @@ private slots:
             QVERIFY(f.commands.LoadShow(show));
         }
 
-        if (change == "replaced") { // as a save of another copy does: a new file in its place
-            const QString theirs = f.path("theirs.jpg");
-            QVERIFY(test::writeFile(theirs, "their slide"));
-            QVERIFY(CombineFiles({theirs}, show, TCjfHeader::make(1, 20, true, false, true, true), TextList{}));
-        } else if (change == "touched") { // the same file written again, later
-            const QByteArray bytes = test::readFile(show);
-            QFile file(show);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QCOMPARE(file.write(bytes), bytes.size());
-            QVERIFY(file.flush());
-            QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
-                                     QFileDevice::FileModificationTime));
-        } else if (change == "deleted") {
-            QVERIFY(QFile::remove(show));
-        }
-        const QByteArray left = test::readFile(show);
+        QByteArray left;
+        const QString how = QString(change).remove(" while saving");
+        const auto changeIt = [&] {
+            if (how == "replaced") { // as a save of another copy does: a new file in its place
+                const QString theirs = f.path("theirs.jpg");
+                QVERIFY(test::writeFile(theirs, "their slide"));
+                QVERIFY(CombineFiles({theirs}, show, TCjfHeader::make(1, 20, true, false, true, true), TextList{}));
+            } else if (how == "touched") { // the same file written again, later
+                const QByteArray bytes = test::readFile(show);
+                QFile file(show);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QCOMPARE(file.write(bytes), bytes.size());
+                QVERIFY(file.flush());
+                QVERIFY(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(10),
+                                         QFileDevice::FileModificationTime));
+            } else if (how == "deleted") {
+                QVERIFY(QFile::remove(show));
+            }
+            left = test::readFile(show);
+        };
+        if (change.endsWith("while saving"))
+            f.host.duringNextProgress = changeIt;
+        else
+            changeIt();
 
         f.doc.setLoop(false); // this copy's change
         if (!answer.isEmpty())
@@ -614,6 +649,158 @@ private slots:
         } else {
             QCOMPARE(f.doc.showFile, show);
         }
+    }
+
+    // A save into a working folder (this run's, another run's, through a
+    // link) is refused, saying why: the folder goes when its program ends,
+    // and the show with it. The dialog comes back.
+    void saveIntoAWorkingFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the fixture's folder
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("this run's working folder") << "cache/~LumetraSlides1/mine.cjf" << true;
+        QTest::newRow("another run's working folder") << "cache/~LumetraSlides7/mine.cjf" << true;
+        QTest::newRow("a folder inside one") << "cache/~LumetraSlides7/sub/mine.cjf" << true;
+        QTest::newRow("through a link to one") << "linked/mine.cjf" << true;
+        QTest::newRow("a file that links into one") << "shows/link.cjf" << true;
+        QTest::newRow("the cache folder itself") << "cache/mine.cjf" << false;
+        QTest::newRow("no number") << "cache/~LumetraSlides/mine.cjf" << false;
+        QTest::newRow("another folder of that name elsewhere") << "shows/~LumetraSlides2/mine.cjf" << false;
+    }
+    void saveIntoAWorkingFolderIsRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        Fixture f;
+        f.addSlide("a.jpg");
+        for (const char *folder : {"cache/~LumetraSlides7/sub", "cache/~LumetraSlides", "shows/~LumetraSlides2"})
+            QVERIFY(QDir().mkpath(f.path(folder)));
+        QVERIFY(QFile::link(f.path("cache/~LumetraSlides1"), f.path("linked")));
+        QVERIFY(test::writeFile(f.path("cache/~LumetraSlides7/theirs.cjf"), "x"));
+        QVERIFY(QFile::link(f.path("cache/~LumetraSlides7/theirs.cjf"), f.path("shows/link.cjf")));
+        f.prompter.choose(f.path(target));
+        if (refused)
+            f.prompter.choose(QString()); // the dialog again: cancelled
+        else if (QFileInfo::exists(f.path(target)))
+            f.prompter.answer(Prompter::Answer::Yes);
+        const ShowFileCommands::SaveResult result = f.commands.SaveShow(true);
+        if (refused) {
+            QCOMPARE(result, ShowFileCommands::SaveResult::NoFileChosen);
+            QCOMPARE(f.prompter.dialogs.size(), 2);
+            QCOMPARE(f.prompter.boxes.size(), 1);
+            QCOMPARE(f.prompter.boxes.first().kind, Prompter::Kind::Error);
+            QCOMPARE(f.prompter.boxes.first().text,
+                     QFileInfo(target).fileName()
+                         + " cannot be saved there: the folder is a working folder of Lumetra, whose files are "
+                           "removed when the program ends. Please choose another folder.");
+            QVERIFY(!QFileInfo::exists(f.path(target)) || test::readFile(f.path(target)) == "x");
+            QVERIFY(f.doc.showFile.isEmpty());
+            QVERIFY(f.doc.modified());
+        } else {
+            QCOMPARE(result, ShowFileCommands::SaveResult::Saved);
+            QVERIFY(f.directory(f.path(target)));
+        }
+    }
+
+    // A show opened from a working folder (put there by hand, or saved there
+    // by an older version) is not saved back there: Save asks for a name.
+    void openedFromAWorkingFolderSavesElsewhere()
+    {
+        Fixture f;
+        const QString slide = f.addSlide("a.jpg");
+        const QString inside = f.path("cache/~LumetraSlides4/mine.cjf");
+        QVERIFY(QDir().mkpath(f.path("cache/~LumetraSlides4")));
+        QVERIFY(CombineFiles({slide}, inside, TCjfHeader::make(1, 10, true, true, true, true), TextList{}));
+        QVERIFY(f.commands.LoadShow(inside));
+        const QByteArray before = test::readFile(inside);
+        f.doc.setLoop(false);
+        f.prompter.choose(f.path("exe/mine.cjf"));
+        QCOMPARE(f.commands.SaveShow(false), ShowFileCommands::SaveResult::Saved);
+        QCOMPARE(f.prompter.boxes.size(), 1);
+        QVERIFY(f.prompter.boxes.first().text.startsWith("mine.cjf cannot be saved there"));
+        QCOMPARE(f.prompter.dialogs.size(), 1);
+        QCOMPARE(f.doc.showFile, f.path("exe/mine.cjf"));
+        QCOMPARE(test::readFile(inside), before);
+    }
+
+    // Open enters what it unpacks in the working folder's list, so that the
+    // clean-up after a killed run removes exactly that: a show saved in the
+    // folder by other means stays, and the folder with it.
+    void staleCleanUpKeepsWhatOpenDidNotUnpack()
+    {
+        Fixture f;
+        f.addSlide("a.jpg");
+        f.addSlide("b.jpg");
+        f.addTrack("t.mid");
+        const QString show = f.path("show.cjf");
+        QVERIFY(CombineFiles(f.doc.slideFiles.items() + f.doc.trackFiles.items(), show,
+                             TCjfHeader::make(3, 10, true, true, true, true), TextList{}));
+        QVERIFY(f.commands.LoadShow(show));
+        QCOMPARE(test::readFile(f.doc.workDir + "/" + unpackedListName()), QByteArray("a.jpg\nb.jpg\nt.mid\n"));
+        QVERIFY(test::writeFile(f.doc.workDir + "/mine.cjf", "the user's show"));
+        // The run ends without removing its folder (killed): the next start
+        // cleans up.
+        QCOMPARE(removeStaleWorkFolders(workFolderBaseOf(f.doc.workDir)), 0);
+        QCOMPARE(QDir(f.doc.workDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"mine.cjf"});
+        QCOMPARE(test::readFile(f.doc.workDir + "/mine.cjf"), QByteArray("the user's show"));
+        // Without it, the folder goes.
+        QVERIFY(f.commands.LoadShow(show));
+        QVERIFY(QFile::remove(f.doc.workDir + "/mine.cjf"));
+        QCOMPARE(removeStaleWorkFolders(workFolderBaseOf(f.doc.workDir)), 1);
+        QVERIFY(!QFileInfo::exists(f.doc.workDir));
+    }
+
+    // A caption read from a file and not edited is written back with the
+    // bytes it was read from: 80 letters of Windows-1252 stay 80 letters,
+    // though their UTF-8 form would take 160 bytes. An edited caption is
+    // written in UTF-8.
+    void openAndSaveKeepCaptionBytes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("editTo"); // "" not edited
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray e80(80, '\xE9');
+        QTest::newRow("80 e-acute in Windows-1252") << e80 << "" << e80;
+        QTest::newRow("Cafe, its e acute in Windows-1252") << QByteArray("Caf\xE9") << "" << QByteArray("Caf\xE9");
+        QTest::newRow("Windows-1252 quotes") << QByteArray("\x93Hi\x94 \x80") << "" << QByteArray("\x93Hi\x94 \x80");
+        QTest::newRow("UTF-8") << QByteArray("D\xC3\xBCnen") << "" << QByteArray("D\xC3\xBCnen");
+        QTest::newRow("edited: UTF-8") << e80 << QString::fromUtf8("\xC3\xA9t\xC3\xA9")
+                                       << QByteArray("\xC3\xA9t\xC3\xA9");
+        QTest::newRow("edited to its own text: kept") << e80 << QString(80, QChar(0xE9)) << e80;
+    }
+    void openAndSaveKeepCaptionBytes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, editTo);
+        QFETCH(QByteArray, written);
+        Fixture f;
+        const QString slide = f.addSlide("a.jpg");
+        const QString track = f.addTrack("t.mid");
+        const QString show = f.path("old.cjf");
+        QVERIFY(CombineFiles({slide, track}, show, TCjfHeader::make(2, 10, true, true, true, true), TextList{}));
+        // The first entry's caption as an older program stored it.
+        QByteArray bytes = test::readFile(show);
+        QByteArray field(81, '\0');
+        field[0] = char(stored.size());
+        field.replace(1, stored.size(), stored);
+        bytes.replace(44 + 256, 81, field);
+        QVERIFY(test::writeFile(show, bytes));
+
+        QVERIFY(f.commands.LoadShow(show));
+        if (!editTo.isEmpty())
+            f.doc.slideCaptions.put(0, editTo);
+        const QString copy = f.path("copy.cjf");
+        f.prompter.choose(copy);
+        QCOMPARE(f.commands.SaveShow(true), ShowFileCommands::SaveResult::Saved);
+        const QByteArray saved = test::readFile(copy);
+        QCOMPARE(saved.mid(44 + 256 + 1, quint8(saved.at(44 + 256))), written);
+        if (written == stored)
+            QCOMPARE(saved, bytes); // nothing touched: the same file
+        // And it reads back as it was read.
+        const QString caption = f.doc.slideCaptions.at(0);
+        QVERIFY(f.commands.LoadShow(copy));
+        QCOMPARE(f.doc.slideCaptions.at(0), caption);
     }
 
     // A working folder that cannot be written is named as the cause of a

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "showfile/workfolder.h"
+#include "showfile/workfolderfiles.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ namespace {
 int holdWorkFolder(const char *base)
 {
     WorkFolder folder(QString::fromLocal8Bit(base));
+    recordUnpacked(folder.path(), QStringLiteral("slide.jpg"));
     if (!test::writeFile(folder.path() + QStringLiteral("/slide.jpg"), "held"))
         return 1;
     std::printf("%s\n", QFile::encodeName(folder.path()).constData());
@@ -56,43 +58,63 @@ private slots:
 
     // Making a working folder removes the folders that ended runs left
     // behind, and nothing else: other names, links (and what they lead to),
-    // plain files.
+    // plain files. In such a folder only what its run unpacked goes (the
+    // files its list names); a folder that holds anything else stays, with
+    // what it holds: a show saved there, a sub-folder, the files of a run
+    // that kept no list.
     void staleFoldersOfEndedRunsGo_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind"); // "folder", "file", "link", "folder holding a link"
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("foreign"); // an entry the run did not unpack, or ""
         QTest::addColumn<bool>("gone");
-        QTest::newRow("folder of an ended run") << "~LumetraSlides3" << "folder" << true;
-        QTest::newRow("the number this run takes") << "~LumetraSlides1" << "folder" << true;
-        QTest::newRow("folder holding a link out") << "~LumetraSlides4" << "folder holding a link" << true;
-        QTest::newRow("no number") << "~LumetraSlides" << "folder" << false;
-        QTest::newRow("not a number") << "~LumetraSlides2x" << "folder" << false;
-        QTest::newRow("another name") << "Slides5" << "folder" << false;
-        QTest::newRow("a file of that name") << "~LumetraSlides6" << "file" << false;
-        QTest::newRow("a link of that name") << "~LumetraSlides7" << "link" << false;
+        QTest::newRow("folder of an ended run") << "~LumetraSlides3" << "folder" << "" << true;
+        QTest::newRow("the number this run takes") << "~LumetraSlides1" << "folder" << "" << true;
+        QTest::newRow("folder holding a link out") << "~LumetraSlides4" << "folder holding a link" << "" << true;
+        QTest::newRow("a show saved in it") << "~LumetraSlides3" << "folder" << "mine.cjf" << false;
+        QTest::newRow("a picture put there") << "~LumetraSlides3" << "folder" << "mine.jpg" << false;
+        QTest::newRow("a sub-folder") << "~LumetraSlides3" << "folder" << "sub/" << false;
+        QTest::newRow("a run that kept no list") << "~LumetraSlides3" << "folder without a list" << "" << false;
+        QTest::newRow("no number") << "~LumetraSlides" << "folder" << "" << false;
+        QTest::newRow("not a number") << "~LumetraSlides2x" << "folder" << "" << false;
+        QTest::newRow("another name") << "Slides5" << "folder" << "" << false;
+        QTest::newRow("a file of that name") << "~LumetraSlides6" << "file" << "" << false;
+        QTest::newRow("a link of that name") << "~LumetraSlides7" << "link" << "" << false;
     }
     void staleFoldersOfEndedRunsGo()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
+        QFETCH(QString, foreign);
         QFETCH(bool, gone);
         QTemporaryDir tmp;
         const QString parent = tmp.filePath("cache/Lumetra");
         const QString outside = tmp.filePath("outside");
         QVERIFY(test::writeFile(outside + "/precious.jpg", "keep"));
         const QString entry = parent + "/" + name;
+        const bool numbered = name.startsWith("~LumetraSlides") && name != "~LumetraSlides" && !name.endsWith('x');
         if (kind == "file") {
             QVERIFY(test::writeFile(entry, "a file"));
         } else if (kind == "link") {
             QVERIFY(QDir().mkpath(parent));
             QVERIFY(QFile::link(outside, entry));
         } else {
-            QVERIFY(test::writeFile(entry + "/slide.jpg", "x"));
-            QVERIFY(test::writeFile(entry + "/sub/track.mid", "y"));
-            QVERIFY(test::writeFile(entry + "/show.cjf", "z"));
+            // What a run unpacked, each entered in the list first.
+            QVERIFY(QDir().mkpath(entry));
+            for (const char *unpacked : {"slide.jpg", "track.mid", "odd.cjf"}) {
+                if (kind != "folder without a list")
+                    recordUnpacked(entry, unpacked);
+                QVERIFY(test::writeFile(entry + "/" + unpacked, "x"));
+            }
             QFile::setPermissions(entry + "/slide.jpg", QFile::ReadOwner);
-            if (kind == "folder holding a link")
+            if (kind == "folder holding a link") {
+                recordUnpacked(entry, "out");
                 QVERIFY(QFile::link(outside, entry + "/out"));
+            }
+            if (foreign.endsWith('/'))
+                QVERIFY(test::writeFile(entry + "/" + foreign + "inner.jpg", "theirs"));
+            else if (!foreign.isEmpty())
+                QVERIFY(test::writeFile(entry + "/" + foreign, "theirs"));
         }
 
         const WorkFolder work(parent + "/~LumetraSlides");
@@ -103,6 +125,16 @@ private slots:
         if (kind == "link")
             QVERIFY(QFileInfo(entry).isSymLink());
         QCOMPARE(test::readFile(outside + "/precious.jpg"), QByteArray("keep"));
+        if (!foreign.isEmpty()) {
+            // The folder stays with what the run did not unpack, and loses
+            // what it did.
+            QCOMPARE(test::readFile(entry + "/" + (foreign.endsWith('/') ? foreign + "inner.jpg" : foreign)),
+                     QByteArray("theirs"));
+            QVERIFY(!QFileInfo::exists(entry + "/slide.jpg"));
+            QVERIFY(!QFileInfo::exists(entry + "/odd.cjf"));
+        } else if (kind == "folder without a list" || (kind == "folder" && !numbered)) {
+            QCOMPARE(test::readFile(entry + "/track.mid"), QByteArray("x"));
+        }
     }
 
     // A running copy's folder stays however many copies start; once that
@@ -172,6 +204,53 @@ private slots:
         const WorkFolder fine(tmp.filePath("good/Lumetra/~LumetraSlides"));
         QVERIFY(fine.problem().isEmpty());
         QVERIFY(workFolderProblem(fine.path()).isEmpty());
+    }
+
+    // The cache folder as the system names it, joined properly: without a
+    // home folder it is "/.cache", never "//.cache".
+    void baseIsAProperPath_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // "-": unset
+        QTest::addColumn<QByteArray>("cacheHome");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("no home, no cache setting") << QByteArray("-") << QByteArray("-")
+                                                   << "/.cache/Lumetra/~LumetraSlides";
+        QTest::newRow("home of /") << QByteArray("/") << QByteArray("-") << "/.cache/Lumetra/~LumetraSlides";
+        QTest::newRow("cache setting with a slash at its end")
+            << QByteArray("/home/x") << QByteArray("/var/cache/x/") << "/var/cache/x/Lumetra/~LumetraSlides";
+        QTest::newRow("plain home") << QByteArray("/home/x") << QByteArray("-")
+                                    << "/home/x/.cache/Lumetra/~LumetraSlides";
+    }
+    void baseIsAProperPath()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, cacheHome);
+        QFETCH(QString, base);
+        const QByteArray oldHome = qgetenv("HOME"), oldCache = qgetenv("XDG_CACHE_HOME");
+        const bool hadHome = qEnvironmentVariableIsSet("HOME"), hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        const auto set = [](const char *name, const QByteArray &v) {
+            if (v == "-")
+                qunsetenv(name);
+            else
+                qputenv(name, v);
+        };
+        set("HOME", home);
+        set("XDG_CACHE_HOME", cacheHome);
+        const QString got = workFolderBase();
+        set("HOME", hadHome ? oldHome : QByteArray("-"));
+        set("XDG_CACHE_HOME", hadCache ? oldCache : QByteArray("-"));
+        QCOMPARE(got, base);
+    }
+
+    // A working folder that could not be made is not removed at the end,
+    // so nothing is said then: the start said it.
+    void folderNeverMadeEndsQuietly()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("plain"), "x"));
+        WorkFolder work(tmp.filePath("plain/cache/Lumetra/~LumetraSlides"));
+        QVERIFY(!work.problem().isEmpty());
+        QCOMPARE(work.remove(), 0);
     }
 
     void keepsOnlyCjfFilesAndFolders()

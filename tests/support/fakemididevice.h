@@ -19,11 +19,14 @@ public:
     // File names (without folder) that fail to open.
     QSet<QString> failing;
     QString errorText = QStringLiteral("The device is not ready.");
+    // How often music was said to be wanted soon (prepare()).
+    int prepared = 0;
 
     bool open(const QString &path, QString *error = nullptr) override;
     void play() override;
     void close() override;
     Mode mode() const override { return m_mode; }
+    void prepare() override { ++prepared; }
 
     // The file that is open ("" when none).
     QString current() const { return m_current; }

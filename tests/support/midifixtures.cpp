@@ -55,7 +55,37 @@ QList<UnplayableMidi> unplayableMidiFiles()
     QByteArray crowd = midiBytes({0x00, 0x90, 60, 100});
     for (int i = 0; i < 30000; ++i)
         crowd += midiBytes({0x00, 30 + i % 60, 100});
+    // A track whose first event is the given meta event (type, declared
+    // length and that many bytes).
+    const auto withMeta = [&](int type, int length) {
+        QByteArray meta = midiBytes({0x00, 0xff, type, length}) + QByteArray(length, '\x04');
+        return midiHeader(0, 1, 480) + midiChunk("MTrk", meta + midiBytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0}) + end);
+    };
+    const auto tracks = [&](int n) {
+        QByteArray f = midiHeader(1, n, 480);
+        for (int i = 0; i < n; ++i)
+            f += note;
+        return f;
+    };
+    // A header chunk of 8 bytes: the six the player reads and two more.
+    QByteArray longHeader = midiChunk("MThd", midiBytes({0, 0, 0, 1, 0x01, 0xe0, 0, 0})) + note;
     return {
+        {"header chunk of 8 bytes", longHeader,
+         QStringLiteral("its header is 8 bytes long instead of 6, which Lumetra cannot play")},
+        {"tempo of 2 bytes", withMeta(0x51, 2),
+         QStringLiteral("a tempo change is 2 bytes long instead of 3 bytes, which Lumetra cannot play")},
+        {"time signature of 3 bytes", withMeta(0x58, 3),
+         QStringLiteral("a time signature is 3 bytes long instead of 4 bytes, which Lumetra cannot play")},
+        {"key signature of 1 byte", withMeta(0x59, 1),
+         QStringLiteral("a key signature is 1 byte long instead of 2 bytes, which Lumetra cannot play")},
+        {"SMPTE offset of 4 bytes", withMeta(0x54, 4),
+         QStringLiteral("its SMPTE offset is 4 bytes long instead of 5 bytes, which Lumetra cannot play")},
+        {"end of track of 1 byte",
+         midiHeader(0, 1, 480) + midiChunk("MTrk", midiBytes({0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0, 0x00, 0xff, 0x2f, 0x01, 0x00})),
+         QStringLiteral("its end of track is 1 byte long instead of 0 bytes, which Lumetra cannot play")},
+        {"128 tracks", tracks(128), QStringLiteral("it has 128 tracks, more than the 127 Lumetra can play")},
+        {"129 tracks", tracks(129), QStringLiteral("it has 129 tracks, more than the 127 Lumetra can play")},
+        {"300 tracks", tracks(300), QStringLiteral("it has 300 tracks, more than the 127 Lumetra can play")},
         {"SMPTE timing", midiHeader(0, 1, (0xe7 << 8) | 40) + note,
          QStringLiteral("it uses SMPTE timing, which Lumetra cannot play")},
         {"running status after a meta event",

@@ -50,15 +50,31 @@ int createCommand(const QStringList &args)
     const QString captionsFile = parser.isSet(captionsOption) ? parser.values(captionsOption).constLast() : QString();
     if (!captionsFile.isEmpty() && !captions.loadFromFile(captionsFile))
         return fail(Failed, captionsFile + QStringLiteral(": cannot read the captions"));
-    // A caption the file cannot hold whole is refused, not cut: nothing is written.
+    // A caption the file cannot hold whole is refused, not cut: nothing is
+    // written, and every such caption is named, so that one run finds them all.
+    QList<int> tooLong; // line indexes
     for (int i = 0; i < qMin(captions.count(), int(paths.size())); ++i) {
         if (!captionFits(captions.at(i)))
-            return fail(Failed, captionsFile
-                                    + QStringLiteral(": the caption on line %1 is too long: %2 bytes in UTF-8, "
-                                                     "at most %3 fit")
-                                          .arg(i + 1)
-                                          .arg(captionBytes(captions.at(i)))
-                                          .arg(MaxCaptionBytes));
+            tooLong.append(i);
+    }
+    if (tooLong.size() == 1) {
+        const int i = tooLong.constFirst();
+        return fail(Failed, captionsFile
+                                + QStringLiteral(": the caption on line %1 is too long: %2 bytes in UTF-8, at most %3 fit")
+                                      .arg(i + 1)
+                                      .arg(captionBytes(captions.at(i)))
+                                      .arg(MaxCaptionBytes));
+    }
+    if (tooLong.size() > 1) {
+        QStringList lines;
+        for (int i : std::as_const(tooLong))
+            lines.append(QStringLiteral("%1 (%2 bytes)").arg(i + 1).arg(captionBytes(captions.at(i))));
+        const QString last = lines.takeLast();
+        return fail(Failed, captionsFile
+                                + QStringLiteral(": the captions on lines %1 and %2 are too long in UTF-8, at most %3 "
+                                                 "bytes fit")
+                                      .arg(lines.join(QStringLiteral(", ")), last)
+                                      .arg(MaxCaptionBytes));
     }
     const TCjfHeader header = TCjfHeader::make(int(paths.size()), delay, !parser.isSet(noMusic), !parser.isSet(noFit),
                                                !parser.isSet(noAdvance), !parser.isSet(noLoop));

@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QPrinter>
 #include <QSettings>
 
@@ -51,14 +52,17 @@ MidiDevice &orSilent(MidiDevice *given, std::unique_ptr<MidiDevice> &own)
 
 AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music music,
                        std::optional<DecodeBudget> decodeBudget, VideoExporter::Services video)
-    : m_prompter(prompter)
+    : m_rootPrompter(prompter)
     , m_showMusic(orSilent(music.show, m_ownShowMusic))
     , m_previewMusic(orSilent(music.preview, m_ownPreviewMusic))
 {
     m_main = std::make_unique<TfmMain>(prompter, startup);
     TfmMain *parent = m_main.get();
+    // The main window's commands show their boxes over the main window;
+    // each other window binds the prompter to itself.
+    Prompter &mainPrompter = m_main->prompter();
     m_help = std::make_unique<GuideHelp>(
-        startup.folders.data + QLatin1Char('/') + userGuideFileName(), prompter);
+        startup.folders.data + QLatin1Char('/') + userGuideFileName(), mainPrompter);
     ShowDocument &doc = *m_main->doc;
     m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, m_showMusic,
                                        *m_main->ShowCaptions1);
@@ -72,7 +76,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     m_settings = userSettings();
     TfmShow *show = m_show.get();
     m_exportVideo = std::make_unique<VideoExportCommand>(
-        doc, prompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
+        doc, mainPrompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
         [show] { return show->settings().transitionMilliseconds(); }, parent);
     wire();
     wireHelp();
@@ -95,7 +99,7 @@ QPrinter &AppWindows::printer() const
 TfmPreview &AppWindows::fmPreview() const
 {
     if (!m_preview) {
-        m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, printer(), m_prompter, m_main.get());
+        m_preview = std::make_unique<TfmPreview>(m_view->viewJpeg, printer(), m_rootPrompter, m_main.get());
         new ContextHelp(m_preview.get(), *m_help, ContextHelp::Style::Popup);
     }
     return *m_preview;
@@ -135,7 +139,7 @@ void AppWindows::wire()
     QObject::connect(main.About1, &QAction::triggered, owner,
                      [owner] { guarded([&] { TfmCreditsR::ShowCredits(owner, TfmCreditsR::About); }); });
     QObject::connect(main.QuickStartGuide1, &QAction::triggered, owner,
-                     [this] { guarded([&] { openUserGuide(*m_help, m_prompter); }); });
+                     [this] { guarded([&] { openUserGuide(*m_help, m_main->prompter()); }); });
     // The program ends with its main window: the help window goes too.
     QObject::connect(&main, &TfmMain::closing, owner, [this] { m_help->closeWindow(); });
 
@@ -145,11 +149,15 @@ void AppWindows::wire()
     TfmSelectSong *selectSong = m_selectSong.get();
     QObject::connect(main.SelectAudio1, &QAction::triggered, selectSong, [selectSong] { selectSong->exec(); });
     QObject::connect(main.ImportMusicFilemid1, &QAction::triggered, &main,
-                     [this, &doc] { importMusicFile(m_prompter, doc.exeDir); });
+                     [this, &doc] { importMusicFile(m_main->prompter(), doc.exeDir); });
     TfmQueryMusicSelect *query = m_queryMusicSelect.get();
     show->setQueryMusicSelect([query] { query->exec(); });
     // A show with music (opened, or its tracks chosen): the synthesizer may
     // load in the background, so that Begin Show's first note is not late.
+    // The synthesizer lets go after a while without music; it loads again
+    // whenever the show may soon begin: the main window brought to the front
+    // again, the File menu opened, the Begin button pressed (it acts on its
+    // release).
     MidiDevice *showMusic = &m_showMusic;
     const auto prepareMusic = [&doc, showMusic] {
         if (doc.musicEnabled() && !doc.trackFiles.isEmpty())
@@ -157,6 +165,9 @@ void AppWindows::wire()
     };
     QObject::connect(&doc, &ShowDocument::statusBarUpdate, &main, prepareMusic);
     QObject::connect(&main, &TfmMain::showCaptionChanged, &main, prepareMusic); // a show opened
+    QObject::connect(&main, &TfmMain::broughtToFront, &main, prepareMusic);
+    QObject::connect(main.File1, &QMenu::aboutToShow, &main, prepareMusic);
+    QObject::connect(main.btBegin, &QPushButton::pressed, &main, prepareMusic);
 }
 
 // "&Edit Slide Caption": the caption of the selected image's slide, the image
@@ -166,7 +177,7 @@ void AppWindows::EditSlideCaption1Click()
     TfmMain &main = *m_main;
     ShowDocument &doc = *main.doc;
     if (main.Splitter3->clb1Items->count() == 0) {
-        m_prompter.message(Prompter::Kind::Plain,
+        m_main->prompter().message(Prompter::Kind::Plain,
                            QCoreApplication::translate("AppWindows", "You must select an image before adding a caption"));
         return;
     }
@@ -174,7 +185,7 @@ void AppWindows::EditSlideCaption1Click()
     const QString item = main.Splitter3->tickSelected();
     const int slide = CaptionRules::findSlide(doc.slideFiles, item);
     if (slide < 0) {
-        m_prompter.message(Prompter::Kind::Plain, QCoreApplication::translate("AppWindows", "Error: Can't find Caption."));
+        m_main->prompter().message(Prompter::Kind::Plain, QCoreApplication::translate("AppWindows", "Error: Can't find Caption."));
         return;
     }
     m_caption->editIndex = slide;
@@ -212,7 +223,7 @@ void AppWindows::ViewImage1Click()
 {
     ImageBrowser &browser = *m_main->Splitter3;
     if (browser.clb1Items->count() == 0) {
-        m_prompter.message(Prompter::Kind::Plain,
+        m_main->prompter().message(Prompter::Kind::Plain,
                            QCoreApplication::translate("AppWindows", "There are no images in this directory to view."));
         return;
     }

@@ -96,7 +96,7 @@ private:
     void ArrangeSlides1Click();
     void wireHelp();
 
-    Prompter &m_prompter;
+    Prompter &m_rootPrompter; // the program's, which each window binds to itself
     // Kept until every window has gone: the windows use them to the end.
     mutable std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<GuideHelp> m_help;

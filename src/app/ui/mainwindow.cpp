@@ -52,7 +52,8 @@ constexpr int ControlWidth = 217;
 TfmMain::TfmMain(Prompter &prompter, const StartupOptions &startupOptions, QWidget *parent)
     : QMainWindow(parent)
     , startup(startupOptions)
-    , m_prompter(prompter)
+    , m_ownPrompter(prompter.forWindow(this))
+    , m_prompter(*m_ownPrompter)
 {
     setObjectName(QStringLiteral("fmMain"));
     setWindowIcon(Icons::application());
@@ -310,6 +311,13 @@ void TfmMain::showEvent(QShowEvent *event)
         guarded([&] { FormShow(); });
 }
 
+void TfmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit broughtToFront();
+}
+
 void TfmMain::FormShow()
 {
     if (doc->firstShow) {
@@ -324,6 +332,10 @@ void TfmMain::FormShow()
         // Said once: without a working folder no show can be opened.
         if (const QString problem = m_workFolder->problem(); !problem.isEmpty())
             m_prompter.message(Prompter::Kind::Warning, workFolderStartupWarning(problem));
+        if (!startup.tracksNotCopied.isEmpty())
+            m_prompter.message(Prompter::Kind::Warning,
+                               tracksNotCopiedText(doc->exeDir + QLatin1Char('/') + trackLibraryFolderName(),
+                                                   startup.tracksNotCopied));
         if (!startup.showPath.isEmpty())
             LoadShow(startup.showPath);
     }

@@ -40,6 +40,8 @@ public:
     explicit TfmMain(Prompter &prompter, const StartupOptions &startup = {},
                      QWidget *parent = nullptr);
     ~TfmMain() override; // FormDestroy
+    // The boxes and dialogs of this window and its commands.
+    Prompter &prompter() const { return m_prompter; }
 
     // ---- The document -------------------------------------------------------
     ShowDocument *doc = nullptr;
@@ -130,9 +132,13 @@ signals:
     // program ends, and the windows that are not the main window's own
     // (the help window) go with it.
     void closing();
+    // The window became the active one again (brought to the front, or back
+    // from another program): music may be wanted soon.
+    void broughtToFront();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -145,6 +151,7 @@ private:
     void wireCommands();
     void recentFilesChanged();
 
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
     std::unique_ptr<WorkFolder> m_workFolder;
     std::unique_ptr<MainWindowFileHost> m_fileHost;

@@ -35,7 +35,8 @@ QString sizeCaption(const QSize &size)
 TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
                                const VideoSettings &initial, const QString &target, QWidget *parent)
     : QDialog(parent)
-    , m_prompter(prompter)
+    , m_ownPrompter(prompter.forWindow(this))
+    , m_prompter(*m_ownPrompter)
 {
     setObjectName(QStringLiteral("fmExportVideo"));
     setWindowTitle(tr("Export Video"));

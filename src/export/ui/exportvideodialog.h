@@ -2,8 +2,11 @@
 #pragma once
 #include "export/videoexportjob.h"
 #include "export/videoplan.h"
+#include "platform/prompter.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -13,7 +16,6 @@ class QRadioButton;
 
 namespace lumetra {
 
-class Prompter;
 
 // "Export Video": the target file, the format (MP4 or WebM), the frame
 // size and the quality, with the video's length and an estimate of its size
@@ -52,6 +54,7 @@ private:
     void formatChanged();
     void updateEstimate();
 
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
     VideoPlan m_plan;
 };

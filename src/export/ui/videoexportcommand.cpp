@@ -5,6 +5,7 @@
 #include "export/ui/exportprogress.h"
 #include "export/ui/exportvideodialog.h"
 #include "platform/prompter.h"
+#include "platform/settingsnotice.h"
 
 #include <QAction>
 #include <QDir>
@@ -59,6 +60,7 @@ void VideoExportCommand::exportVideo()
         job.target = dialog.target();
     }
     job.settings.save(m_settings);
+    keepSettings(m_settings, m_prompter);
 
     TfmExportProgress progress(m_parent);
     if (onDialog)

@@ -11,6 +11,13 @@ namespace lumetra {
 
 namespace {
 
+std::function<int(QDialog &)> g_runForTests;
+
+int run(QDialog &dialog)
+{
+    return g_runForTests ? g_runForTests(dialog) : dialog.exec();
+}
+
 QMessageBox::Icon iconFor(Prompter::Kind kind)
 {
     switch (kind) {
@@ -42,9 +49,9 @@ void modalToParent(QDialog &dialog)
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
-QFileDialog *makeDialog(const Prompter::FileDialog &d)
+QFileDialog *makeDialog(QWidget *parent, const Prompter::FileDialog &d)
 {
-    auto *dlg = new QFileDialog(QApplication::activeWindow(), d.title, d.folder, d.filter);
+    auto *dlg = new QFileDialog(parent, d.title, d.folder, d.filter);
     modalToParent(*dlg);
     if (!d.fileName.isEmpty())
         dlg->selectFile(d.fileName);
@@ -55,6 +62,25 @@ QFileDialog *makeDialog(const Prompter::FileDialog &d)
 
 } // namespace
 
+void QtPrompter::setRunForTests(std::function<int(QDialog &)> runner)
+{
+    g_runForTests = std::move(runner);
+}
+
+std::unique_ptr<Prompter> QtPrompter::forWindow(QObject *window)
+{
+    return std::make_unique<QtPrompter>(qobject_cast<QWidget *>(window));
+}
+
+QWidget *QtPrompter::parentWindow() const
+{
+    QWidget *w = m_window ? m_window->window() : nullptr;
+    // A box over a window that is not on screen would not be seen either.
+    if (!w || !w->isVisible() || w->isMinimized())
+        return nullptr;
+    return w;
+}
+
 Prompter::Answer QtPrompter::message(Kind kind, const QString &text, Buttons buttons)
 {
     return detailedMessage(kind, text, QString(), buttons);
@@ -63,12 +89,11 @@ Prompter::Answer QtPrompter::message(Kind kind, const QString &text, Buttons but
 Prompter::Answer QtPrompter::detailedMessage(Kind kind, const QString &text, const QString &details,
                                              Buttons buttons)
 {
-    QMessageBox box(iconFor(kind), caption(kind), text, buttonsFor(buttons),
-                    QApplication::activeWindow());
+    QMessageBox box(iconFor(kind), caption(kind), text, buttonsFor(buttons), parentWindow());
     modalToParent(box);
     if (!details.isEmpty())
         box.setDetailedText(details);
-    switch (box.exec()) {
+    switch (run(box)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
@@ -82,21 +107,21 @@ Prompter::Answer QtPrompter::detailedMessage(Kind kind, const QString &text, con
 
 QString QtPrompter::openFile(const FileDialog &d)
 {
-    std::unique_ptr<QFileDialog> dlg(makeDialog(d));
+    std::unique_ptr<QFileDialog> dlg(makeDialog(parentWindow(), d));
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setFileMode(QFileDialog::ExistingFile);
-    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+    if (run(*dlg) != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return QString();
     return dlg->selectedFiles().constFirst();
 }
 
 QString QtPrompter::saveFile(const FileDialog &d)
 {
-    std::unique_ptr<QFileDialog> dlg(makeDialog(d));
+    std::unique_ptr<QFileDialog> dlg(makeDialog(parentWindow(), d));
     dlg->setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own overwrite question.
     dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+    if (run(*dlg) != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return QString();
     return dlg->selectedFiles().constFirst();
 }

@@ -3,6 +3,8 @@
 
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "platform/prompter.h"
+#include "platform/settingsnotice.h"
 #include "platform/ui/centre.h"
 #include "platform/ui/screensaverinhibitor.h"
 #include "show/showcaption.h"
@@ -73,7 +75,8 @@ QPalette floatingStatusPalette()
 TfmShow::TfmShow(ShowDocument &doc, Prompter &prompter, QTimer &showTimer, MidiDevice &device,
                  QAction &showCaptions, QWidget *parent)
     : QWidget(parent)
-    , m_player(std::make_unique<ShowPlayer>(doc, prompter, showTimer, device,
+    , m_ownPrompter(prompter.forWindow(this))
+    , m_player(std::make_unique<ShowPlayer>(doc, *m_ownPrompter, showTimer, device,
                                             static_cast<ShowView &>(*this)))
     , musicOn(m_player->musicOn)
     , m_doc(doc)
@@ -282,7 +285,9 @@ void TfmShow::setSettings(const ShowSettings &settings)
 
 void TfmShow::saveSettings()
 {
-    m_settings.save(*userSettings());
+    const std::unique_ptr<QSettings> settings = userSettings();
+    m_settings.save(*settings);
+    keepSettings(*settings, *m_ownPrompter);
 }
 
 void TfmShow::setQueryMusicSelect(std::function<void()> query)

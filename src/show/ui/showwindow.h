@@ -50,6 +50,7 @@ public:
     ~TfmShow() override;
 
 private:
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes, before the player that uses them
     std::unique_ptr<ShowPlayer> m_player; // before musicOn, which refers into it
 
 public:

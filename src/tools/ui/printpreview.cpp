@@ -55,7 +55,8 @@ TfmPreview::TfmPreview(ViewedImage &image, QPrinter &printer, Prompter &prompter
     , PrinterSetup(&TfmPreview::runPrinterSetup)
     , m_image(image)
     , m_printer(printer)
-    , m_prompter(prompter)
+    , m_ownPrompter(prompter.forWindow(this))
+    , m_prompter(*m_ownPrompter)
 {
     setObjectName(QStringLiteral("fmPreview"));
     setWindowTitle(tr("Print Preview"));

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QFrame;
@@ -88,6 +89,7 @@ private:
 
     ViewedImage &m_image;
     QPrinter &m_printer;
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
     QButtonGroup *m_orientGroup = nullptr;
 };

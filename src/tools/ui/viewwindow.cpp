@@ -39,7 +39,8 @@ TfmView::TfmView(const ShowDocument &doc, Prompter &prompter, QWidget *parent,
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , viewJpeg(budget)
     , m_doc(doc)
-    , m_prompter(prompter)
+    , m_ownPrompter(prompter.forWindow(this))
+    , m_prompter(*m_ownPrompter)
 {
     setObjectName(QStringLiteral("fmView"));
     setWindowTitle(QStringLiteral("fmView"));

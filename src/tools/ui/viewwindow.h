@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -72,6 +74,7 @@ private:
     void sizeAndPlace();
 
     const ShowDocument &m_doc;
+    std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
 };
 

@@ -39,6 +39,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace lumetra;
 using test::jpeg;
 using test::ScriptedPrompter;
@@ -93,6 +95,9 @@ private slots:
     void startUpWindowState();
     void workDirRemovedAtEnd();
     void workDirThatCannotGoIsReported();
+    void workFolderProblemIsSaidOnce_data();
+    void workFolderProblemIsSaidOnce();
+    void tracksNotCopiedAreSaidOnce();
     void recentFilesLoaded();
     void firstShowAndReturns();
     void keyboardFocusOnTheList_data();
@@ -218,6 +223,67 @@ void TestMainWindow::workDirThatCannotGoIsReported()
     QCOMPARE(prompter.boxes.size(), 1);
     QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Error);
     QCOMPARE(prompter.boxes.at(0).text, QString("I/O error %1").arg(ENOTEMPTY));
+}
+
+// A cache where no working folder can be made is named at the start, once:
+// the end of the run has nothing to remove and says nothing more.
+void TestMainWindow::workFolderProblemIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("cacheKind");
+    QTest::newRow("cache under a plain file") << "under a file";
+    QTest::newRow("cache is a plain file") << "a file";
+    QTest::newRow("read-only cache") << "read-only";
+}
+
+void TestMainWindow::workFolderProblemIsSaidOnce()
+{
+    QFETCH(QString, cacheKind);
+    QTemporaryDir tmp;
+    QString cache = tmp.filePath("cache");
+    if (cacheKind == "under a file") {
+        QVERIFY(test::writeFile(tmp.filePath("plain"), "x"));
+        cache = tmp.filePath("plain/cache");
+    } else if (cacheKind == "a file") {
+        QVERIFY(test::writeFile(cache, "x"));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QVERIFY(QDir().mkpath(cache));
+        QFile::setPermissions(cache, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.toUtf8());
+    ScriptedPrompter prompter;
+    {
+        TfmMain w(prompter, m_dirs->startup());
+        w.show();
+        QCOMPARE(prompter.boxes.size(), 1);
+        QCOMPARE(prompter.boxes.at(0).kind, Prompter::Kind::Warning);
+        QVERIFY2(prompter.boxes.at(0).text.contains(cache + "/Lumetra/~LumetraSlides1"),
+                 qPrintable(prompter.boxes.at(0).text));
+    }
+    qputenv("XDG_CACHE_HOME", oldCache);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(prompter.texts().size(), 1); // nothing at the end
+}
+
+// Shipped tracks that could not be copied into the library (the program
+// folder cannot be written) are said in the window at the first showing,
+// not only on the terminal, and once.
+void TestMainWindow::tracksNotCopiedAreSaidOnce()
+{
+    ScriptedPrompter prompter;
+    StartupOptions startup = m_dirs->startup();
+    startup.tracksNotCopied = {"Waltz.mid", "March.mid"};
+    TfmMain w(prompter, startup);
+    w.show();
+    QCOMPARE(prompter.boxes.size(), 1);
+    QCOMPARE(prompter.boxes.first().kind, Prompter::Kind::Warning);
+    QCOMPARE(prompter.boxes.first().text,
+             tracksNotCopiedText(m_dirs->program() + "/AudioTracks", {"Waltz.mid", "March.mid"}));
+    w.hide();
+    w.show(); // back from a show
+    QCOMPARE(prompter.boxes.size(), 1);
 }
 
 void TestMainWindow::recentFilesLoaded()

@@ -402,7 +402,7 @@ void TestHelp::usableBehindBoxes()
         test::clickThroughWindow(button);
         static_cast<QDialog *>(box)->reject();
     });
-    QtPrompter prompter;
+    QtPrompter prompter(&owner); // the owner's box
     if (fileDialog)
         prompter.openFile({QStringLiteral("Open"), QStringLiteral("*.jpg"), m_dir->path(), {}, {}});
     else

@@ -5,6 +5,7 @@
 #include "document/showdocument.h"
 #include "fakemididevice.h"
 #include "imagefiles.h"
+#include "platform/settingsnotice.h"
 #include "show/slidefit.h"
 #include "show/showsettings.h"
 #include "show/ui/captionbar.h"
@@ -30,6 +31,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "platform/settingsnotice.h"
+
+#include <QSettings>
 #include <QtTest>
 
 #include <algorithm>
@@ -120,6 +124,7 @@ private slots:
     void statusBarIsReadable();
     void crossfade();
     void settingsFromTheMenu();
+    void settingsThatCannotBeKeptAreSaidOnce();
     void shuffledShowNamesTheSlidesOwnNumber();
 
 private:
@@ -1127,6 +1132,34 @@ void TestShowWindow::settingsFromTheMenu()
     const ShowSettings off = ShowSettings::load(*userSettings());
     QVERIFY(!off.shuffle);
     QCOMPARE(off.transition, Transition::None);
+}
+
+// Where the settings cannot be written (the configuration folder cannot be
+// made), the first change of a setting says so, naming the file; later
+// changes say nothing more.
+void TestShowWindow::settingsThatCannotBeKeptAreSaidOnce()
+{
+    resetSettingsNoticeForTests();
+    QVERIFY(test::writeFile(file("plain"), "a file where the configuration folder should be"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file("plain/config"));
+    {
+        Rig r;
+        r.show.Shuffle1->trigger();
+        r.show.Transition1->actions().at(4)->trigger();
+        r.show.Shuffle1->trigger();
+        QCOMPARE(r.prompter.boxes.size(), 1);
+        QCOMPARE(r.prompter.boxes.first().kind, Prompter::Kind::Warning);
+        QCOMPARE(r.prompter.boxes.first().text, settingsNotKeptText(userSettings()->fileName()));
+        QVERIFY2(r.prompter.boxes.first().text.contains(file("plain/config/Lumetra/Lumetra.conf")),
+                 qPrintable(r.prompter.boxes.first().text));
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, file("config"));
+    resetSettingsNoticeForTests();
+    // Where they can be written, nothing is said.
+    Rig r;
+    r.show.Shuffle1->trigger();
+    r.show.Shuffle1->trigger();
+    QVERIFY(r.prompter.boxes.isEmpty());
 }
 
 void TestShowWindow::shuffledShowNamesTheSlidesOwnNumber()
