@@ -27,7 +27,8 @@ void ClearWorkDir(const QString &folder);
 
 // Removes the working folders that runs which ended without removing theirs
 // (killed, or a power cut) left beside base: folders named base + a number,
-// owned by this user, that no running copy holds locked. Only such folders
+// owned by this user, that no running copy holds locked, in a folder owned by
+// this user (where the parent is a link, the folder it leads to). Only such folders
 // are touched, links are never followed (a link of such a name, or inside
 // such a folder, goes as a link; what it leads to stays), and a folder is
 // removed only while this call holds its lock, so a copy that is just taking
