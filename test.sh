@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test: the whole suite, then the core tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the tests that run
-# threads (label "threads") under ThreadSanitizer, and a short run of the
-# .cjf reader's fuzz target.
+# threads (label "threads") under ThreadSanitizer, and a short run of each
+# fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/setup.sh"
@@ -11,9 +11,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" "$root/build-asan" -DLUMETRA_CORE_ONLY=ON -DLUMETRA_SANITIZE=ON -DLUMETRA_BENCH=OFF
 LUMETRA_BUILD_TARGET=threads_tests \
   "$root/scripts/build.sh" "$root/build-tsan" -DLUMETRA_TSAN=ON -DLUMETRA_BENCH=OFF
-# The fuzz target, so that the README's fuzzing commands keep working; the
-# suite runs it briefly over its seeds.
-CC=clang CXX=clang++ LUMETRA_BUILD_TARGET=fuzz_cjf_reader \
+# The fuzz targets (the .cjf reader, the JPEG marker walks, the thumbnail
+# reader), so that the README's fuzzing commands keep working; the suite runs
+# each briefly over its seeds.
+CC=clang CXX=clang++ LUMETRA_BUILD_TARGET=fuzz_targets \
   "$root/scripts/build.sh" "$root/build-fuzz" -DLUMETRA_FUZZ=ON -DLUMETRA_CORE_ONLY=ON -DLUMETRA_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
 status=0

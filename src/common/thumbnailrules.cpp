@@ -5,11 +5,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <array>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumetra {
 
@@ -64,6 +68,12 @@ quint32 crc32(const QByteArray &bytes)
     for (const char b : bytes)
         c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+quint32 readBigEndian(const QByteArray &bytes, qsizetype at)
+{
+    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
+        | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
 }
 
 void appendBigEndian(QByteArray &out, quint32 v)
@@ -271,6 +281,45 @@ bool thumbnailAllowed(const QString &path, const QString &root, const QString &p
     return true;
 }
 
+CacheFolderTrust cacheFolderTrust(const QString &folder, uint owner)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return CacheFolderTrust::Missing;
+    if (S_ISLNK(st.st_mode))
+        return CacheFolderTrust::Link;
+    if (!S_ISDIR(st.st_mode))
+        return CacheFolderTrust::NotFolder;
+    if (st.st_uid != owner)
+        return CacheFolderTrust::NotOwn;
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return CacheFolderTrust::OpenToOthers;
+    return CacheFolderTrust::Trusted;
+}
+
+CacheFolderTrust cacheFolderTrust(const QString &folder)
+{
+    return cacheFolderTrust(folder, uint(::geteuid()));
+}
+
+QString cacheFolderTrustText(CacheFolderTrust trust)
+{
+    switch (trust) {
+    case CacheFolderTrust::Trusted:
+    case CacheFolderTrust::Missing:
+        return QString();
+    case CacheFolderTrust::Link:
+        return QStringLiteral("it is a symbolic link");
+    case CacheFolderTrust::NotFolder:
+        return QStringLiteral("it is not a folder");
+    case CacheFolderTrust::NotOwn:
+        return QStringLiteral("it belongs to another user");
+    case CacheFolderTrust::OpenToOthers:
+        return QStringLiteral("others may write in it");
+    }
+    return QString();
+}
+
 QByteArray pngWithTextChunks(const QByteArray &png,
                              const QList<std::pair<QByteArray, QByteArray>> &keys)
 {
@@ -290,6 +339,52 @@ QByteArray pngWithTextChunks(const QByteArray &png,
         appendBigEndian(chunks, crc32(body));
     }
     return png.left(ihdrEnd) + chunks + png.mid(ihdrEnd);
+}
+
+PngDefect checkPngChunks(const QByteArray &png)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature))
+        return PngDefect::NotPng;
+    int texts = 0;
+    qint64 compressed = 0;
+    qsizetype at = signature.size();
+    for (bool first = true;; first = false) {
+        // Length, type, data, CRC: the header of the chunk must be there, and
+        // all it declares.
+        if (png.size() - at < 12)
+            return first ? PngDefect::NotPng : PngDefect::ChunkPastEnd;
+        const quint32 length = readBigEndian(png, at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (first && (type != "IHDR" || length != 13))
+            return PngDefect::NotPng;
+        if (length > 0x7FFFFFFFu || qint64(length) > qint64(png.size() - at - 12))
+            return PngDefect::ChunkPastEnd;
+        const qsizetype data = at + 8;
+        if (type == "IEND")
+            return PngDefect::None;
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            if (++texts > PngMostTextChunks)
+                return PngDefect::TooManyTexts;
+        }
+        // zTXt: keyword, NUL, method, compressed text. iTXt: keyword, NUL,
+        // compression flag, method, language, NUL, translated keyword, NUL,
+        // text (compressed when the flag says so). iCCP: name, NUL, method,
+        // compressed profile. Where the NUL is missing the decoder refuses
+        // the chunk; its whole length is counted all the same.
+        qint64 packed = 0;
+        if (type == "zTXt" || type == "iCCP") {
+            packed = length;
+        } else if (type == "iTXt") {
+            const qsizetype nul = png.indexOf('\0', data);
+            if (nul < 0 || nul + 1 >= data + qsizetype(length) || png.at(nul + 1) != 0)
+                packed = length;
+        }
+        compressed += packed;
+        if (compressed > PngMostCompressedBytes)
+            return PngDefect::CompressedTooLarge;
+        at = data + qsizetype(length) + 4;
+    }
 }
 
 } // namespace lumetra

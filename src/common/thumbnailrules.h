@@ -94,10 +94,43 @@ qint64 thumbnailMaxBytes(ThumbnailBucket bucket);
 bool thumbnailAllowed(const QString &path, const QString &root, const QString &programCache,
                       const QStringList &keepOut = {});
 
+// Whether a folder of the cache (the root, a size's folder, the folder of
+// failures) may be used: a real folder, not a symbolic link, owned by `owner`
+// (the user running the program) and writable by nobody else. Thumbnails in a
+// folder that others may write can be forged, and a link leads reads and
+// writes anywhere.
+enum class CacheFolderTrust { Trusted, Missing, Link, NotFolder, NotOwn, OpenToOthers };
+CacheFolderTrust cacheFolderTrust(const QString &folder, uint owner);
+CacheFolderTrust cacheFolderTrust(const QString &folder);
+// Why the folder is not used, for the log: "it is a symbolic link", ...;
+// empty for Trusted and Missing.
+QString cacheFolderTrustText(CacheFolderTrust trust);
+
 // A PNG with tEXt chunks for the keys inserted after its header chunk. Empty
 // when `png` is not a PNG or a key or value cannot go into a tEXt chunk
 // (keyword of 1 to 79 Latin-1 bytes, value without NUL).
 QByteArray pngWithTextChunks(const QByteArray &png,
                              const QList<std::pair<QByteArray, QByteArray>> &keys);
+
+// What a walk over the chunks of a PNG from the cache finds before any
+// decoder sees it. libpng allocates what a chunk declares and inflates
+// compressed text whole, so a small file can ask for gigabytes: such a file is
+// refused here, by its chunk headers alone.
+enum class PngDefect {
+    None,
+    NotPng,          // no PNG signature, or no header chunk first
+    ChunkPastEnd,    // a chunk declares more bytes than the file holds, or the file ends without IEND
+    TooManyTexts,    // more text chunks than a thumbnail carries
+    CompressedTooLarge, // more compressed text or profile than a thumbnail's keys need
+};
+// Text chunks (tEXt, zTXt, iTXt) a PNG of the cache may carry: the standard's
+// keys and a few of the program's that wrote it.
+constexpr int PngMostTextChunks = 32;
+// The compressed bytes (zTXt, compressed iTXt, iCCP) a PNG of the cache may
+// carry in all. Programs of the desktop compress long keys such as the URI;
+// inflated, these bytes can grow at most about 1032-fold (zlib's limit), so
+// the text a decoder makes of them stays below 9 MB.
+constexpr qint64 PngMostCompressedBytes = 8 * 1024;
+PngDefect checkPngChunks(const QByteArray &png);
 
 } // namespace lumetra

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/jpegcheck.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +170,120 @@ JpegDefect checkJpegStream(QIODevice &in)
                 return JpegDefect::DataEndsEarly;
         }
     }
+}
+
+qint64 jpegCoefficientBytes(QSize stored, const QList<QPair<int, int>> &sampling)
+{
+    if (stored.isEmpty() || sampling.isEmpty())
+        return 0;
+    int hMax = 1, vMax = 1;
+    for (const auto &[h, v] : sampling) {
+        hMax = std::max(hMax, std::clamp(h, 1, 4));
+        vMax = std::max(vMax, std::clamp(v, 1, 4));
+    }
+    const auto up = [](qint64 n, qint64 d) { return (n + d - 1) / d; };
+    qint64 bytes = 0;
+    for (const auto &[hRaw, vRaw] : sampling) {
+        const qint64 h = std::clamp(hRaw, 1, 4), v = std::clamp(vRaw, 1, 4);
+        // As libjpeg sizes them: the component's blocks, rounded up to whole
+        // groups of its sampling factors.
+        const qint64 wBlocks = up(up(stored.width() * h, hMax), 8);
+        const qint64 hBlocks = up(up(stored.height() * v, vMax), 8);
+        bytes += up(wBlocks, h) * h * up(hBlocks, v) * v * 64 * 2;
+    }
+    return bytes;
+}
+
+JpegDecodeCost jpegDecodeCost(QIODevice &in)
+{
+    JpegDecodeCost cost;
+    auto r = std::make_unique<ByteReader>(in);
+    if (r->next() != 0xFF || r->next() != 0xD8)
+        return cost;
+    QList<QPair<int, int>> sampling;
+    bool fullBuffer = false;
+    int marker = -2;
+    for (;;) {
+        if (marker == -2) {
+            if (!r->toNextFF())
+                break;
+            r->next();
+            marker = r->next();
+            while (marker == 0xFF)
+                marker = r->next();
+            if (marker < 0)
+                break;
+            if (marker == 0x00)
+                marker = -2;
+            continue;
+        }
+        const int m = marker;
+        marker = -2;
+        if (m == 0xD9) // EOI
+            break;
+        if (standsAlone(m))
+            continue;
+        const int hi = r->next();
+        const int lo = r->next();
+        if (lo < 0)
+            break;
+        const int length = (hi << 8) | lo;
+        if (length < 2)
+            break;
+        if (isFrameMarker(m) && !cost.frame) {
+            // Precision, height, width, component count, then three bytes
+            // a component: identifier, sampling factors, table.
+            QByteArray head;
+            for (int i = 0; i < length - 2; ++i) {
+                const int b = r->next();
+                if (b < 0)
+                    break;
+                head.append(char(b));
+            }
+            if (head.size() != length - 2 || head.size() < 6)
+                break;
+            const auto byte = [&](int i) { return int(quint8(head.at(i))); };
+            cost.frame = true;
+            cost.progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+            cost.stored = QSize((byte(3) << 8) | byte(4), (byte(1) << 8) | byte(2));
+            cost.components = byte(5);
+            for (int c = 0; c < cost.components && 6 + 3 * c + 2 < head.size(); ++c)
+                sampling.append({byte(7 + 3 * c) >> 4, byte(7 + 3 * c) & 0x0F});
+            continue;
+        }
+        if (m == 0xDA) { // SOS
+            const int inScan = r->next();
+            if (inScan < 0 || !r->skip(length - 3))
+                break;
+            ++cost.scans;
+            if (cost.scans == 1) {
+                // libjpeg keeps the whole image's coefficients when it
+                // expects more than one scan.
+                fullBuffer = cost.progressive || inScan < cost.components;
+                if (!fullBuffer)
+                    break;
+            }
+            if (cost.scans > JpegMostScans)
+                break;
+            marker = skipScanData(*r);
+            if (marker < 0)
+                break;
+            continue;
+        }
+        if (!r->skip(length - 2))
+            break;
+    }
+    if (fullBuffer)
+        cost.coefficientBytes = jpegCoefficientBytes(cost.stored, sampling);
+    return cost;
+}
+
+JpegDecodeCost jpegDecodeCostOfFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return JpegDecodeCost();
+    return jpegDecodeCost(f);
 }
 
 JpegCheck checkJpegFile(const QString &path)

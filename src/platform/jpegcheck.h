@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QList>
+#include <QPair>
+#include <QSize>
 #include <QString>
 
 class QIODevice;
@@ -30,6 +33,35 @@ struct JpegCheck {
 JpegDefect checkJpegStream(QIODevice &in);
 // Checks the file at `path`.
 JpegCheck checkJpegFile(const QString &path);
+
+// What libjpeg needs beyond the picture it returns, read from the frame and
+// scan headers without decoding. A progressive frame, and a sequential one
+// whose first scan does not hold every component, is decoded through
+// coefficient buffers of the whole image at full size, whatever the scale of
+// the output: two bytes for each of the 64 coefficients of every block of
+// every component. Each of its scans is one more pass over those blocks, and
+// a scan can cover millions of blocks in a few bytes.
+struct JpegDecodeCost {
+    bool frame = false;          // a frame header was found
+    bool progressive = false;
+    QSize stored;                // the frame's size as stored (not turned upright)
+    int components = 0;
+    qint64 scans = 0;            // start-of-scan headers (counted to the end only where the buffers are needed)
+    qint64 coefficientBytes = 0; // the whole-image coefficient buffers; 0 where none are needed
+};
+// The most scans the program decodes in one frame. libjpeg's own progression
+// for a colour picture has 10 and encoders that tune it stay near that; a file
+// with hundreds costs that many passes over the whole picture.
+constexpr qint64 JpegMostScans = 100;
+
+// Walks the stream from its current position. The walk stops early where the
+// rest does not change the answer: after the first scan of a sequential frame
+// that holds every component, and past JpegMostScans scans.
+JpegDecodeCost jpegDecodeCost(QIODevice &in);
+JpegDecodeCost jpegDecodeCostOfFile(const QString &path);
+// libjpeg's coefficient buffers for a frame of `stored` pixels whose
+// components have the sampling factors given (horizontal, vertical; 1 to 4).
+qint64 jpegCoefficientBytes(QSize stored, const QList<QPair<int, int>> &sampling);
 
 // The cause in words, to follow "Cannot load the image X.jpg: ": "the file
 // is empty", "not a JPEG image", "the image data ends early", ... Empty for

@@ -114,8 +114,13 @@ QString errnoProblem(const QString &folder, int err)
 int removeStaleWorkFolders(const QString &base)
 {
     const QFileInfo info(base);
+    // The cache folder may be a link (a cache moved to another disk): it is
+    // followed only to a folder of the user's own, so that the clean-up never
+    // works in a folder that someone else controls. The descriptor is checked,
+    // so what is checked is what is cleaned.
     Fd parent(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.valid())
+    struct stat parentStat {};
+    if (!parent.valid() || ::fstat(parent.get(), &parentStat) != 0 || parentStat.st_uid != ::geteuid())
         return 0;
     const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(info.fileName())
                                   + QStringLiteral("[0-9]+$"));

@@ -27,8 +27,9 @@ void ClearWorkDir(const QString &folder);
 
 // Removes the working folders that runs which ended without removing theirs
 // (killed, or a power cut) left beside base: folders named base + a number,
-// owned by this user, that no running copy holds locked. Only such folders
-// are touched, and in them only the files their run unpacked (see
+// owned by this user, that no running copy holds locked, in a folder owned by
+// this user (where the parent is a link, the folder it leads to). Only such
+// folders are touched, and in them only the files their run unpacked (see
 // removeUnpackedFiles): a folder that holds anything else stays, with what
 // it holds. Links are never followed (a link of such a name, or one the run
 // unpacked, goes as a link; what it leads to stays), and a folder is

@@ -17,6 +17,7 @@
 using namespace lumetra;
 
 Q_DECLARE_METATYPE(ThumbnailBucket)
+Q_DECLARE_METATYPE(lumetra::PngDefect)
 
 namespace {
 
@@ -57,6 +58,28 @@ QByteArray minimalPng()
     return png;
 }
 
+QByteArray chunk(const QByteArray &type, const QByteArray &data)
+{
+    // The walk reads no CRC (the decoder checks them): four bytes stand in.
+    const quint32 n = quint32(data.size());
+    const char length[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    return QByteArray(length, 4) + type + data + QByteArray(4, '\0');
+}
+
+// A literal with its NUL bytes.
+template <size_t N>
+QByteArray lit(const char (&s)[N])
+{
+    return QByteArray(s, qsizetype(N - 1));
+}
+
+// minimalPng() with chunks after its header chunk.
+QByteArray pngWith(const QByteArray &chunks)
+{
+    const QByteArray png = minimalPng();
+    return png.left(33) + chunks + png.mid(33);
+}
+
 } // namespace
 
 class TestThumbnailRules : public QObject {
@@ -79,6 +102,8 @@ private slots:
     void textChunks();
     void textChunksRefused_data();
     void textChunksRefused();
+    void chunkWalk_data();
+    void chunkWalk();
 };
 
 void TestThumbnailRules::nameOfTheStandardsExample()
@@ -354,6 +379,60 @@ void TestThumbnailRules::textChunksRefused()
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, value);
     QVERIFY(pngWithTextChunks(png, {{key, value}}).isEmpty());
+}
+
+void TestThumbnailRules::chunkWalk_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<PngDefect>("defect");
+    const QByteArray png = minimalPng();
+    const QByteArray keys = chunk("tEXt", lit("Thumb::URI\0file:///a.jpg")) + chunk("tEXt", lit("Thumb::MTime\0" "1"));
+    QTest::newRow("plain keys") << pngWith(keys) << PngDefect::None;
+    QTest::newRow("a compressed URI") << pngWith(chunk("zTXt", lit("Thumb::URI\0\0") + QByteArray(120, 'z')))
+                                      << PngDefect::None;
+    QTest::newRow("an uncompressed iTXt of 100 KB")
+        << pngWith(chunk("iTXt", lit("Comment\0\0\0en\0\0") + QByteArray(100000, 't'))) << PngDefect::None;
+    QTest::newRow("a colour profile") << pngWith(chunk("iCCP", lit("sRGB\0\0") + QByteArray(3000, 'p')))
+                                      << PngDefect::None;
+    QTest::newRow("bytes after the end") << png + QByteArray(100, 'x') << PngDefect::None;
+    QByteArray declared = png.left(33) + QByteArray("\x5d\x00\x00\x2d" "tEXt" "Comment\0", 16) + QByteArray(100, 'x');
+    QTest::newRow("a chunk declaring 1.5 GB") << declared << PngDefect::ChunkPastEnd;
+    QTest::newRow("a chunk declaring 2^31 or more")
+        << png.left(33) + QByteArray("\x80\x00\x00\x00" "tEXt", 8) + QByteArray(100, 'x') << PngDefect::ChunkPastEnd;
+    QTest::newRow("a chunk one byte past the end")
+        << png.left(33) + chunk("tEXt", lit("k\0v")).chopped(1) << PngDefect::ChunkPastEnd;
+    QTest::newRow("no IEND") << png.left(33) + keys << PngDefect::ChunkPastEnd;
+    QTest::newRow("cut inside the header chunk") << png.left(20) << PngDefect::ChunkPastEnd;
+    QTest::newRow("only the signature") << png.left(8) << PngDefect::NotPng;
+    QTest::newRow("no header first") << png.left(8) + chunk("tEXt", lit("k\0v")) + png.mid(8) << PngDefect::NotPng;
+    QTest::newRow("not a PNG") << QByteArray("GIF89a and more bytes than a header needs....") << PngDefect::NotPng;
+    QTest::newRow("empty") << QByteArray() << PngDefect::NotPng;
+    QByteArray many;
+    for (int i = 0; i <= PngMostTextChunks; ++i)
+        many += chunk("tEXt", lit("k\0v"));
+    QTest::newRow("one text chunk too many") << pngWith(many) << PngDefect::TooManyTexts;
+    QTest::newRow("as many as allowed") << pngWith(many.mid(15)) << PngDefect::None;
+    QByteArray bomb;
+    for (int i = 0; i < 40; ++i)
+        bomb += chunk("zTXt", lit("Comment\0\0") + QByteArray(6800, 'z'));
+    QTest::newRow("40 compressed comments") << pngWith(bomb) << PngDefect::CompressedTooLarge;
+    QTest::newRow("one compressed comment of 9 KB") << pngWith(chunk("zTXt", lit("c\0\0") + QByteArray(9000, 'z')))
+                                                    << PngDefect::CompressedTooLarge;
+    QTest::newRow("a compressed iTXt of 9 KB")
+        << pngWith(chunk("iTXt", lit("c\0\x01\0en\0\0") + QByteArray(9000, 'z'))) << PngDefect::CompressedTooLarge;
+    QTest::newRow("an iTXt without its NUL counts whole")
+        << pngWith(chunk("iTXt", QByteArray(9000, 'z'))) << PngDefect::CompressedTooLarge;
+    QTest::newRow("a colour profile of 9 KB") << pngWith(chunk("iCCP", lit("p\0\0") + QByteArray(9000, 'p')))
+                                              << PngDefect::CompressedTooLarge;
+    QTest::newRow("compressed parts adding up past 8 KB")
+        << pngWith(chunk("zTXt", lit("a\0\0") + QByteArray(4100, 'z')) + chunk("iCCP", lit("p\0\0") + QByteArray(4100, 'p')))
+        << PngDefect::CompressedTooLarge;
+}
+
+void TestThumbnailRules::chunkWalk()
+{
+    QFETCH(QByteArray, png);
+    QTEST(checkPngChunks(png), "defect");
 }
 
 QTEST_GUILESS_MAIN(TestThumbnailRules)

@@ -137,6 +137,53 @@ private slots:
         }
     }
 
+    // A cache folder moved elsewhere and linked back is cleaned through the
+    // link only where it leads to a folder of the user's own; and there, as
+    // anywhere, only the stale working folders go.
+    void staleFoldersThroughALink_data()
+    {
+        QTest::addColumn<QString>("parent"); // what ~/.cache/Lumetra is
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("a folder of the user's") << "own folder" << true;
+        QTest::newRow("a link to a folder of the user's") << "link to own" << true;
+        QTest::newRow("a link to a link to a folder of the user's") << "link to link to own" << true;
+        QTest::newRow("a link to a folder of another user") << "link to another's" << false;
+        QTest::newRow("a folder of another user") << "another's folder" << false;
+    }
+    void staleFoldersThroughALink()
+    {
+        QFETCH(QString, parent);
+        QFETCH(bool, gone);
+        const bool another = parent.contains("another's");
+        if (another && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir tmp;
+        const QString cache = tmp.filePath("cache/Lumetra");
+        const QString target = parent.startsWith("link") ? tmp.filePath("elsewhere/Lumetra") : cache;
+        const QString stale = target + "/~LumetraSlides3";
+        QVERIFY(test::writeFile(stale + "/slide.jpg", "x"));
+        QVERIFY(test::writeFile(target + "/Slides5/keep.jpg", "keep"));
+        QVERIFY(test::writeFile(target + "/~LumetraSlides4.txt", "keep"));
+        QVERIFY(QDir().mkpath(tmp.filePath("cache")));
+        if (parent == "link to own" || parent == "link to another's") {
+            QVERIFY(QFile::link(target, cache));
+        } else if (parent == "link to link to own") {
+            QVERIFY(QFile::link(target, tmp.filePath("elsewhere/via")));
+            QVERIFY(QFile::link(tmp.filePath("elsewhere/via"), cache));
+        }
+        if (another) {
+            // A folder another user owns (nobody), which this one may still
+            // write as root does.
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        }
+        QCOMPARE(removeStaleWorkFolders(cache + "/~LumetraSlides"), gone ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(stale + "/slide.jpg"), !gone);
+        QCOMPARE(test::readFile(target + "/Slides5/keep.jpg"), QByteArray("keep"));
+        QCOMPARE(test::readFile(target + "/~LumetraSlides4.txt"), QByteArray("keep"));
+        if (parent.startsWith("link"))
+            QVERIFY(QFileInfo(cache).isSymLink());
+    }
+
     // A running copy's folder stays however many copies start; once that
     // copy is killed (no chance to clean up), the next start removes it.
     void lockedFolderOfARunningCopyStays()

@@ -15,10 +15,11 @@ constexpr int HeldPictures = 32;
 
 QImage atShownSize(const QImage &image, const PreviewPlacement &place)
 {
+    // Held for stepping back and forth: without the file's text.
     const QSize shown(place.width, place.height);
     if (image.isNull() || image.size() == shown)
-        return image;
-    return image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return imageWithoutText(image);
+    return imageWithoutText(image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace lumetra {
 // Reads and writes PNG files of the desktop's shared thumbnail cache, by the
 // rules of common/thumbnailrules.h. What it reads is treated as foreign: a
 // file that is not a regular file, too large, not a PNG, damaged, of the wrong
-// size or with keys that do not match is ignored. Writes go to a temporary
+// size or with keys that do not match is ignored. Only folders of the cache
+// that are the user's own, writable by nobody else and no links are read or
+// written (see cacheFolderTrust); the log says once why one is not. Writes go to a temporary
 // file in the same folder, renamed over the target when complete; files are
 // the user's alone (0600), and folders it creates too (0700). Holds no state
 // beyond its root and the program's cache folder: any thread may use it.
@@ -50,11 +52,20 @@ public:
                           QMap<QString, QString> *keys);
 
 private:
+    // Whether the folder (the root or one below it) and every folder from
+    // the root down to it may be used (cacheFolderTrust); with `create`,
+    // missing ones are made first. A folder not used is named in the log,
+    // once.
+    bool usable(const QString &folder, bool create) const;
     bool write(const QString &target, const QImage &image,
                const QList<std::pair<QByteArray, QByteArray>> &keys) const;
 
     QString m_root;
     QString m_programCache;
 };
+
+// The image's pixels without the text keys a decoder attached to it (a PNG's
+// text chunks, a JPEG's comments): what is held for long keeps no text.
+QImage imageWithoutText(const QImage &image);
 
 } // namespace lumetra

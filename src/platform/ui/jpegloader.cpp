@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <mutex>
 
 namespace lumetra {
@@ -62,6 +63,7 @@ private:
 
 JpegLoader::JpegLoader(DecodeBudget budget)
     : m_budget(budget)
+    , m_available(budget)
 {
 }
 
@@ -101,6 +103,7 @@ bool JpegLoader::open(const QString &path)
     m_rotated = false;
     m_error.clear();
     m_reader.reset();
+    m_available = m_budget;
     if (!QFileInfo(path).isFile()) {
         m_error = failure(QString());
         return false;
@@ -113,6 +116,17 @@ bool JpegLoader::open(const QString &path)
         m_reader.reset();
         return false;
     }
+    // Before anything is decoded, what libjpeg would take beside the picture
+    // (its markers tell): the coefficients of the whole image count against
+    // the one budget, and a file of more scans than pictures have is refused.
+    const JpegDecodeCost cost = jpegDecodeCostOfFile(path);
+    if (cost.scans > JpegMostScans) {
+        m_error = QCoreApplication::translate("JpegLoader", "the image is stored in too many scans (more than %1)")
+                      .arg(JpegMostScans);
+        m_reader.reset();
+        return false;
+    }
+    m_available = DecodeBudget(std::max<qint64>(0, m_budget.bytes() - cost.coefficientBytes));
     m_rotated = m_reader->transformation().testFlag(QImageIOHandler::TransformationRotate90);
     m_size = m_rotated ? stored.transposed() : stored;
     return true;
@@ -122,7 +136,7 @@ QImage JpegLoader::read(const QSize &size)
 {
     if (!m_size.isValid())
         return QImage();
-    if (!m_budget.allows(m_size, size)) {
+    if (!m_available.allows(m_size, size)) {
         m_error = QCoreApplication::translate("JpegLoader", "the image is too large to decode (%1 x %2 pixels)")
                       .arg(m_size.width())
                       .arg(m_size.height());

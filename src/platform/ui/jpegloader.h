@@ -37,7 +37,10 @@ public:
     // failure, also when the decode would take more than the budget.
     QImage read(const QSize &size = QSize());
     QString errorString() const { return m_error; }
-    const DecodeBudget &budget() const { return m_budget; }
+    // What the picture may take when decoded: the loader's budget, less what
+    // libjpeg keeps of the file opened last beside the picture (the whole
+    // image's coefficients of a progressive file).
+    const DecodeBudget &budget() const { return m_available; }
     // From the next open on, the file's bytes stop coming once `flag` is set
     // (by any thread), so that a decode nobody wants any more ends within a
     // few kilobytes; what read() returns then is meaningless and the caller,
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<QImageReader> makeReader();
 
     DecodeBudget m_budget;
+    DecodeBudget m_available;
     QString m_path;
     // The reader's file, when it can be aborted (it outlives the reader).
     std::unique_ptr<QIODevice> m_file;

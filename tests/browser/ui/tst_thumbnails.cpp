@@ -130,6 +130,8 @@ private slots:
     void staleThumbnailIsNotUsed();
     void damagedOrForeignPngIsIgnored_data();
     void damagedOrForeignPngIsIgnored();
+    void untrustedFoldersAreNotUsed_data();
+    void untrustedFoldersAreNotUsed();
     void unreadableFileIsRecordedOnce();
     void refusedByTheDecodeBudgetIsNotRecorded();
     void abandonedWorkIsNeitherShownNorCached();
@@ -339,7 +341,104 @@ void TestThumbnails::damagedOrForeignPngIsIgnored()
         const PreviewPicture q = preparePreview(path, store);
         QVERIFY(q.fromThumbnail);
         QVERIFY(test::near(centreOf(q.image), planted));
+        // The picture held for the preview keeps none of the PNG's text.
+        QCOMPARE(q.image.textKeys(), QStringList());
     }
+}
+
+// Messages of the program's log, as the test's own handler sees them.
+static QStringList g_log;
+static void keepLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_log << message;
+}
+
+void TestThumbnails::untrustedFoldersAreNotUsed_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QString>("named"); // the folder the log names, below the cache
+    QTest::addColumn<QString>("why");
+    QTest::newRow("the user's own folders") << "own" << true << "" << "";
+    QTest::newRow("the root open to others") << "root 0777" << false << "thumbnails" << "others may write in it";
+    QTest::newRow("the root writable by its group") << "root 0770" << false << "thumbnails" << "others may write in it";
+    QTest::newRow("large open to others") << "large 0757" << false << "thumbnails/large" << "others may write in it";
+    QTest::newRow("the root of another user") << "root nobody" << false << "thumbnails" << "it belongs to another user";
+    QTest::newRow("large of another user") << "large nobody" << false << "thumbnails/large"
+                                           << "it belongs to another user";
+    QTest::newRow("large a link to a folder of the user's")
+        << "large link" << false << "thumbnails/large" << "it is a symbolic link";
+    QTest::newRow("the root a link to a folder of the user's")
+        << "root link" << false << "thumbnails" << "it is a symbolic link";
+    QTest::newRow("the folder of failures a link")
+        << "fail link" << true << "thumbnails/fail" << "it is a symbolic link";
+}
+
+void TestThumbnails::untrustedFoldersAreNotUsed()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, used);
+    QFETCH(QString, named);
+    QFETCH(QString, why);
+    if (setup.endsWith("nobody") && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    const QString path = pics() + "/a.jpg";
+    const QString broken = pics() + "/broken.jpg";
+    const QColor real(40, 200, 40), planted(250, 0, 250);
+    QVERIFY(test::writeJpeg(path, 1200, 800, real));
+    QVERIFY(test::writeFile(broken, "not a picture"));
+    // A thumbnail that would be used, where another program put it (for the
+    // links: in a folder elsewhere that the link leads to).
+    const QString elsewhere = m_dirs->cache() + "/elsewhere";
+    const QString where = setup == "large link" ? elsewhere + "/large"
+                          : setup == "root link" ? elsewhere + "/thumbnails/large"
+                                                 : thumbs() + "/large";
+    QVERIFY(plantThumbnail(where + "/" + md5Name(path), QSize(256, 171), planted, path));
+    const QString mode = setup.section(' ', 1);
+    const QString folder = setup.startsWith("root") ? thumbs() : thumbs() + "/large";
+    if (setup == "large link") {
+        QVERIFY(QDir().mkpath(thumbs()));
+        QVERIFY(QFile::link(elsewhere + "/large", thumbs() + "/large"));
+    } else if (setup == "root link") {
+        QVERIFY(QFile::link(elsewhere + "/thumbnails", thumbs()));
+    } else if (setup == "fail link") {
+        QVERIFY(QDir().mkpath(elsewhere + "/fail"));
+        QVERIFY(QFile::link(elsewhere + "/fail", thumbs() + "/fail"));
+    } else if (mode == "nobody") {
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    } else if (mode.startsWith(QLatin1Char('0'))) {
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode.toUInt(nullptr, 8))), 0);
+    }
+    const QStringList before = filesUnder(thumbs());
+    const QStringList beforeElsewhere = filesUnder(elsewhere);
+
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const ThumbnailStore store = this->store();
+    for (int round = 0; round < 2; ++round) {
+        const PreviewPicture p = preparePreview(path, store);
+        QVERIFY(p.ok);
+        QCOMPARE(p.fromThumbnail, used);
+        QVERIFY(test::near(centreOf(p.image), used ? planted : real));
+        QVERIFY(!preparePreview(broken, store).ok);
+    }
+    qInstallMessageHandler(previous);
+    // Nothing was written where it should not be, nor through a link: the
+    // planted thumbnail is still the other program's, and the only file
+    // added is the failure entry, where the root and its folder of failures
+    // are the user's own.
+    QCOMPARE(filesUnder(elsewhere), beforeElsewhere);
+    QVERIFY(test::near(centreOf(QImage(where + "/" + md5Name(path), "png")), planted));
+    const int added = setup == "own" || setup.startsWith("large") ? 1 : 0;
+    QCOMPARE(filesUnder(thumbs()).size(), before.size() + added);
+    // Said once, naming the folder and why.
+    const QStringList said = g_log.filter("thumbnail cache");
+    if (named.isEmpty())
+        QCOMPARE(said, QStringList());
+    else
+        QCOMPARE(said, QStringList{QString("lumetra: the thumbnail cache is not used in %1: %2")
+                                       .arg(m_dirs->cache() + "/" + named, why)});
 }
 
 void TestThumbnails::unreadableFileIsRecordedOnce()
