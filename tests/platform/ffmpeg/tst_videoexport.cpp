@@ -218,14 +218,16 @@ void TestVideoExport::writesTheShowAsItPlays()
     QVERIFY(test::near(at(first, 80 + 120, 48 + 60), QColor(30, 200, 30)));
     QVERIFY(test::near(at(first, 40, 100), Qt::black));
     QVERIFY(!test::near(at(first, 20, 229), Qt::black)); // the caption bar, beside its text
-    // The large one shrinks by the width's overflow (303 px against 266):
-    // 296 x 247 at left 12, top 0, its foot cut off; no caption bar.
+    // The large one (600 x 500) now fits both ways: the height's smaller
+    // factor 234/500 gives 280 x 233 at left 20, top 3, whole (it used to
+    // take the width's, 296 x 247 at top 0, its foot cut off); no caption bar.
     const QImage second = v.frameAt(7.5)->image;
-    QVERIFY(test::near(at(second, 6, 120), Qt::black));
-    QVERIFY(test::near(at(second, 20, 120), QColor(30, 30, 220)));
-    QVERIFY(test::near(at(second, 300, 120), QColor(230, 220, 40)));
-    QVERIFY(test::near(at(second, 300, 238), QColor(230, 220, 40)));
-    QVERIFY(test::near(at(second, 314, 120), Qt::black));
+    QVERIFY(test::near(at(second, 10, 120), Qt::black));
+    QVERIFY(test::near(at(second, 30, 120), QColor(30, 30, 220)));
+    QVERIFY(test::near(at(second, 290, 120), QColor(230, 220, 40)));
+    QVERIFY(test::near(at(second, 290, 230), QColor(230, 220, 40)));
+    QVERIFY(test::near(at(second, 290, 239), Qt::black)); // below its foot
+    QVERIFY(test::near(at(second, 310, 120), Qt::black));
 
     if (audioCodec.isEmpty())
         return;
