@@ -129,7 +129,7 @@ QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
                            VideoFormat format)
 {
     if (showFile.isEmpty())
-        return AddSlash(videosFolder) + QStringLiteral("Untitled") + videoExtension(format);
+        return AddSlash(videosFolder) + untitledShowName() + videoExtension(format);
     return AddSlash(folderPart(showFile)) + showDisplayName(showFile) + videoExtension(format);
 }
 
