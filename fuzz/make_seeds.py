@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a small seed corpus for fuzz_cjf_reader: usage make_seeds.py DIR"""
 import os
 import struct
