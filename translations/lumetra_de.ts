@@ -40,24 +40,17 @@
 <context>
     <name>Captions</name>
     <message>
-        <source>%1 - Untitled</source>
-        <translation>%1 - Unbenannt</translation>
-    </message>
-    <message>
         <source>%1 - %2</source>
         <translation>%1 - %2</translation>
     </message>
     <message>
-        <source>SlideShow: Untitled</source>
-        <translation>Diaschau: Unbenannt</translation>
-    </message>
-    <message>
         <source>SlideShow: %1</source>
-        <translation>Diaschau: %1</translation>
+        <translation>Diashow: %1</translation>
     </message>
     <message>
-        <source>Untitled.cjf</source>
-        <translation>Unbenannt.cjf</translation>
+        <source>Untitled</source>
+        <comment>the name of a show not yet saved</comment>
+        <translation>Unbenannt</translation>
     </message>
 </context>
 <context>
@@ -72,7 +65,7 @@
     </message>
     <message>
         <source>This program only supports version 1.00 of CJF files</source>
-        <translation>Dieses Programm unterstützt nur Version 1.00 von CJF-Dateien</translation>
+        <translation>Dieses Programm unterstützt nur CJF-Dateien der Version 1.00</translation>
     </message>
 </context>
 <context>
@@ -122,7 +115,7 @@
     <message>
         <source>The show file ends early. These files are incomplete:
 </source>
-        <translation>Die Diaschau-Datei endet zu früh. Diese Dateien sind unvollständig:
+        <translation>Die Diashow-Datei endet vorzeitig. Diese Dateien sind unvollständig:
 </translation>
     </message>
     <message>
@@ -139,7 +132,7 @@ und %1 weitere</translation>
         <source>%1 was changed by another program since it was opened. Replace it?
 (No saves the show under another name.)</source>
         <translation>%1 wurde seit dem Öffnen von einem anderen Programm geändert. Ersetzen?
-(Mit „Nein“ speichern Sie die Diaschau unter einem anderen Namen.)</translation>
+(Mit „Nein“ speichern Sie die Diashow unter einem anderen Namen.)</translation>
     </message>
     <message>
         <source>combined JPEG file (*.cjf)</source>
@@ -147,15 +140,15 @@ und %1 weitere</translation>
     </message>
     <message>
         <source>Save SlideShow As</source>
-        <translation>Diaschau speichern unter</translation>
+        <translation>Diashow speichern unter</translation>
     </message>
     <message>
         <source>Save SlideShow</source>
-        <translation>Diaschau speichern</translation>
+        <translation>Diashow speichern</translation>
     </message>
     <message>
         <source>Overwrite existing file: %1?</source>
-        <translation>Vorhandene Datei überschreiben: %1?</translation>
+        <translation>Die vorhandene Datei %1 überschreiben?</translation>
     </message>
     <message>
         <source>Saving %1</source>
@@ -163,7 +156,7 @@ und %1 weitere</translation>
     </message>
     <message>
         <source>Open Slideshow</source>
-        <translation>Diaschau öffnen</translation>
+        <translation>Diashow öffnen</translation>
     </message>
     <message>
         <source>Unable to locate file %1</source>
@@ -235,7 +228,7 @@ Datei %2 von %3: %4
     </message>
     <message>
         <source>the image data ends early</source>
-        <translation>die Bilddaten enden zu früh</translation>
+        <translation>die Bilddaten enden vorzeitig</translation>
     </message>
     <message>
         <source>the image data is damaged</source>
@@ -269,11 +262,11 @@ Datei %2 von %3: %4
     </message>
     <message>
         <source>it is damaged: its header announces %1 track, but it holds %2</source>
-        <translation>sie ist beschädigt: Ihr Kopf kündigt %1 Spur an, sie enthält aber %2</translation>
+        <translation>sie ist beschädigt, denn laut ihrem Dateikopf hat sie %1 Spur, enthält aber %2</translation>
     </message>
     <message>
         <source>it is damaged: its header announces %1 tracks, but it holds %2</source>
-        <translation>sie ist beschädigt: Ihr Kopf kündigt %1 Spuren an, sie enthält aber %2</translation>
+        <translation>sie ist beschädigt, denn laut ihrem Dateikopf hat sie %1 Spuren, enthält aber %2</translation>
     </message>
     <message>
         <source>it holds data of another kind among its tracks, which Lumetra cannot play</source>
@@ -285,15 +278,15 @@ Datei %2 von %3: %4
     </message>
     <message>
         <source>it is larger than %1 MB, more than a music track can be</source>
-        <translation>sie ist größer als %1 MB, mehr als ein Musiktitel sein kann</translation>
+        <translation>sie ist größer als %1 MB und damit zu groß für einen Musiktitel</translation>
     </message>
     <message>
         <source>it lasts longer than %1 hours, more than a show can use</source>
-        <translation>sie dauert länger als %1 Stunden, mehr als eine Diaschau nutzen kann</translation>
+        <translation>sie dauert länger als %1 Stunden und damit länger, als eine Diashow nutzen kann</translation>
     </message>
     <message>
         <source>it starts %1 notes within one second, more than Lumetra can play in time (at most %2)</source>
-        <translation>sie startet %1 Noten innerhalb einer Sekunde, mehr als Lumetra rechtzeitig spielen kann (höchstens %2)</translation>
+        <translation>sie schlägt %1 Noten innerhalb einer Sekunde an, mehr, als Lumetra rechtzeitig spielen kann (höchstens %2)</translation>
     </message>
     <message>
         <source>The file is not a standard MIDI file: %1</source>
@@ -339,11 +332,11 @@ Datei %2 von %3: %4
     <name>Music</name>
     <message>
         <source>No sound output opens (PipeWire, PulseAudio, ALSA): the music plays silently.</source>
-        <translation>Keine Tonausgabe lässt sich öffnen (PipeWire, PulseAudio, ALSA): Die Musik spielt stumm.</translation>
+        <translation>Es lässt sich keine Tonausgabe öffnen (PipeWire, PulseAudio, ALSA): Die Musik läuft ohne Ton.</translation>
     </message>
     <message>
         <source>The sound output did not open within %1 ms: the music plays silently.</source>
-        <translation>Die Tonausgabe hat sich nicht innerhalb von %1 ms geöffnet: Die Musik spielt stumm.</translation>
+        <translation>Die Tonausgabe hat sich nicht innerhalb von %1 ms geöffnet: Die Musik läuft ohne Ton.</translation>
     </message>
     <message>
         <source>The synthesizer has no channels left for another player.</source>
@@ -472,18 +465,18 @@ Datei %2 von %3: %4
     </message>
     <message>
         <source>Insufficient space on drive: %1</source>
-        <translation>Nicht genug Platz auf dem Laufwerk: %1</translation>
+        <translation>Nicht genug Speicherplatz auf dem Laufwerk: %1</translation>
     </message>
     <message>
         <source>Cannot open file due to insufficient working space on drive: %1</source>
-        <translation>Die Datei kann nicht geöffnet werden, weil auf dem Laufwerk nicht genug Arbeitsplatz frei ist: %1</translation>
+        <translation>Die Datei kann nicht geöffnet werden, weil auf dem Laufwerk nicht genug Speicherplatz für den Arbeitsordner frei ist: %1</translation>
     </message>
 </context>
 <context>
     <name>Startup</name>
     <message>
         <source>Lumetra makes and plays slide shows of JPEG pictures.</source>
-        <translation>Lumetra erstellt Diaschauen aus JPEG-Bildern und spielt sie ab.</translation>
+        <translation>Lumetra erstellt Diashows aus JPEG-Bildern und spielt sie ab.</translation>
     </message>
     <message>
         <source>Start with the main window minimized.</source>
@@ -503,7 +496,7 @@ Datei %2 von %3: %4
     </message>
     <message>
         <source>The .cjf show to open.</source>
-        <translation>Die zu öffnende .cjf-Diaschau.</translation>
+        <translation>Die zu öffnende Diashow (.cjf-Datei).</translation>
     </message>
 </context>
 <context>
@@ -554,7 +547,7 @@ Datei %2 von %3: %4
     <name>TfmCreditsR</name>
     <message>
         <source>JPEG slide shows</source>
-        <translation>Diaschauen aus JPEG-Bildern</translation>
+        <translation>Diashows aus JPEG-Bildern</translation>
     </message>
     <message>
         <source>© 2026 the Lumetra developers
@@ -595,11 +588,11 @@ Freie Software: GNU GPL 3 oder später</translation>
     </message>
     <message>
         <source>This system&apos;s FFmpeg has no %1 or %2 encoder</source>
-        <translation>Das FFmpeg dieses Systems hat keinen Encoder für %1 oder %2</translation>
+        <translation>Die FFmpeg-Bibliotheken dieses Systems haben keinen Encoder für %1 oder %2</translation>
     </message>
     <message>
         <source>This system&apos;s FFmpeg has no %1 encoder</source>
-        <translation>Das FFmpeg dieses Systems hat keinen Encoder für %1</translation>
+        <translation>Die FFmpeg-Bibliotheken dieses Systems haben keinen Encoder für %1</translation>
     </message>
     <message>
         <source>Unsupported video size</source>
@@ -607,7 +600,7 @@ Freie Software: GNU GPL 3 oder später</translation>
     </message>
     <message>
         <source>This system&apos;s FFmpeg cannot write %1 files</source>
-        <translation>Das FFmpeg dieses Systems kann keine %1-Dateien schreiben</translation>
+        <translation>Die FFmpeg-Bibliotheken dieses Systems können keine %1-Dateien schreiben</translation>
     </message>
     <message>
         <source>The video is not open</source>
@@ -630,7 +623,7 @@ Freie Software: GNU GPL 3 oder später</translation>
     </message>
     <message>
         <source>The show has no slides.</source>
-        <translation>Die Diaschau enthält keine Dias.</translation>
+        <translation>Die Diashow enthält keine Dias.</translation>
     </message>
     <message>
         <source>A video file&apos;s name ends in .mp4 or .webm: %1</source>
@@ -685,15 +678,15 @@ Freie Software: GNU GPL 3 oder später</translation>
     <name>VideoPlan</name>
     <message>
         <source>Less than 1 MB</source>
-        <translation>Weniger als 1 MB</translation>
+        <translation>weniger als 1 MB</translation>
     </message>
     <message>
         <source>About %1 GB</source>
-        <translation>Etwa %1 GB</translation>
+        <translation>etwa %1 GB</translation>
     </message>
     <message>
         <source>About %1 MB</source>
-        <translation>Etwa %1 MB</translation>
+        <translation>etwa %1 MB</translation>
     </message>
     <message>
         <source>Slide %1 of %2</source>
@@ -745,14 +738,14 @@ Freie Software: GNU GPL 3 oder später</translation>
         <source>The working folder, where opened shows are unpacked, cannot be created:
 %1
 Shows cannot be opened until it can.</source>
-        <translation>Der Arbeitsordner, in den geöffnete Diaschauen entpackt werden, kann nicht angelegt werden:
+        <translation>Der Arbeitsordner, in den geöffnete Diashows entpackt werden, kann nicht angelegt werden:
 %1
-Bis dahin können keine Diaschauen geöffnet werden.</translation>
+Bis dahin können keine Diashows geöffnet werden.</translation>
     </message>
     <message>
         <source>The show cannot be opened: the working folder, where it is unpacked, cannot be written:
 %1</source>
-        <translation>Die Diaschau kann nicht geöffnet werden: In den Arbeitsordner, in den sie entpackt wird, kann nicht geschrieben werden:
+        <translation>Die Diashow kann nicht geöffnet werden: In den Arbeitsordner, in den sie entpackt wird, kann nicht geschrieben werden:
 %1</translation>
     </message>
 </context>
@@ -791,11 +784,11 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation>Vorheriges</translation>
+        <translation>Vorheriger Treffer</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation>Nächstes</translation>
+        <translation>Nächster Treffer</translation>
     </message>
     <message>
         <source>Not found</source>
@@ -840,7 +833,7 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     <name>lumetra::OptionsPanel</name>
     <message>
         <source>Slide Show Options</source>
-        <translation>Diaschau-Optionen</translation>
+        <translation>Diashow-Optionen</translation>
     </message>
     <message>
         <source>Fit Image to &amp;Window</source>
@@ -848,7 +841,7 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
     </message>
     <message>
         <source>&amp;Loop Slide Show</source>
-        <translation>Diaschau &amp;wiederholen</translation>
+        <translation>Diashow &amp;wiederholen</translation>
     </message>
     <message>
         <source>&amp;Automatic Advance</source>
@@ -960,6 +953,11 @@ Bis dahin können keine Diaschauen geöffnet werden.</translation>
         <source>Cancelling...</source>
         <translation>Wird abgebrochen…</translation>
     </message>
+    <message>
+        <source>%p%</source>
+        <comment>the progress bar&apos;s percentage; %p is the number</comment>
+        <translation>%p %</translation>
+    </message>
 </context>
 <context>
     <name>lumetra::TfmExportVideo</name>
@@ -1070,15 +1068,15 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Open Slide Show</source>
-        <translation>Diaschau öffnen</translation>
+        <translation>Diashow öffnen</translation>
     </message>
     <message>
         <source>Save Slide Show</source>
-        <translation>Diaschau speichern</translation>
+        <translation>Diashow speichern</translation>
     </message>
     <message>
         <source>&amp;Begin Show</source>
-        <translation>Diaschau &amp;starten</translation>
+        <translation>Diashow &amp;starten</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1086,19 +1084,11 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Begin Slide Show</source>
-        <translation>Diaschau s&amp;tarten</translation>
-    </message>
-    <message>
-        <source>&amp;New  Slide Show</source>
-        <translation>&amp;Neue Diaschau</translation>
+        <translation>Diashow s&amp;tarten</translation>
     </message>
     <message>
         <source>&amp;Open Slide Show</source>
-        <translation>Diaschau ö&amp;ffnen…</translation>
-    </message>
-    <message>
-        <source>&amp;Save Silde Show</source>
-        <translation>Diaschau &amp;speichern</translation>
+        <translation>Diashow ö&amp;ffnen…</translation>
     </message>
     <message>
         <source>Save &amp;As</source>
@@ -1134,7 +1124,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Enable Preview Window</source>
-        <translation>&amp;Vorschaufenster zeigen</translation>
+        <translation>&amp;Vorschaufenster anzeigen</translation>
     </message>
     <message>
         <source>&amp;Show Slide Captions</source>
@@ -1163,6 +1153,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Export &amp;Video...</source>
         <translation>&amp;Video exportieren…</translation>
+    </message>
+    <message>
+        <source>&amp;New Slide Show</source>
+        <translation>&amp;Neue Diashow</translation>
+    </message>
+    <message>
+        <source>&amp;Save Slide Show</source>
+        <translation>Diashow &amp;speichern</translation>
     </message>
 </context>
 <context>
@@ -1279,7 +1277,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Clear Selections</source>
-        <translation>Auswahl &amp;löschen</translation>
+        <translation>Auswahl &amp;leeren</translation>
     </message>
     <message>
         <source>&amp;Preview</source>
@@ -1298,7 +1296,7 @@ Möchten Sie die Datei ersetzen?</translation>
     <name>lumetra::TfmShow</name>
     <message>
         <source>SlideShow</source>
-        <translation>Diaschau</translation>
+        <translation>Diashow</translation>
     </message>
     <message>
         <source>Run</source>
@@ -1326,7 +1324,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>&amp;Stop Show</source>
-        <translation>Diaschau &amp;beenden</translation>
+        <translation>Diashow &amp;beenden</translation>
     </message>
     <message>
         <source>Shu&amp;ffle</source>
@@ -1346,7 +1344,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Show on &amp;Screen</source>
-        <translation>Auf Bild&amp;schirm zeigen</translation>
+        <translation>Auf Bild&amp;schirm anzeigen</translation>
     </message>
     <message>
         <source>%1 (%2 x %3)</source>
@@ -1354,19 +1352,15 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Playing a slide show</source>
-        <translation>Eine Diaschau läuft</translation>
+        <translation>Eine Diashow läuft</translation>
     </message>
     <message>
         <source>Cannot read: %1</source>
         <translation>Nicht lesbar: %1</translation>
     </message>
     <message>
-        <source>SlideShow - Untitled</source>
-        <translation>Diaschau - Unbenannt</translation>
-    </message>
-    <message>
         <source>SlideShow - %1</source>
-        <translation>Diaschau - %1</translation>
+        <translation>Diashow - %1</translation>
     </message>
 </context>
 <context>
@@ -1389,7 +1383,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>The image %1 is incomplete: the image data ends early. Only the part the file holds is shown.</source>
-        <translation>Das Bild %1 ist unvollständig: Die Bilddaten enden zu früh. Nur der in der Datei enthaltene Teil wird angezeigt.</translation>
+        <translation>Das Bild %1 ist unvollständig: Die Bilddaten enden vorzeitig. Nur der in der Datei enthaltene Teil wird angezeigt.</translation>
     </message>
     <message>
         <source>There is no image to print. Open an image that can be read first.</source>
@@ -1410,7 +1404,7 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>The video was written to %1, but not all of the show could go into it.
 
 %2</source>
-        <translation>Das Video wurde unter %1 gespeichert, enthält aber nicht die ganze Diaschau.
+        <translation>Das Video wurde unter %1 gespeichert, enthält aber nicht die ganze Diashow.
 
 %2</translation>
     </message>

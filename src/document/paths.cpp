@@ -51,22 +51,26 @@ QString showDisplayName(const QString &showFile)
     return name.left(name.size() - 4);
 }
 
+QString untitledShowName()
+{
+    return QCoreApplication::translate("Captions", "Untitled", "the name of a show not yet saved");
+}
+
 QString mainCaption(const QString &appTitle, const QString &showFile)
 {
-    if (showFile.isEmpty())
-        return QCoreApplication::translate("Captions", "%1 - Untitled").arg(appTitle);
-    return QCoreApplication::translate("Captions", "%1 - %2").arg(appTitle, showDisplayName(showFile));
+    return QCoreApplication::translate("Captions", "%1 - %2")
+        .arg(appTitle, showFile.isEmpty() ? untitledShowName() : showDisplayName(showFile));
 }
 
 QString showWindowCaption(const QString &showFile)
 {
-    return showFile.isEmpty() ? QCoreApplication::translate("Captions", "SlideShow: Untitled")
-                              : QCoreApplication::translate("Captions", "SlideShow: %1").arg(showDisplayName(showFile));
+    return QCoreApplication::translate("Captions", "SlideShow: %1")
+        .arg(showFile.isEmpty() ? untitledShowName() : showDisplayName(showFile));
 }
 
 QString showFileName(const QString &showFile)
 {
-    return showFile.isEmpty() ? QCoreApplication::translate("Captions", "Untitled.cjf") : localName(showFile);
+    return showFile.isEmpty() ? untitledShowName() + QStringLiteral(".cjf") : localName(showFile);
 }
 
 } // namespace lumetra

@@ -25,6 +25,11 @@ QString folderPart(const QString &path);
 // is used whole.
 QString showDisplayName(const QString &showFile);
 
+// The name of a show that has no file yet, in the user's language
+// ("Untitled"): the captions name the show so, and the Save and Export
+// dialogs propose it as the file's name.
+QString untitledShowName();
+
 // The main window's caption: "Lumetra - Trip", or "Lumetra - Untitled".
 QString mainCaption(const QString &appTitle, const QString &showFile);
 // The show window's caption: "SlideShow: Trip", or "SlideShow: Untitled".

@@ -129,7 +129,7 @@ QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
                            const QString &homeFolder, VideoFormat format)
 {
     const QString name =
-        (showFile.isEmpty() ? QStringLiteral("Untitled") : showDisplayName(showFile)) + videoExtension(format);
+        (showFile.isEmpty() ? untitledShowName() : showDisplayName(showFile)) + videoExtension(format);
     QStringList folders;
     if (!showFile.isEmpty())
         folders.append(folderPart(showFile));

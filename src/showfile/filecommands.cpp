@@ -145,7 +145,7 @@ bool ShowFileCommands::askSaveTarget(bool askName)
     dlg.filter = showFilter();
     dlg.defaultSuffix = QStringLiteral("cjf");
     if (m_doc.showFile.isEmpty()) {
-        dlg.fileName = QStringLiteral("untitled");
+        dlg.fileName = untitledShowName();
         dlg.folder = m_doc.exeDir;
     } else {
         dlg.fileName = localName(m_doc.showFile);

@@ -4,9 +4,11 @@
 #include "testsupport.h"
 #include "help/helpcontext.h"
 #include "help/userguide.h"
+#include "show/showkeys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +22,50 @@ QString shippedGuide()
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+// The keys a running show answers, as the guide names them: a Qt key code or
+// the character typed (0 for none). F11 is the show window's own key.
+struct GuideKey {
+    int key;
+    char16_t typed;
+    const char *name;
+};
+constexpr GuideKey ShowKeys[] = {
+    {0, u' ', "Space"},
+    {0, u'N', "N"},
+    {0, u'n', "N"},
+    {Qt::Key_Right, 0, "Right arrow"},
+    {Qt::Key_Down, 0, "Down arrow"},
+    {Qt::Key_PageDown, 0, "Page Down"},
+    {Qt::Key_MediaNext, 0, "Next track"},
+    {0, u'B', "B"},
+    {0, u'b', "B"},
+    {Qt::Key_Left, 0, "Left arrow"},
+    {Qt::Key_Up, 0, "Up arrow"},
+    {Qt::Key_PageUp, 0, "Page Up"},
+    {Qt::Key_MediaPrevious, 0, "Previous track"},
+    {Qt::Key_Home, 0, "Home"},
+    {Qt::Key_End, 0, "End"},
+    {0, u'P', "P"},
+    {0, u'p', "P"},
+    {Qt::Key_MediaTogglePlayPause, 0, "Play/Pause"},
+    {Qt::Key_MediaPlay, 0, "Play"},
+    {Qt::Key_MediaPause, 0, "Pause"},
+    {0, u'.', "."},
+    {Qt::Key_Escape, 0, "Escape"},
+    {0, 27, "Escape"},
+    {Qt::Key_MediaStop, 0, "Stop"},
+    {Qt::Key_F11, 0, "F11"},
+};
+
+bool inGuideKeys(int key, char16_t typed)
+{
+    for (const GuideKey &k : ShowKeys) {
+        if (k.key == key && k.typed == typed)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -101,6 +147,43 @@ private slots:
         for (auto it = link.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
             QVERIFY2(anchors.contains(target), qPrintable(target));
+        }
+    }
+
+    // The show's topic (what F1 shows in a running show) names every key
+    // the show answers, each as <kbd>name</kbd>.
+    void showTopicNamesEveryKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("name");
+        for (const GuideKey &k : ShowKeys)
+            QTest::addRow("%s (%x, %x)", k.name, k.key, unsigned(k.typed)) << k.key << int(k.typed) << QString::fromLatin1(k.name);
+    }
+    void showTopicNamesEveryKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, typed);
+        QFETCH(QString, name);
+        if (key != Qt::Key_F11)
+            QVERIFY(showKeyFor(key, QChar(typed)) != ShowKey::None);
+        const QString topic = htmlTopic(shippedGuide(), helpContextAnchor(HelpContext::ShowWindow));
+        QVERIFY(!topic.isEmpty());
+        QVERIFY2(topic.contains(QStringLiteral("<kbd>%1</kbd>").arg(name.toHtmlEscaped())), qPrintable(name));
+    }
+    // Every key the show answers is in the table above, so a key the show
+    // comes to answer is named in its topic too.
+    void everyShowKeyIsInTheGuideTable()
+    {
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            const int key = keys.value(i);
+            if (showKeyFor(key, QChar()) != ShowKey::None)
+                QVERIFY2(inGuideKeys(key, 0), keys.key(i));
+        }
+        for (char16_t c = 1; c < 0x250; ++c) {
+            if (showKeyFor(0, QChar(c)) != ShowKey::None)
+                QVERIFY2(inGuideKeys(0, c), qPrintable(QStringLiteral("the character U+%1").arg(int(c), 4, 16, QLatin1Char('0'))));
         }
     }
 

@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(f.prompter.dialogs.size(), 1);
         const auto &dlg = f.prompter.dialogs.first().dialog;
         QCOMPARE(dlg.title, QStringLiteral("Save SlideShow"));
-        QCOMPARE(dlg.fileName, QStringLiteral("untitled"));
+        // The name the captions give the show ("Lumetra - Untitled").
+        QCOMPARE(dlg.fileName, QStringLiteral("Untitled"));
         QCOMPARE(dlg.folder, f.doc.exeDir);
         QCOMPARE(f.doc.showFile, target + ".cjf");
         QVERIFY(!f.doc.modified());

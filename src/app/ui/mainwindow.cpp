@@ -168,9 +168,9 @@ void TfmMain::buildMenus()
     File1 = bar->addMenu(tr("&File"));
     File1->setObjectName(QStringLiteral("File1"));
     item(File1, BeginSlideShow1, "BeginSlideShow1", tr("&Begin Slide Show"));
-    item(File1, NewSlideShow1, "NewSlideShow1", tr("&New  Slide Show"));
+    item(File1, NewSlideShow1, "NewSlideShow1", tr("&New Slide Show"));
     item(File1, Open1, "Open1", tr("&Open Slide Show"));
-    item(File1, SaveSildeShow1, "SaveSildeShow1", tr("&Save Silde Show"));
+    item(File1, SaveSildeShow1, "SaveSildeShow1", tr("&Save Slide Show"));
     item(File1, SaveAs1, "SaveAs1", tr("Save &As"));
     item(File1, ExportVideo1, "ExportVideo1", tr("Export &Video..."));
     item(File1, Exit1, "Exit1", tr("E&xit"));

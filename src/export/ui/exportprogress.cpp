@@ -22,6 +22,8 @@ TfmExportProgress::TfmExportProgress(QWidget *parent)
     pbDone = new QProgressBar(this);
     pbDone->setObjectName(QStringLiteral("pbDone"));
     pbDone->setRange(0, 100);
+    // The percent sign as the user's language writes it ("12 %" in German).
+    pbDone->setFormat(tr("%p%", "the progress bar's percentage; %p is the number"));
     pbDone->setMinimumWidth(320);
     lbTimeLeft = new QLabel(this);
     lbTimeLeft->setObjectName(QStringLiteral("lbTimeLeft"));

@@ -311,8 +311,8 @@ void TfmShow::setStretch(bool on)
 void TfmShow::openShow()
 {
     // FormShow: "SlideShow" and the show's name, as the main window's caption has it.
-    setWindowTitle(m_doc.showFile.isEmpty() ? tr("SlideShow - Untitled")
-                                            : tr("SlideShow - %1").arg(showDisplayName(m_doc.showFile)));
+    setWindowTitle(tr("SlideShow - %1")
+                       .arg(m_doc.showFile.isEmpty() ? untitledShowName() : showDisplayName(m_doc.showFile)));
     if (!m_placed) {
         centreOnScreen(*this, m_mainWindow);
         m_placed = true;

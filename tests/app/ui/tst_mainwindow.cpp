@@ -179,8 +179,8 @@ void TestMainWindow::startUp()
     QCOMPARE(w.Splitter3->dlb1->directory(), QDir(m_dirs->pics()).canonicalPath());
     QCOMPARE(QStringList({w.File1->title(), w.Options1->title(), w.Help1->title()}),
              (QStringList{"&File", "&Options", "&Help"}));
-    QCOMPARE(w.SaveSildeShow1->text(), QString("&Save Silde Show"));
-    QCOMPARE(w.NewSlideShow1->text(), QString("&New  Slide Show"));
+    QCOMPARE(w.SaveSildeShow1->text(), QString("&Save Slide Show"));
+    QCOMPARE(w.NewSlideShow1->text(), QString("&New Slide Show"));
     QVERIFY(prompter.boxes.isEmpty());
 }
 

@@ -7,8 +7,11 @@
 #include "app/ui/mainwindow.h"
 #include "browser/statustext.h"
 #include "browser/ui/statuspanels.h"
+#include "document/paths.h"
+#include "export/ui/exportprogress.h"
 #include "export/ui/exportvideodialog.h"
 #include "export/videoplan.h"
+#include "tools/viewertexts.h"
 #include "platform/ui/qtprompter.h"
 #include "show/ui/showwindow.h"
 #include "imagefiles.h"
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -77,7 +81,7 @@ QString helpIn(const QStringList &localeVariables)
 }
 
 const QString EnglishLine = QStringLiteral("Lumetra makes and plays slide shows of JPEG pictures.");
-const QString GermanLine = QStringLiteral("Lumetra erstellt Diaschauen aus JPEG-Bildern und spielt sie ab.");
+const QString GermanLine = QStringLiteral("Lumetra erstellt Diashows aus JPEG-Bildern und spielt sie ab.");
 // Qt's own line for --help, from Qt's catalogue.
 const QString QtEnglishLine = QStringLiteral("Displays help on commandline options.");
 
@@ -96,9 +100,16 @@ private slots:
     void showWindowInGerman();
     void messageBoxInGerman();
     void videoExportInGerman();
+    void untitledShowName_data();
+    void untitledShowName();
+    void percentTexts_data();
+    void percentTexts();
 
 private:
     void german();
+    // Installs a catalogue: "" for none (English), "de" for German, "pseudo"
+    // for the pseudo-translation.
+    void install(const QString &catalogue);
     QTemporaryDir m_dir;
 };
 
@@ -116,6 +127,19 @@ void TestTranslations::german()
     QVERIFY2(t.program.endsWith(QLatin1String("/translations/lumetra_de.qm")), qPrintable(t.program));
     QVERIFY2(t.qt.endsWith(QLatin1String("qtbase_de.qm")),
              "Qt's German catalogue is missing (Debian package qt6-translations-l10n)");
+}
+
+void TestTranslations::install(const QString &catalogue)
+{
+    if (catalogue == QLatin1String("de")) {
+        german();
+    } else if (catalogue == QLatin1String("pseudo")) {
+        auto *pseudo = new QTranslator(qApp);
+        QVERIFY2(pseudo->load(QStringLiteral(LUMETRA_PSEUDO_QM)), LUMETRA_PSEUDO_QM);
+        QVERIFY(QCoreApplication::installTranslator(pseudo));
+    } else {
+        QVERIFY(catalogue.isEmpty());
+    }
 }
 
 // main() installs the catalogue of the user's language, and Qt's with it,
@@ -189,13 +213,13 @@ void TestTranslations::mainWindowInGerman()
     QCOMPARE(w.windowTitle(), QStringLiteral("Lumetra - Unbenannt"));
     QCOMPARE(entries(w.menuBar()->actions()), (QStringList{"&Datei", "&Optionen", "&Hilfe"}));
     QCOMPARE(entries(w.File1->actions()),
-             (QStringList{"Diaschau s&tarten", "&Neue Diaschau", "Diaschau ö&ffnen…", "Diaschau &speichern",
+             (QStringList{"Diashow s&tarten", "&Neue Diashow", "Diashow ö&ffnen…", "Diashow &speichern",
                           "Speichern &unter…", "&Video exportieren…", "&Beenden", "&Zuletzt geöffnet"}));
     QCOMPARE(entries(w.Options1->actions()),
              (QStringList{"Dias an&ordnen…", "Dia&beschriftung bearbeiten…", "Musikdatei &importieren (*.mid)…",
-                          "Bild &ansehen", "&Vorschaufenster zeigen", "Beschriftungen an&zeigen"}));
+                          "Bild &ansehen", "&Vorschaufenster anzeigen", "Beschriftungen an&zeigen"}));
     QCOMPARE(entries(w.Help1->actions()), (QStringList{"Benutzer&handbuch (englisch)", "Ü&ber Lumetra…"}));
-    QCOMPARE(w.btBegin->text(), QStringLiteral("Diaschau &starten"));
+    QCOMPARE(w.btBegin->text(), QStringLiteral("Diashow &starten"));
     QCOMPARE(w.btView->toolTip(), QStringLiteral("Bild ansehen"));
     QCOMPARE(w.lbSlideNo->text(), QStringLiteral("Vorschau"));
     // The status bar: whole sentences, numbers in their places.
@@ -221,12 +245,12 @@ void TestTranslations::showWindowInGerman()
     r.add(m_dir.filePath("b.jpg"));
     QVERIFY(r.show.btBeginClick());
     QVERIFY(r.settled());
-    QCOMPARE(r.show.windowTitle(), QStringLiteral("Diaschau - Urlaub"));
+    QCOMPARE(r.show.windowTitle(), QStringLiteral("Diashow - Urlaub"));
     QCOMPARE(panels(r.show.sbPanel), (QStringList{"Läuft", "Dia: 1 von 2", "a.jpg"}));
     QCOMPARE(entries(r.show.popSlideMenu->actions()),
              (QStringList{"&Pause", "F&ortsetzen", "Zu&rück", "&Weiter", "Beschriftung &ausblenden",
-                          "&Musik aus", "Diaschau &beenden", "&Zufällige Reihenfolge", "Über&gang",
-                          "Auf Bild&schirm zeigen"}));
+                          "&Musik aus", "Diashow &beenden", "&Zufällige Reihenfolge", "Über&gang",
+                          "Auf Bild&schirm anzeigen"}));
     // The items that change their text keep working in German.
     r.show.HideCaption1->trigger();
     QCOMPARE(r.show.HideCaption1->text(), QStringLiteral("Beschriftung &einblenden"));
@@ -272,7 +296,7 @@ void TestTranslations::videoExportInGerman()
     QCOMPARE(exportSlideText(6, 40), QStringLiteral("Dia 7 von 40"));
     QCOMPARE(exportTimeLeftText(10, 0.5), QStringLiteral("Noch etwa 10 Sekunden"));
     QCOMPARE(exportTimeLeftText(600, 0.5), QStringLiteral("Noch etwa 10 Minuten"));
-    QCOMPARE(videoSizeEstimateText(2'500'000'000), QStringLiteral("Etwa 2,5 GB"));
+    QCOMPARE(videoSizeEstimateText(2'500'000'000), QStringLiteral("etwa 2,5 GB"));
     QLocale::setDefault(QLocale::c());
 
     VideoExportJob job;
@@ -283,11 +307,80 @@ void TestTranslations::videoExportInGerman()
     TfmExportVideo dialog(prompter, job, VideoSettings(), m_dir.filePath(QStringLiteral("show.mp4")));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Video exportieren"));
     QCOMPARE(dialog.lbLength->text(), QStringLiteral("Länge: 0:14"));
-    QCOMPARE(dialog.lbEstimate->text(), QStringLiteral("Geschätzte Größe: Weniger als 1 MB"));
+    QCOMPARE(dialog.lbEstimate->text(), QStringLiteral("Geschätzte Größe: weniger als 1 MB"));
     QCOMPARE(dialog.btExport->text(), QStringLiteral("&Exportieren"));
     QCOMPARE(dialog.btCancel->text(), QStringLiteral("Abbrechen")); // Qt's own catalogue
     QCOMPARE(dialog.cbQuality->itemText(1), QStringLiteral("Mittel"));
     QCOMPARE(dialog.cbSize->itemText(3), QStringLiteral("1080 × 1920 (hochkant, für Smartphones)"));
+}
+
+// A show not yet saved has one name in each language: the captions give it,
+// the Save dialog proposes it as the file's name, the question before a
+// show is closed names its file, and the export proposes it for the video.
+void TestTranslations::untitledShowName_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("English") << QString() << QStringLiteral("Untitled");
+    QTest::newRow("German") << QStringLiteral("de") << QStringLiteral("Unbenannt");
+    QTest::newRow("pseudo") << QStringLiteral("pseudo") << QStringLiteral("⟦Untitled⟧");
+}
+
+void TestTranslations::untitledShowName()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, name);
+    install(catalogue);
+    test::WindowFolders dirs;
+    QVERIFY(test::jpeg(dirs.pics() + "/a.jpg"));
+    test::ScriptedPrompter prompter;
+    AppWindows app(prompter, dirs.startup());
+    TfmMain &w = app.fmMain();
+    w.show();
+    QVERIFY2(w.windowTitle().contains(QStringLiteral(" - ") + name), qPrintable(w.windowTitle()));
+    QVERIFY(test::userToggle(w, "a.jpg"));
+    prompter.choose(QString()); // the Save dialog, cancelled
+    w.SaveSildeShow1->trigger();
+    QCOMPARE(prompter.dialogs.size(), 1);
+    QVERIFY(prompter.dialogs.first().save);
+    QCOMPARE(prompter.dialogs.first().dialog.fileName, name);
+    QCOMPARE(showFileName(QString()), name + QStringLiteral(".cjf"));
+    QVERIFY(showWindowCaption(QString()).contains(name));
+    QCOMPARE(defaultVideoTarget(QString(), QStringLiteral("/home/ann/Videos"), VideoFormat::Mp4),
+             QStringLiteral("/home/ann/Videos/") + name + QStringLiteral(".mp4"));
+}
+
+// A number with a percent sign is written alike wherever it shows: "12 %"
+// in German, "12%" in English.
+void TestTranslations::percentTexts_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English zoom") << QString() << "zoom" << "Zoom: 12%";
+    QTest::newRow("English scale") << QString() << "scale" << "Scale: 100%";
+    QTest::newRow("English export progress") << QString() << "progress" << "12%";
+    QTest::newRow("German zoom") << "de" << "zoom" << "Zoom: 12 %";
+    QTest::newRow("German scale") << "de" << "scale" << "Maßstab: 100 %";
+    QTest::newRow("German export progress") << "de" << "progress" << "12 %";
+}
+
+void TestTranslations::percentTexts()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, where);
+    install(catalogue);
+    QString shown;
+    if (where == "zoom") {
+        shown = viewerZoomLine(12);
+    } else if (where == "scale") {
+        shown = printScaleLine(100);
+    } else {
+        TfmExportProgress progress;
+        progress.pbDone->setValue(12);
+        shown = progress.pbDone->text();
+    }
+    QTEST(shown, "text");
 }
 
 QTEST_MAIN(TestTranslations)

@@ -7,6 +7,8 @@
 #include "help/ui/guidehelp.h"
 #include "help/ui/helpwindow.h"
 #include "platform/ui/qtprompter.h"
+#include "show/showplayer.h"
+#include "showrig.h"
 #include "testsupport.h"
 #include "windowclick.h"
 #include "help/helpcontext.h"
@@ -75,6 +77,7 @@ private slots:
     void linksInTheGuide();
     void usableBehindBoxes_data();
     void usableBehindBoxes();
+    void showTopicNamesEveryMenuItem();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -410,6 +413,29 @@ void TestHelp::usableBehindBoxes()
     QVERIFY(boxSeen);
     QCOMPARE(fragmentAfter, QString()); // "Contents" went to the top of the guide
     QCOMPARE(pressed.count(), 0);
+}
+
+// The show's topic (F1 in a running show) names every item of the show's
+// menu, each as <b>item</b>, with either caption of the items that change
+// theirs; a new item of the menu fails this until the guide describes it.
+void TestHelp::showTopicNamesEveryMenuItem()
+{
+    QFile f(m_guide);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString topic = htmlTopic(QString::fromUtf8(f.readAll()), helpContextAnchor(HelpContext::ShowWindow));
+    QVERIFY(!topic.isEmpty());
+    test::ShowRig r;
+    QStringList items{captionItemCaption(true), captionItemCaption(false), musicItemCaption(true),
+                      musicItemCaption(false)};
+    for (const QAction *a : r.show.popSlideMenu->actions()) {
+        if (!a->isSeparator())
+            items.append(a->text());
+    }
+    QVERIFY(items.size() >= 12);
+    for (QString item : items) {
+        item.remove(QLatin1Char('&'));
+        QVERIFY2(topic.contains(QStringLiteral("<b>%1</b>").arg(item.toHtmlEscaped())), qPrintable(item));
+    }
 }
 
 QTEST_MAIN(TestHelp)
