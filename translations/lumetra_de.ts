@@ -92,6 +92,21 @@
     </message>
 </context>
 <context>
+    <name>DataFolders</name>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>The music tracks that come with Lumetra cannot be copied into your track library, %1: it cannot be written.
+Not copied: %2
+Lumetra tries again at its next start.</source>
+        <translation>Die mit Lumetra gelieferten Musiktitel können nicht in Ihre Titelsammlung %1 kopiert werden: Sie ist nicht beschreibbar.
+Nicht kopiert: %2
+Lumetra versucht es beim nächsten Start erneut.</translation>
+    </message>
+</context>
+<context>
     <name>ExceptionGuard</name>
     <message>
         <source>Unknown error.</source>
@@ -245,6 +260,10 @@ Datei %2 von %3: %4
         <source>the image is too large to decode (%1 x %2 pixels)</source>
         <translation>das Bild ist zu groß zum Dekodieren (%1 × %2 Pixel)</translation>
     </message>
+    <message>
+        <source>the image is stored in too many scans (more than %1)</source>
+        <translation>das Bild ist in zu vielen Durchgängen gespeichert (mehr als %1)</translation>
+    </message>
 </context>
 <context>
     <name>MidiFile</name>
@@ -295,6 +314,46 @@ Datei %2 von %3: %4
     <message>
         <source>The file %1 cannot be played: %2.</source>
         <translation>Die Datei %1 kann nicht abgespielt werden: %2.</translation>
+    </message>
+    <message>
+        <source>its header is %1 bytes long instead of 6, which Lumetra cannot play</source>
+        <translation>ihr Kopfteil ist %1 Bytes lang statt 6, was Lumetra nicht abspielen kann</translation>
+    </message>
+    <message>
+        <source>its end of track</source>
+        <translation>ihre Spurende-Marke</translation>
+    </message>
+    <message>
+        <source>a tempo change</source>
+        <translation>eine Tempoänderung</translation>
+    </message>
+    <message>
+        <source>its SMPTE offset</source>
+        <translation>ihr SMPTE-Versatz</translation>
+    </message>
+    <message>
+        <source>a time signature</source>
+        <translation>eine Taktangabe</translation>
+    </message>
+    <message>
+        <source>a key signature</source>
+        <translation>eine Tonartangabe</translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 is %2 long instead of %3 bytes, which Lumetra cannot play</source>
+        <translation>%1 ist %2 lang statt %3 Bytes, was Lumetra nicht abspielen kann</translation>
+    </message>
+    <message>
+        <source>it has %1 tracks, more than the %2 Lumetra can play</source>
+        <translation>sie hat %1 Spuren, mehr als die %2, die Lumetra abspielen kann</translation>
     </message>
 </context>
 <context>
@@ -390,6 +449,15 @@ Datei %2 von %3: %4
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>Lumetra cannot keep your settings: %1 cannot be written.
+Shuffle, the transition, the screen of the show and the choices of the video export last only until Lumetra ends.</source>
+        <translation>Lumetra kann Ihre Einstellungen nicht behalten: %1 ist nicht beschreibbar.
+Zufällige Reihenfolge, Übergang, Bildschirm der Diashow und die Einstellungen des Videoexports gelten nur, bis Lumetra beendet wird.</translation>
+    </message>
+</context>
+<context>
     <name>ShowDocument</name>
     <message>
         <source>: %1 Sec</source>
@@ -448,6 +516,10 @@ Datei %2 von %3: %4
     <message>
         <source>too large to read ahead</source>
         <translation>zu groß zum Vorausladen</translation>
+    </message>
+    <message>
+        <source>Screen &amp;%1: %2 at %3,%4 (%5 x %6)</source>
+        <translation>Bildschirm &amp;%1: %2 bei %3,%4 (%5 x %6)</translation>
     </message>
 </context>
 <context>
@@ -673,6 +745,20 @@ Freie Software: GNU GPL 3 oder später</translation>
         <source>This copy of Lumetra cannot write video files.</source>
         <translation>Diese Lumetra-Installation kann keine Videodateien schreiben.</translation>
     </message>
+    <message>
+        <source>1 music track plays no sound: the video is silent for its time.</source>
+        <translation>1 Musiktitel gibt keinen Ton wieder: Das Video bleibt für seine Dauer stumm.</translation>
+    </message>
+    <message>
+        <source>%1 music tracks play no sound: the video is silent for their time.</source>
+        <translation>%1 Musiktitel geben keinen Ton wieder: Das Video bleibt für ihre Dauer stumm.</translation>
+    </message>
+    <message>
+        <source>Music tracks that play no sound:
+%1</source>
+        <translation>Musiktitel ohne Ton:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>VideoPlan</name>
@@ -747,6 +833,10 @@ Bis dahin können keine Diashows geöffnet werden.</translation>
 %1</source>
         <translation>Die Diashow kann nicht geöffnet werden: In den Arbeitsordner, in den sie entpackt wird, kann nicht geschrieben werden:
 %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved there: the folder is a working folder of Lumetra, whose files are removed when the program ends. Please choose another folder.</source>
+        <translation>%1 kann dort nicht gespeichert werden: Der Ordner ist ein Arbeitsordner von Lumetra, dessen Dateien beim Beenden des Programms entfernt werden. Bitte wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
@@ -1343,14 +1433,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Überblenden, %1 s</translation>
     </message>
     <message>
-        <source>Show on &amp;Screen</source>
-        <translation>Auf Bild&amp;schirm anzeigen</translation>
-    </message>
-    <message>
-        <source>%1 (%2 x %3)</source>
-        <translation>%1 (%2 × %3)</translation>
-    </message>
-    <message>
         <source>Playing a slide show</source>
         <translation>Eine Diashow läuft</translation>
     </message>
@@ -1361,6 +1443,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>SlideShow - %1</source>
         <translation>Diashow - %1</translation>
+    </message>
+    <message>
+        <source>Show &amp;on Screen</source>
+        <translation>Auf Bild&amp;schirm anzeigen</translation>
     </message>
 </context>
 <context>
