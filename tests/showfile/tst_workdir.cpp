@@ -161,6 +161,8 @@ private slots:
         const QString cache = tmp.filePath("cache/Lumetra");
         const QString target = parent.startsWith("link") ? tmp.filePath("elsewhere/Lumetra") : cache;
         const QString stale = target + "/~LumetraSlides3";
+        QVERIFY(QDir().mkpath(stale));
+        recordUnpacked(stale, QStringLiteral("slide.jpg"));
         QVERIFY(test::writeFile(stale + "/slide.jpg", "x"));
         QVERIFY(test::writeFile(target + "/Slides5/keep.jpg", "keep"));
         QVERIFY(test::writeFile(target + "/~LumetraSlides4.txt", "keep"));

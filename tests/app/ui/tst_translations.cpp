@@ -346,7 +346,8 @@ void TestTranslations::untitledShowName()
     QCOMPARE(prompter.dialogs.first().dialog.fileName, name);
     QCOMPARE(showFileName(QString()), name + QStringLiteral(".cjf"));
     QVERIFY(showWindowCaption(QString()).contains(name));
-    QCOMPARE(defaultVideoTarget(QString(), QStringLiteral("/home/ann/Videos"), VideoFormat::Mp4),
+    QCOMPARE(defaultVideoTarget(QString(), QStringLiteral("/home/ann/Videos"), QStringLiteral("/home/ann"),
+                                VideoFormat::Mp4),
              QStringLiteral("/home/ann/Videos/") + name + QStringLiteral(".mp4"));
 }
 

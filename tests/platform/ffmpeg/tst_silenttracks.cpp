@@ -59,11 +59,13 @@ void TestSilentTracks::soundlessTracksAreSaid_data()
     QTest::newRow("no note events")
         << midiHeader(0, 1, 480) + midiChunk("MTrk", ThreeSeconds + End) << true << true;
     // A valid file of 2001 tracks, a note in each: the synthesizer's player
-    // takes the file and plays none of it.
+    // would take the file and play none of it; the MIDI check now refuses
+    // more tracks than the player plays, so it is named as one that cannot
+    // be played.
     QByteArray many = midiHeader(1, 2001, 480);
     for (int i = 0; i < 2001; ++i)
         many += noteTrack(i % 16 == 9 ? 0 : i % 16, 48 + i % 24);
-    QTest::newRow("2001 tracks") << many << true << false;
+    QTest::newRow("2001 tracks") << many << false << true;
     // Notes played with the channel's volume at 0.
     QTest::newRow("volume 0") << midiHeader(0, 1, 480) + noteTrack(0, 60, midiBytes({0x00, 0xb0, 7, 0}))
                               << true << false;
