@@ -31,6 +31,10 @@ int thumbnailPixels(ThumbnailBucket bucket);
 // $XDG_CACHE_HOME/thumbnails (normally ~/.cache/thumbnails).
 QString thumbnailRoot();
 
+// The CRC-32 of PNG chunks (and zlib): the reader checks it, the writer and the
+// tests write it.
+quint32 crc32(const QByteArray &bytes);
+
 // The file's URI as the cache names it: "file://" and the absolute, cleaned
 // path, percent-encoded (RFC 3986).
 QByteArray thumbnailUri(const QString &path);
