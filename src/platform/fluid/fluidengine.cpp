@@ -479,7 +479,8 @@ void FluidEngine::State::startSession(int slot, const Request &r)
         if (s->player)
             fluid_player_set_playback_callback(s->player, &State::playEvent, &s->route);
         if (!s->player
-            || fluid_player_add_mem(s->player, r.bytes.constData(), size_t(r.bytes.size())) != FLUID_OK
+            || !r.bytes
+            || fluid_player_add_mem(s->player, r.bytes->constData(), size_t(r.bytes->size())) != FLUID_OK
             || fluid_player_play(s->player) != FLUID_OK) {
             if (s->player)
                 delete_fluid_player(s->player);

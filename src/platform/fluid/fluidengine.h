@@ -83,7 +83,10 @@ public:
     // ---- For FluidMidiDevice --------------------------------------------------
     struct Request {
         quint64 play = 0; // 0: nothing should play
-        QByteArray bytes; // the checked file, which the player reads from memory
+        // The checked file, which the player reads from memory. Shared through
+        // a standard pointer, not QByteArray's own sharing: its count is kept
+        // inside QtCore, where ThreadSanitizer cannot see the hand-over.
+        std::shared_ptr<const QByteArray> bytes;
         qint64 lastTick = 0;
         double seconds = 0;
     };

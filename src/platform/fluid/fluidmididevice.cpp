@@ -44,7 +44,7 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
         return fail(midiCannotPlayText(path, check));
     if (m_engine->fontFailed())
         return fail(QCoreApplication::translate("Music", "The SoundFont %1 could not be loaded.").arg(soundFont()));
-    m_bytes = check.bytes;
+    m_bytes = std::make_shared<const QByteArray>(check.bytes);
     m_lastTick = check.info.lastTick;
     m_seconds = check.info.seconds;
     m_mode = Mode::Stopped;
@@ -69,7 +69,7 @@ void FluidMidiDevice::close()
         postNotice(Notice::Aborted);
     m_engine->request(m_slot, {});
     m_mode = Mode::Closed;
-    m_bytes.clear();
+    m_bytes.reset();
 }
 
 void FluidMidiDevice::ended(quint64 play, bool complete)

@@ -54,7 +54,7 @@ private:
     std::shared_ptr<FluidEngine> m_engine;
     int m_slot = -1;
     Mode m_mode = Mode::Closed;
-    QByteArray m_bytes; // the open file, as read and checked
+    std::shared_ptr<const QByteArray> m_bytes; // the open file, as read and checked
     qint64 m_lastTick = 0;
     double m_seconds = 0;
     quint64 m_play = 0; // the number of the latest play
