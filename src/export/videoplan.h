@@ -4,6 +4,7 @@
 // music's tracks in the show's cycling order, the fade at the end, and what
 // the file will weigh. Pure arithmetic, so every rule of the export is
 // tested without an encoder.
+#include "platform/filepart.h"
 #include "platform/videoencoder.h"
 
 #include <QList>
@@ -74,6 +75,8 @@ struct ExportTrack {
 };
 // Reads the track's header and events (not its sound).
 ExportTrack exportTrack(const QString &path);
+// The same for a track given by where its bytes are.
+ExportTrack exportTrack(const FilePart &bytes);
 
 // One frame to encode: slide `slide` (blended over `fromSlide` by `mix`
 // during a crossfade), shown from `tick` for `ticks`.

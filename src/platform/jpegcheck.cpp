@@ -193,6 +193,25 @@ JpegCheck checkJpegFile(const QString &path)
     return check;
 }
 
+JpegCheck checkJpegFile(const FilePart &part)
+{
+    if (part.isWhole())
+        return checkJpegFile(part.path);
+    JpegCheck check;
+    if (!QFileInfo::exists(part.path)) {
+        check.defect = JpegDefect::Missing;
+        return check;
+    }
+    FilePartDevice in(part);
+    if (!in.open(QIODevice::ReadOnly)) {
+        check.defect = JpegDefect::Unreadable;
+        check.systemError = in.errorString();
+        return check;
+    }
+    check.defect = checkJpegStream(in);
+    return check;
+}
+
 QString jpegDefectText(const JpegCheck &check)
 {
     switch (check.defect) {

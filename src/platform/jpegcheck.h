@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/filepart.h"
+
 #include <QString>
 
 class QIODevice;
@@ -30,6 +32,9 @@ struct JpegCheck {
 JpegDefect checkJpegStream(QIODevice &in);
 // Checks the file at `path`.
 JpegCheck checkJpegFile(const QString &path);
+// Checks the image whose bytes are the part (a whole file, or a slide where
+// it lies in a show).
+JpegCheck checkJpegFile(const FilePart &part);
 
 // The cause in words, to follow "Cannot load the image X.jpg: ": "the file
 // is empty", "not a JPEG image", "the image data ends early", ... Empty for

@@ -2,6 +2,7 @@
 #include "export/ui/videoexporter.h"
 
 #include "export/ui/videoframe.h"
+#include "platform/midifile.h"
 #include "showfile/replacingfile.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,9 @@ QString writeError(const QString &target, const QString &reason)
 // end.
 class Soundtrack {
 public:
-    Soundtrack(const VideoPlan &plan, const QStringList &tracks, MusicRenderer *music,
+    Soundtrack(const VideoPlan &plan, const VideoExportJob &job, MusicRenderer *music,
                VideoEncoder &encoder)
-        : m_plan(plan), m_tracks(tracks), m_music(music), m_encoder(encoder),
+        : m_plan(plan), m_job(job), m_music(music), m_encoder(encoder),
           m_left(SoundBlock), m_right(SoundBlock)
     {
     }
@@ -55,7 +56,7 @@ public:
                 const MusicPiece &p = m_plan.music.at(m_piece);
                 if (!m_started) {
                     m_started = true;
-                    m_audible = p.audible && m_music && m_music->start(m_tracks.value(p.track));
+                    m_audible = p.audible && m_music && start(p.track);
                     if (!m_audible && p.audible && !m_silent.contains(p.track))
                         m_silent.append(p.track);
                 }
@@ -84,8 +85,15 @@ public:
     const QList<int> &silentTracks() const { return m_silent; }
 
 private:
+    // The track from its beginning, read from where its bytes are.
+    bool start(int track)
+    {
+        const MidiFileCheck check = readMidiFile(m_job.trackBytes(track));
+        return check.ok() && m_music->startMidi(check.bytes);
+    }
+
     const VideoPlan &m_plan;
-    const QStringList &m_tracks;
+    const VideoExportJob &m_job;
     MusicRenderer *m_music;
     VideoEncoder &m_encoder;
     std::vector<float> m_left, m_right;
@@ -126,8 +134,8 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         music = m_services.music ? m_services.music() : nullptr;
         QString why = QCoreApplication::translate("VideoExport", "No synthesizer");
         if (music && music->ready(&why)) {
-            for (const QString &t : job.tracks)
-                tracks.append(exportTrack(t));
+            for (int t = 0; t < job.tracks.size(); ++t)
+                tracks.append(exportTrack(job.trackBytes(t)));
         } else {
             result.musicProblem = why;
             music.reset();
@@ -152,10 +160,11 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!encoder->open(file.handle(), setup))
         return failed(writeError(job.target, encoder->error()));
 
-    Soundtrack sound(plan, job.tracks, music.get(), *encoder);
+    Soundtrack sound(plan, job, music.get(), *encoder);
     const QSize frameSize = job.settings.size;
     const auto read = [&job, frameSize](int slide) {
-        return readVideoSlide(job.slides.at(slide), job.captions, slide, job.captionsOn, frameSize);
+        return readVideoSlide(job.slideBytes(slide), job.slideName(slide), job.captions, slide,
+                              job.captionsOn, frameSize);
     };
     // The next slide is read while this one is encoded.
     std::future<VideoSlide> ahead = std::async(std::launch::async, read, 0);
@@ -174,7 +183,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
             if (f.slide + 1 < plan.slides)
                 ahead = std::async(std::launch::async, read, f.slide + 1);
             if (!slide.image.ok)
-                result.unreadableSlides.append(job.slides.at(f.slide));
+                result.unreadableSlides.append(job.slideName(f.slide));
             previousFrame = std::move(currentFrame);
             currentFrame = drawVideoFrame(frameSize, slide, m_palette);
             current = f.slide;
@@ -212,9 +221,9 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!file.commit())
         return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
     for (int t : plan.unplayableTracks)
-        result.unplayableTracks.append(job.tracks.at(t));
+        result.unplayableTracks.append(job.trackName(t));
     for (int t : sound.silentTracks())
-        result.unplayableTracks.append(job.tracks.at(t));
+        result.unplayableTracks.append(job.trackName(t));
     result.outcome = VideoExportResult::Outcome::Written;
     return result;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ui/videoframe.h"
 
+#include "platform/ui/jpegloader.h"
 #include "show/ui/captionbar.h"
 
 #include <QCoreApplication>
@@ -10,24 +11,70 @@
 
 namespace lumetra {
 
-VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
-                          bool captionsOn, const QSize &frame)
+namespace {
+
+// The slide decoded straight at its displayed size, fitted as the show fits
+// it in full screen.
+SlideImage decodeVideoSlide(const SlideRequest &request, const FilePart &bytes)
+{
+    SlideImage s;
+    s.request = request;
+    JpegLoader jpeg;
+    if (!jpeg.open(bytes)) {
+        s.error = jpeg.errorString();
+        return s;
+    }
+    s.natural = jpeg.size();
+    s.place = fitSlide(s.natural.width(), s.natural.height(), request.area.width(),
+                       request.area.height(), request.autoSize, request.heightMargin);
+    if (s.place.width <= 0 || s.place.height <= 0) {
+        // An area too small to show anything: nothing to decode.
+        s.ok = true;
+        return s;
+    }
+    s.image = jpeg.read(QSize(s.place.width, s.place.height));
+    if (s.image.isNull()) {
+        s.error = jpeg.errorString();
+        return s;
+    }
+    s.ok = true;
+    return s;
+}
+
+} // namespace
+
+VideoSlide readVideoSlide(const FilePart &bytes, const QString &name, const TextList &captions,
+                          int index, bool captionsOn, const QSize &frame)
 {
     VideoSlide s;
+    s.name = name;
     s.caption = slideCaption(captions, index, captionsOn);
     SlideRequest request;
-    request.path = path;
+    request.path = bytes.path;
     // The caption bar takes its height from the image area when it shows.
     request.area = QSize(frame.width(), frame.height() - (s.caption.visible ? CaptionBarHeight : 0));
     request.autoSize = true;
     request.heightMargin = ShowHeightMargin;
     if (s.caption.found) {
-        s.image = decodeSlide(request);
+        s.image = decodeVideoSlide(request, bytes);
     } else {
         // A slide without a caption entry is one the show cannot show.
         s.image.request = request;
     }
     return s;
+}
+
+VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
+                          bool captionsOn, const QSize &frame)
+{
+    return readVideoSlide(FilePart::whole(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1),
+                          captions, index, captionsOn, frame);
+}
+
+QString unreadableSlideText(const VideoSlide &slide)
+{
+    // The show's own text, translated as the show translates it.
+    return QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1").arg(slide.name);
 }
 
 QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalette &palette)
@@ -58,9 +105,7 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
         p.setFont(QGuiApplication::font());
         p.setPen(palette.color(QPalette::WindowText));
         p.drawText(areaRect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                   // The show's own text, translated as the show translates it.
-                   QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1")
-                       .arg(slide.image.request.path));
+                   unreadableSlideText(slide));
     }
     if (slide.caption.visible) {
         const QRect bar(0, area.height(), frame.width(), frame.height() - area.height());
