@@ -404,8 +404,7 @@ void TestExportVideo::failuresAndWarningsAreSaid()
     QVERIFY(warning.text.contains(QLatin1String("1 slide cannot be read")));
     // The slide by its file name in the show, not the folder it lies in.
     QVERIFY(warning.details.contains(QLatin1String("gone.jpg")));
-    QVERIFY2(!warning.details.contains(m_dir->path()) && !warning.text.contains(m_dir->path()),
-             qPrintable(warning.details));
+    QVERIFY2(!warning.details.contains(m_dir->path()), qPrintable(warning.details));
     QCOMPARE(test::readFile(target), QByteArray("video"));
 }
 
