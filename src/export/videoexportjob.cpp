@@ -23,6 +23,36 @@ VideoExportJob videoExportJob(const ShowDocument &doc, bool captionsOn, int cros
     return job;
 }
 
+FilePart VideoExportJob::slideBytes(int i) const
+{
+    return i < slideParts.size() ? slideParts.at(i) : FilePart::whole(slides.value(i));
+}
+
+FilePart VideoExportJob::trackBytes(int i) const
+{
+    return i < trackParts.size() ? trackParts.at(i) : FilePart::whole(tracks.value(i));
+}
+
+namespace {
+
+// The name part of a path or stored name: what follows its last '/'.
+QString namePart(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+QString VideoExportJob::slideName(int i) const
+{
+    return namePart(slides.value(i));
+}
+
+QString VideoExportJob::trackName(int i) const
+{
+    return namePart(tracks.value(i));
+}
+
 QString noVideoWriterText()
 {
     return QCoreApplication::translate("VideoExport", "This copy of Lumetra cannot write video files.");

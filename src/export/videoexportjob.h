@@ -6,6 +6,7 @@
 // export reports back.
 #include "document/textlist.h"
 #include "export/videoplan.h"
+#include "platform/filepart.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,29 @@ namespace lumetra {
 class ShowDocument;
 
 struct VideoExportJob {
-    QStringList slides;
+    QStringList slides;      // the slides' files (or names: see slideParts)
     TextList captions;       // as the show keeps them, by slide
     QStringList tracks;
+    // Where the bytes of slide i and track i are when not in the file that
+    // slides[i] and tracks[i] name: a show read where it lies in its .cjf
+    // (the lists then hold the names stored in the show). Empty: each is a
+    // file of its own.
+    QList<FilePart> slideParts;
+    QList<FilePart> trackParts;
     int delaySeconds = 10;
     bool musicOn = true;     // "&Enable Music Tracks"
     bool captionsOn = true;  // "&Show Slide Captions"
     int crossfadeMs = 0;     // the show's transition; 0 cuts
     VideoSettings settings;
     QString target;
+
+    FilePart slideBytes(int i) const;
+    FilePart trackBytes(int i) const;
+    // How the export names a slide or track to the user, in the video and
+    // in its warnings: by its file name in the show, never by the folder it
+    // was read or unpacked from.
+    QString slideName(int i) const;
+    QString trackName(int i) const;
 };
 
 // The show as it stands, to go to `target`.
@@ -43,9 +58,9 @@ struct VideoExportResult {
     enum class Outcome { Written, Cancelled, Failed };
     Outcome outcome = Outcome::Failed;
     QString error;                 // why it failed, for the user
-    QStringList unreadableSlides;  // shown as "Cannot read: " frames
-    QStringList unplayableTracks;  // kept silence for their time (or none)
-    QStringList soundlessTracks;   // played, but rendered as nothing for their whole length
+    QStringList unreadableSlides;  // shown as "Cannot read: " frames (their names)
+    QStringList unplayableTracks;  // kept silence for their time, or none (names)
+    QStringList soundlessTracks;   // played, but rendered as nothing for their whole length (names)
     QString musicProblem;          // the music could not be rendered at all
 
     bool written() const { return outcome == Outcome::Written; }

@@ -150,9 +150,14 @@ QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
 
 ExportTrack exportTrack(const QString &path)
 {
+    return exportTrack(FilePart::whole(path));
+}
+
+ExportTrack exportTrack(const FilePart &bytes)
+{
     ExportTrack t;
-    t.path = path;
-    const MidiFileCheck check = readMidiFile(path);
+    t.path = bytes.path;
+    const MidiFileCheck check = readMidiFile(bytes);
     t.playable = check.status == MidiFileStatus::Ok;
     // A track read far enough to know its length keeps that time, played or
     // silent; one that is missing or not MIDI has none.

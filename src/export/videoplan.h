@@ -4,6 +4,7 @@
 // music's tracks in the show's cycling order, the fade at the end, and what
 // the file will weigh. Pure arithmetic, so every rule of the export is
 // tested without an encoder.
+#include "platform/filepart.h"
 #include "platform/videoencoder.h"
 
 #include <QList>
@@ -78,6 +79,8 @@ struct ExportTrack {
 };
 // Reads the track's header and events (not its sound).
 ExportTrack exportTrack(const QString &path);
+// The same for a track given by where its bytes are.
+ExportTrack exportTrack(const FilePart &bytes);
 // How long the track's turn in the soundtrack lasts, in samples: its length
 // and the ring-out of its last notes; 0 for a track whose length cannot be
 // read and that cannot be played.

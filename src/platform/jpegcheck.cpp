@@ -280,10 +280,15 @@ JpegDecodeCost jpegDecodeCost(QIODevice &in)
 
 JpegDecodeCost jpegDecodeCostOfFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    return jpegDecodeCostOfFile(FilePart::whole(path));
+}
+
+JpegDecodeCost jpegDecodeCostOfFile(const FilePart &part)
+{
+    const std::unique_ptr<QIODevice> in = openFilePart(part);
+    if (!in || !in->isOpen())
         return JpegDecodeCost();
-    return jpegDecodeCost(f);
+    return jpegDecodeCost(*in);
 }
 
 JpegCheck checkJpegFile(const QString &path)
@@ -305,6 +310,25 @@ JpegCheck checkJpegFile(const QString &path)
         check.defect = JpegDefect::Unreadable;
         check.systemError = f.errorString();
     }
+    return check;
+}
+
+JpegCheck checkJpegFile(const FilePart &part)
+{
+    if (part.isWhole())
+        return checkJpegFile(part.path);
+    JpegCheck check;
+    if (!QFileInfo::exists(part.path)) {
+        check.defect = JpegDefect::Missing;
+        return check;
+    }
+    FilePartDevice in(part);
+    if (!in.open(QIODevice::ReadOnly)) {
+        check.defect = JpegDefect::Unreadable;
+        check.systemError = in.errorString();
+        return check;
+    }
+    check.defect = checkJpegStream(in);
     return check;
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/filepart.h"
+
 #include <QList>
 #include <QPair>
 #include <QSize>
@@ -33,6 +35,9 @@ struct JpegCheck {
 JpegDefect checkJpegStream(QIODevice &in);
 // Checks the file at `path`.
 JpegCheck checkJpegFile(const QString &path);
+// Checks the image whose bytes are the part (a whole file, or a slide where
+// it lies in a show).
+JpegCheck checkJpegFile(const FilePart &part);
 
 // What libjpeg needs beyond the picture it returns, read from the frame and
 // scan headers without decoding. A progressive frame, and a sequential one
@@ -59,6 +64,7 @@ constexpr qint64 JpegMostScans = 100;
 // that holds every component, and past JpegMostScans scans.
 JpegDecodeCost jpegDecodeCost(QIODevice &in);
 JpegDecodeCost jpegDecodeCostOfFile(const QString &path);
+JpegDecodeCost jpegDecodeCostOfFile(const FilePart &part);
 // libjpeg's coefficient buffers for a frame of `stored` pixels whose
 // components have the sampling factors given (horizontal, vertical; 1 to 4).
 qint64 jpegCoefficientBytes(QSize stored, const QList<QPair<int, int>> &sampling);

@@ -302,17 +302,24 @@ std::optional<MidiFileInfo> parseMidi(QByteArrayView bytes)
 
 MidiFileCheck readMidiFile(const QString &path)
 {
-    const QFileInfo fi(path);
-    if (path.isEmpty() || !fi.exists())
+    return readMidiFile(FilePart::whole(path));
+}
+
+MidiFileCheck readMidiFile(const FilePart &part)
+{
+    const QFileInfo fi(part.path);
+    if (part.path.isEmpty() || !fi.exists())
         return refused(MidiFileStatus::Missing);
     // Regular files only: a pipe or device would never end.
-    QFile f(path);
-    if (!fi.isFile() || !f.open(QIODevice::ReadOnly))
+    if (!fi.isFile())
+        return refused(MidiFileStatus::NotMidi);
+    const std::unique_ptr<QIODevice> f = openFilePart(part);
+    if (!f->isOpen())
         return refused(MidiFileStatus::NotMidi);
     QByteArray bytes;
     QByteArray block(64 * 1024, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
+        const qint64 n = f->read(block.data(), block.size());
         if (n < 0)
             return refused(MidiFileStatus::NotMidi);
         if (n == 0)

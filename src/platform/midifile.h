@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/filepart.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -76,6 +78,9 @@ std::optional<MidiFileInfo> parseMidi(QByteArrayView bytes);
 // Reads the file at path with ordinary reads (a file that changes while it is
 // read can only give a refusal), at most MaxBytes of it, and checks it.
 MidiFileCheck readMidiFile(const QString &path);
+// The same for a track whose bytes are a part of a larger file (a track read
+// where it lies in a show).
+MidiFileCheck readMidiFile(const FilePart &part);
 
 // Why a file is refused, as a clause for a person: "it is not a standard MIDI
 // file", "it uses SMPTE timing, which Lumetra cannot play", ...; empty for Ok.

@@ -3,6 +3,7 @@
 // Renders MIDI tracks to sound faster than real time, block by block, with
 // no audio device: the soundtrack of an exported video. The program's one
 // implementation is FluidSynth's (src/platform/fluid/).
+#include <QByteArray>
 #include <QString>
 
 namespace lumetra {
@@ -22,6 +23,9 @@ public:
     // Starts the track from its beginning, with no sound left of the last one.
     // False (with the reason) when the player refuses the file.
     virtual bool start(const QString &path, QString *error = nullptr) = 0;
+    // The same for a track given by its bytes (a track read where it lies
+    // in a show's file).
+    virtual bool startMidi(const QByteArray &midi, QString *error = nullptr) = 0;
     // The next `frames` samples of the track, one buffer per channel (silence
     // once it has ended, or when no track was started).
     virtual void render(float *left, float *right, int frames) = 0;

@@ -106,6 +106,18 @@ bool readDirectory(int fd, CjfDirectory &dir, QString *message, QString *error)
     return true;
 }
 
+// What an entry of this (local) name is to the show: ".JPG" anywhere in it
+// makes a slide, ".MID" a track; a name can be both, or neither.
+bool isSlideName(const QString &name)
+{
+    return name.toUpper().contains(QLatin1String(".JPG"));
+}
+
+bool isTrackName(const QString &name)
+{
+    return name.toUpper().contains(QLatin1String(".MID"));
+}
+
 // Creates path afresh for writing. An existing entry of that name is removed
 // first, so a link planted in the folder is replaced, never followed.
 int createFresh(const QString &path)
@@ -166,10 +178,9 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
         rep.captionsAsRead.add(e);
         // Sorted by the name the file really gets, which for any plain
         // stored name is the stored name itself.
-        const QString upper = name.toUpper();
-        if (upper.contains(QLatin1String(".JPG")))
+        if (isSlideName(name))
             lists.slideFiles.append(path);
-        if (upper.contains(QLatin1String(".MID")))
+        if (isTrackName(name))
             lists.trackFiles.append(path);
         total += dir.available(i);
     }
@@ -212,6 +223,39 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
         }
         if (got < dir.entries.at(i).fileSize)
             rep.shortEntries.append({i, localNames.at(i), dir.entries.at(i).fileSize, got});
+    }
+    return true;
+}
+
+bool ReadCjfInPlace(const QString &source, CjfShowInPlace &show, CjfReadReport *report)
+{
+    CjfReadReport local;
+    CjfReadReport &rep = report ? *report : local;
+    rep = CjfReadReport();
+    show = CjfShowInPlace();
+    CjfDirectory dir;
+    QString error;
+    if (!ReadCjfDirectory(source, dir, &rep.message, &error)) {
+        rep.error = source + QStringLiteral(": ") + error;
+        show.header = dir.header;
+        return false;
+    }
+    show.header = dir.header;
+    for (int i = 0; i < dir.entries.size(); ++i) {
+        const TCjfEntry &e = dir.entries.at(i);
+        const QString name = safeLocalName(e.fileName, i);
+        const FilePart part{source, dir.offsets.at(i), dir.available(i)};
+        show.slideCaptions.append(e.caption);
+        if (isSlideName(name)) {
+            show.slideNames.append(name);
+            show.slideParts.append(part);
+        }
+        if (isTrackName(name)) {
+            show.trackNames.append(name);
+            show.trackParts.append(part);
+        }
+        if (part.size < e.fileSize)
+            rep.shortEntries.append({i, name, e.fileSize, part.size});
     }
     return true;
 }

@@ -8,6 +8,7 @@
 // outside the folder it is given. It shows no message; it hands results and
 // texts back and the caller shows them.
 #include "document/textlist.h"
+#include "platform/filepart.h"
 #include "showfile/cjfrecords.h"
 
 #include <QList>
@@ -77,5 +78,27 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
                   ShowDocument &doc, CjfReadReport *report = nullptr,
                   const CjfProgressFn &progress = {},
                   const std::function<void(const QString &localName)> &unpacking = {});
+
+} // namespace lumetra
+
+namespace lumetra {
+
+// A show read where it lies: the lists ExtractFiles would fill, with nothing
+// unpacked. Slides and tracks carry the names Open unpacks them to (plain
+// file names) and where their bytes are in the source, to be read straight
+// from it.
+struct CjfShowInPlace {
+    TCjfHeader header;
+    QStringList slideNames;
+    QList<FilePart> slideParts;
+    QStringList trackNames;
+    QList<FilePart> trackParts;
+    TextList slideCaptions; // one per entry, tracks included, as ExtractFiles
+};
+
+// Reads and checks the header and directory of source into show. The
+// report is that of ExtractFiles: a message for a rejected show, the
+// entries whose contents end early (their parts then hold what there is).
+bool ReadCjfInPlace(const QString &source, CjfShowInPlace &show, CjfReadReport *report = nullptr);
 
 } // namespace lumetra

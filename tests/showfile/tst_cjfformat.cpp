@@ -458,6 +458,102 @@ private slots:
             QCOMPARE(rr.shortEntries.last().written, sizes[2]);
     }
 
+    // A show read where it lies (lumetra-cjf export) is the show Open
+    // unpacks: the same names, captions and bytes, the same short entries,
+    // and nothing written anywhere.
+    void readInPlaceMatchesUnpacking_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("cut"); // bytes removed from the end of the file
+        const QList<test::RawFile> example{{"beach.jpg", "Sunset", pattern(1234, 1)},
+                                           {"dune.jpg", " ", pattern(20000, 2)},
+                                           {"song.mid", " ", pattern(10000, 3)}};
+        QTest::newRow("two slides and a track") << rawShow(example) << 0;
+        QTest::newRow("last entry cut short") << rawShow(example) << 4000;
+        QTest::newRow("last entries missing") << rawShow(example) << 12000;
+        QTest::newRow("names of both kinds and neither")
+            << rawShow({{"Photo.JPEG", "p", "1"}, {"a.jpg.mid", "both", pattern(10, 4)},
+                        {"X.JPG", "", ""}, {"notes.txt", "n", "txt"}, {"song.Mid", "s", pattern(300, 5)}})
+            << 0;
+        QTest::newRow("hostile names")
+            << rawShow({{"../../evil.jpg", "", "e"}, {"C:\\Shows\\beach.jpg", "", pattern(99, 6)},
+                        {"photo\xE2\x80\xAEgpj.mid", "", "m"}, {"", "", "u.jpg"}})
+            << 0;
+        QTest::newRow("no entries") << rawHeader(0) << 0;
+    }
+    void readInPlaceMatchesUnpacking()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, cut);
+        file.chop(cut);
+        QTemporaryDir tmp;
+        const QString source = tmp.filePath("in.cjf");
+        QVERIFY(test::writeFile(source, file));
+        const QStringList before = entriesOf(tmp.path());
+        CjfShowInPlace in;
+        CjfReadReport inReport;
+        QVERIFY(ReadCjfInPlace(source, in, &inReport));
+        QCOMPARE(entriesOf(tmp.path()), before);
+
+        const QString work = tmp.filePath("w");
+        QDir().mkpath(work);
+        Show s;
+        TCjfHeader h;
+        CjfReadReport outReport;
+        QVERIFY(ExtractFiles(source, work, h, s.lists(), &outReport));
+        QCOMPARE(in.header.toBytes(), h.toBytes());
+        QCOMPARE(in.slideCaptions.items(), s.captions.items());
+        const auto check = [&](const QStringList &names, const QList<FilePart> &parts, const TextList &unpacked) {
+            QCOMPARE(names.size(), unpacked.count());
+            QCOMPARE(parts.size(), unpacked.count());
+            for (int i = 0; i < unpacked.count(); ++i) {
+                QCOMPARE(work + "/" + names.at(i), unpacked.at(i));
+                QCOMPARE(parts.at(i).path, source);
+                FilePartDevice device(parts.at(i));
+                QVERIFY(device.open(QIODevice::ReadOnly));
+                QCOMPARE(device.readAll(), test::readFile(unpacked.at(i)));
+            }
+        };
+        check(in.slideNames, in.slideParts, s.slides);
+        check(in.trackNames, in.trackParts, s.tracks);
+        QCOMPARE(inReport.shortEntries.size(), outReport.shortEntries.size());
+        for (int i = 0; i < inReport.shortEntries.size(); ++i) {
+            QCOMPARE(inReport.shortEntries.at(i).index, outReport.shortEntries.at(i).index);
+            QCOMPARE(inReport.shortEntries.at(i).name, outReport.shortEntries.at(i).name);
+            QCOMPARE(inReport.shortEntries.at(i).expected, outReport.shortEntries.at(i).expected);
+            QCOMPARE(inReport.shortEntries.at(i).written, outReport.shortEntries.at(i).written);
+        }
+    }
+
+    // A show the reader rejects is rejected in place with the same words.
+    void readInPlaceRejects_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lower-case magic") << rawHeader(0, QByteArray("\x04" "cjff", 5)) << notValidCjfMessage();
+        QTest::newRow("version 1.01") << rawHeader(0, QByteArray("\x04" "CJFF", 5), 0x3F8147AE)
+                                      << unsupportedVersionMessage();
+        QTest::newRow("directory beyond the file") << rawHeader(3) << notValidCjfMessage();
+        QTest::newRow("too short") << QByteArray("CJ") << notValidCjfMessage();
+    }
+    void readInPlaceRejects()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"), file));
+        CjfShowInPlace in;
+        CjfReadReport report;
+        QVERIFY(!ReadCjfInPlace(tmp.filePath("in.cjf"), in, &report));
+        QCOMPARE(report.message, message);
+        QVERIFY(report.error.startsWith(tmp.filePath("in.cjf") + ": "));
+        QVERIFY(in.slideNames.isEmpty() && in.trackNames.isEmpty());
+        // And a file that is not there says why.
+        QVERIFY(!ReadCjfInPlace(tmp.filePath("gone.cjf"), in, &report));
+        QVERIFY(report.message.isEmpty());
+        QVERIFY2(report.error.contains("No such file or directory"), qPrintable(report.error));
+    }
+
     // A failed or cancelled save leaves the previous show as it was and no
     // stray file beside it.
     void failedSaveKeepsTarget_data()

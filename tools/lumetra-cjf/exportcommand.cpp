@@ -18,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <csignal>
@@ -147,21 +146,22 @@ int exportCommand(const QStringList &args)
         settings.quality = *q;
     }
 
-    // The show as Open reads it: its files unpacked into a folder of this
-    // run, its delay and music flag from its header.
+    // The show as Open reads it, its delay and music flag from its header,
+    // but nothing unpacked: each slide and track is read straight from its
+    // place in the show's file.
     const QString why = notAFileReason(show);
     if (!why.isEmpty())
         return fail(Failed, show + QStringLiteral(": ") + why);
-    QTemporaryDir unpacked;
-    if (!unpacked.isValid())
-        return fail(Failed, QStringLiteral("cannot make a folder to unpack the show into: ") + unpacked.errorString());
-    ShowDocument doc;
-    TCjfHeader header;
+    CjfShowInPlace stored;
     CjfReadReport report;
-    if (!ExtractFiles(show, unpacked.path(), header, doc, &report))
+    if (!ReadCjfInPlace(show, stored, &report))
         return readFailure(show, report.message, report.error);
-    doc.setDelay(header.delaySeconds);
-    doc.setMusicEnabled(header.musicEnabled != 0);
+    ShowDocument doc;
+    doc.slideFiles.setItems(stored.slideNames);
+    doc.trackFiles.setItems(stored.trackNames);
+    doc.slideCaptions = stored.slideCaptions;
+    doc.setDelay(stored.header.delaySeconds);
+    doc.setMusicEnabled(stored.header.musicEnabled != 0);
     for (const CjfShortEntry &e : report.shortEntries)
         fail(Ok, QStringLiteral("warning: %1: the file ends early; %2 came out short (%3 of %4 bytes)")
                      .arg(show, e.name).arg(e.written).arg(e.expected));
@@ -169,7 +169,9 @@ int exportCommand(const QStringList &args)
     // Captions as the show shows them by default; the transition the user
     // chose for the show.
     const int crossfadeMs = ShowSettings::load(*userSettings()).transitionMilliseconds();
-    const VideoExportJob job = videoExportJob(doc, true, crossfadeMs, settings, target);
+    VideoExportJob job = videoExportJob(doc, true, crossfadeMs, settings, target);
+    job.slideParts = stored.slideParts;
+    job.trackParts = stored.trackParts;
 
     JpegLoader::useDecodeBudget(DecodeBudget::forThisMachine());
     const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },

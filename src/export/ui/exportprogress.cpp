@@ -69,6 +69,11 @@ VideoExportResult TfmExportProgress::run(const VideoExporter &exporter, const Vi
         });
     });
     exec();
+    // The loop ends early only when the program is asked to end (a
+    // termination signal ends every running loop): the export is cancelled
+    // then, as by the Cancel button, rather than waited for to its end.
+    if (m_running)
+        m_cancel = true;
     worker.join();
     m_running = false;
     return result;
@@ -80,15 +85,23 @@ void TfmExportProgress::showProgress(const VideoExportProgress &p)
         return;
     lbSlide->setText(exportSlideText(p.slide, p.slides));
     pbDone->setValue(int(std::floor(p.done * 100)));
-    lbTimeLeft->setText(exportTimeLeftText(m_clock.elapsed() / 1000.0, p.done));
+    // Frames under way when Cancel was pressed still report; the window goes
+    // on saying that it is cancelling.
+    lbTimeLeft->setText(m_cancel ? cancellingText()
+                                 : exportTimeLeftText(m_clock.elapsed() / 1000.0, p.done));
     emit progressShown(p);
+}
+
+QString TfmExportProgress::cancellingText()
+{
+    return tr("Cancelling...");
 }
 
 void TfmExportProgress::cancel()
 {
     m_cancel = true;
     btCancel->setEnabled(false);
-    lbTimeLeft->setText(tr("Cancelling..."));
+    lbTimeLeft->setText(cancellingText());
 }
 
 void TfmExportProgress::reject()

@@ -30,6 +30,8 @@ public:
     // Cancel: the export stops at its next frame.
     void cancel();
     bool cancelling() const { return m_cancel.load(); }
+    // What the time-left line says from Cancel to the export's end.
+    static QString cancellingText();
 
     QLabel *lbSlide = nullptr;
     QProgressBar *pbDone = nullptr;

@@ -2,6 +2,7 @@
 #include "export/ui/videoexporter.h"
 
 #include "export/ui/videoframe.h"
+#include "platform/midifile.h"
 #include "showfile/replacingfile.h"
 
 #include <QCoreApplication>
@@ -43,9 +44,9 @@ class Soundtrack {
 public:
     // `turns`: each track's whole turn in samples, which a turn cut short by
     // the video's end does not reach.
-    Soundtrack(const VideoPlan &plan, const QStringList &tracks, QList<qint64> turns,
+    Soundtrack(const VideoPlan &plan, const VideoExportJob &job, QList<qint64> turns,
                MusicRenderer *music, VideoEncoder &encoder)
-        : m_plan(plan), m_tracks(tracks), m_turns(std::move(turns)), m_music(music),
+        : m_plan(plan), m_job(job), m_turns(std::move(turns)), m_music(music),
           m_encoder(encoder), m_left(SoundBlock), m_right(SoundBlock)
     {
     }
@@ -71,7 +72,7 @@ public:
                 if (!m_started) {
                     m_started = true;
                     m_heard = false;
-                    m_audible = p.audible && m_music && m_music->start(m_tracks.value(p.track));
+                    m_audible = p.audible && m_music && start(p.track);
                     if (!m_audible && p.audible && !m_refused.contains(p.track))
                         m_refused.append(p.track);
                 }
@@ -137,8 +138,15 @@ private:
         m_started = false;
     }
 
+    // The track from its beginning, read from where its bytes are.
+    bool start(int track)
+    {
+        const MidiFileCheck check = readMidiFile(m_job.trackBytes(track));
+        return check.ok() && m_music->startMidi(check.bytes);
+    }
+
     const VideoPlan &m_plan;
-    const QStringList &m_tracks;
+    const VideoExportJob &m_job;
     QList<qint64> m_turns;
     MusicRenderer *m_music;
     VideoEncoder &m_encoder;
@@ -182,8 +190,8 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         music = m_services.music ? m_services.music() : nullptr;
         QString why = QCoreApplication::translate("VideoExport", "No synthesizer");
         if (music && music->ready(&why)) {
-            for (const QString &t : job.tracks)
-                tracks.append(exportTrack(t));
+            for (int t = 0; t < job.tracks.size(); ++t)
+                tracks.append(exportTrack(job.trackBytes(t)));
         } else {
             result.musicProblem = why;
             music.reset();
@@ -211,10 +219,11 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     QList<qint64> turns;
     for (const ExportTrack &t : std::as_const(tracks))
         turns.append(trackTurnSamples(t));
-    Soundtrack sound(plan, job.tracks, turns, music.get(), *encoder);
+    Soundtrack sound(plan, job, turns, music.get(), *encoder);
     const QSize frameSize = job.settings.size;
     const auto read = [&job, frameSize](int slide) {
-        return readVideoSlide(job.slides.at(slide), job.captions, slide, job.captionsOn, frameSize);
+        return readVideoSlide(job.slideBytes(slide), job.slideName(slide), job.captions, slide,
+                              job.captionsOn, frameSize);
     };
     // The next slide is read while this one is encoded.
     std::future<VideoSlide> ahead = std::async(std::launch::async, read, 0);
@@ -233,7 +242,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
             if (f.slide + 1 < plan.slides)
                 ahead = std::async(std::launch::async, read, f.slide + 1);
             if (!slide.image.ok)
-                result.unreadableSlides.append(job.slides.at(f.slide));
+                result.unreadableSlides.append(job.slideName(f.slide));
             previousFrame = std::move(currentFrame);
             currentFrame = drawVideoFrame(frameSize, slide, m_palette);
             current = f.slide;
@@ -273,11 +282,11 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!file.commit())
         return failed(QCoreApplication::translate("VideoExport", "The video cannot be written: %1").arg(file.error()));
     for (int t : plan.unplayableTracks)
-        result.unplayableTracks.append(job.tracks.at(t));
+        result.unplayableTracks.append(job.trackName(t));
     for (int t : sound.refusedTracks())
-        result.unplayableTracks.append(job.tracks.at(t));
+        result.unplayableTracks.append(job.trackName(t));
     for (int t : sound.soundlessTracks())
-        result.soundlessTracks.append(job.tracks.at(t));
+        result.soundlessTracks.append(job.trackName(t));
     result.outcome = VideoExportResult::Outcome::Written;
     return result;
 }

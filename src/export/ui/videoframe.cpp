@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ui/videoframe.h"
 
+#include "platform/ui/jpegloader.h"
 #include "show/ui/captionbar.h"
 
 #include <QCoreApplication>
@@ -10,13 +11,14 @@
 
 namespace lumetra {
 
-VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
-                          bool captionsOn, const QSize &frame)
+VideoSlide readVideoSlide(const FilePart &bytes, const QString &name, const TextList &captions,
+                          int index, bool captionsOn, const QSize &frame)
 {
     VideoSlide s;
+    s.name = name;
     s.caption = slideCaption(captions, index, captionsOn);
     SlideRequest request;
-    request.path = path;
+    request.path = bytes.path;
     // The caption bar takes its height from the image area when it shows;
     // it is as high as the show's on a screen of the frame's size.
     const int bar = captionBarMetrics(usualDesktopScale(frame)).height;
@@ -24,12 +26,25 @@ VideoSlide readVideoSlide(const QString &path, const TextList &captions, int ind
     request.autoSize = true;
     request.heightMargin = ShowHeightMargin;
     if (s.caption.found) {
-        s.image = decodeSlide(request);
+        s.image = decodeSlide(request, bytes);
     } else {
         // A slide without a caption entry is one the show cannot show.
         s.image.request = request;
     }
     return s;
+}
+
+VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
+                          bool captionsOn, const QSize &frame)
+{
+    return readVideoSlide(FilePart::whole(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1),
+                          captions, index, captionsOn, frame);
+}
+
+QString unreadableSlideText(const VideoSlide &slide)
+{
+    // The show's own text, translated as the show translates it.
+    return QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1").arg(slide.name);
 }
 
 QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalette &palette)
@@ -60,9 +75,7 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
         p.setFont(QGuiApplication::font());
         p.setPen(palette.color(QPalette::WindowText));
         p.drawText(areaRect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                   // The show's own text, translated as the show translates it.
-                   QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1")
-                       .arg(slide.image.request.path));
+                   unreadableSlideText(slide));
     }
     if (slide.caption.visible) {
         const QRect bar(0, area.height(), frame.width(), frame.height() - area.height());

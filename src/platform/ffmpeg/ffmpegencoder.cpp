@@ -16,8 +16,9 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <mutex>
 #include <cmath>
+#include <mutex>
+#include <new>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,7 +119,13 @@ struct FfmpegEncoder::Private {
     int soundFrameSize = 1024;
     std::vector<float> pendingLeft, pendingRight;
     qint64 soundPts = 0;
+    // The H.264 encoder's clock counts frames (see writeFrame()); each
+    // frame's place on it gives back its time and duration on the grid.
+    bool countFrames = false;
+    qint64 frameCount = 0;
+    QHash<qint64, std::pair<qint64, qint64>> frameTimes;
     QHash<qint64, qint64> durations; // frame durations by presentation time
+    qint64 lastTick = -1, lastTicks = 0; // the last frame written
     bool headerWritten = false;
     bool finished = false;
 
@@ -177,6 +184,75 @@ struct FfmpegEncoder::Private {
         return at < 0 ? AVERROR(errno) : int64_t(at);
     }
 
+    // The MP4 muxer's second pass, which moves the index (moov) before the
+    // media data so that a player can start before it has the whole file,
+    // reads the file back: through a reading context of its own on the
+    // same descriptor, with reads at its own position (pread), so that
+    // the writing context's position is left alone.
+    struct ReadBack {
+        int fd = -1;
+        int64_t pos = 0;
+    };
+    static int readBack(void *opaque, uint8_t *buffer, int size)
+    {
+        auto *r = static_cast<ReadBack *>(opaque);
+        for (;;) {
+            const ssize_t n = ::pread(r->fd, buffer, size_t(size), off_t(r->pos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return AVERROR(errno);
+            if (n == 0)
+                return AVERROR_EOF;
+            r->pos += n;
+            return int(n);
+        }
+    }
+    static int64_t seekBack(void *opaque, int64_t offset, int whence)
+    {
+        auto *r = static_cast<ReadBack *>(opaque);
+        struct stat st;
+        if (whence & AVSEEK_SIZE)
+            return ::fstat(r->fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+        switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: r->pos = offset; break;
+        case SEEK_CUR: r->pos += offset; break;
+        case SEEK_END:
+            if (::fstat(r->fd, &st) != 0)
+                return AVERROR(errno);
+            r->pos = int64_t(st.st_size) + offset;
+            break;
+        default: return AVERROR(EINVAL);
+        }
+        return r->pos;
+    }
+    static int openBack(AVFormatContext *s, AVIOContext **pb, const char *, int flags, AVDictionary **)
+    {
+        auto *self = static_cast<Private *>(s->opaque);
+        // Only the file being written is ever reopened, and only to read.
+        if (!self || (flags & AVIO_FLAG_WRITE))
+            return AVERROR(EPERM);
+        auto *back = new (std::nothrow) ReadBack{self->fd, 0};
+        auto *buffer = static_cast<unsigned char *>(av_malloc(IoBufferSize));
+        *pb = back && buffer ? avio_alloc_context(buffer, IoBufferSize, 0, back, &readBack, nullptr, &seekBack)
+                             : nullptr;
+        if (!*pb) {
+            av_free(buffer);
+            delete back;
+            return AVERROR(ENOMEM);
+        }
+        return 0;
+    }
+    static int closeBack(AVFormatContext *, AVIOContext *pb)
+    {
+        if (!pb)
+            return 0;
+        delete static_cast<ReadBack *>(pb->opaque);
+        av_freep(&pb->buffer);
+        avio_context_free(&pb);
+        return 0;
+    }
+
     bool openVideo();
     bool openAudio();
     bool drain(AVCodecContext *enc, AVStream *stream);
@@ -214,11 +290,10 @@ bool FfmpegEncoder::Private::openVideo()
         av_dict_set(&options, "preset", "veryfast", 0);
         av_dict_set(&options, "crf", level.constData(), 0);
         av_dict_set(&options, "forced-idr", "1", 0);
-        // A still slide is one frame shown for a second. x264 weighs its
-        // quality by how long a frame stays on screen, and would spend a
-        // second's worth of bits on each repeat of a still picture; rate
-        // control counts frames instead. The frames keep their own times.
-        av_dict_set(&options, "x264-params", "force-cfr=1", 0);
+        // No fixed rate is forced on the stream: its header would then
+        // declare 30 frames a second while a still's frames are a second
+        // apart. See writeFrame() for how the rate control learns what a
+        // frame costs.
     } else {
         venc->bit_rate = 0; // constant quality
         av_dict_set(&options, "crf", level.constData(), 0);
@@ -309,6 +384,16 @@ bool FfmpegEncoder::Private::drain(AVCodecContext *enc, AVStream *stream)
             return fail(QCoreApplication::translate("VideoEncoder", "Encoding failed"), r);
         if (enc == venc) {
             // The encoder does not know how long a frame stays; the plan does.
+            if (countFrames) {
+                // No frame is reordered (no B-frames): decoding and showing
+                // go in the same order, at the frame's own time.
+                const auto ft = frameTimes.constFind(packet->pts);
+                if (ft != frameTimes.cend()) {
+                    packet->pts = packet->dts = ft->first;
+                    packet->duration = ft->second;
+                    frameTimes.erase(ft);
+                }
+            }
             const auto it = durations.constFind(packet->pts);
             if (it != durations.cend()) {
                 packet->duration = *it;
@@ -397,6 +482,7 @@ bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
     d = std::make_unique<Private>();
     d->setup = setup;
     d->fd = fd;
+    d->countFrames = setup.format == VideoFormat::Mp4;
     if (setup.size.width() <= 0 || setup.size.height() <= 0 || setup.size.width() % 2
         || setup.size.height() % 2 || setup.frameRate <= 0 || setup.sampleRate <= 0)
         return d->fail(QCoreApplication::translate("VideoEncoder", "Unsupported video size"));
@@ -420,7 +506,17 @@ bool FfmpegEncoder::open(int fd, const VideoEncoderSetup &setup)
         return false;
     if (setup.audio && !d->openAudio())
         return false;
-    const int r = avformat_write_header(d->oc, nullptr);
+    AVDictionary *muxing = nullptr;
+    if (setup.format == VideoFormat::Mp4) {
+        // The index goes before the media data ("fast start"): a browser or
+        // a phone can play the file while it still downloads.
+        av_dict_set(&muxing, "movflags", "+faststart", 0);
+        d->oc->opaque = d.get();
+        d->oc->io_open = &Private::openBack;
+        d->oc->io_close2 = &Private::closeBack;
+    }
+    const int r = avformat_write_header(d->oc, &muxing);
+    av_dict_free(&muxing);
     if (r < 0)
         return d->fail(QCoreApplication::translate("VideoEncoder", "Cannot write the video"), r);
     d->headerWritten = true;
@@ -449,6 +545,19 @@ bool FfmpegEncoder::writeFrame(qint64 tick, qint64 ticks, bool key)
     d->picture->pts = tick;
     d->picture->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     d->durations.insert(tick, ticks);
+    d->lastTick = tick;
+    d->lastTicks = ticks;
+    if (d->countFrames) {
+        // x264 weighs a frame's quality by how long it stays on screen, and
+        // would spend a second's worth of bits on a still slide's key frame
+        // and go on refining its repeats: much larger files for no visible
+        // gain. Its clock therefore counts frames, so that each
+        // frame weighs as one frame of a 30-a-second video, as a video that
+        // shows the still at every frame time would weigh it; the file gets
+        // each frame's real time and duration.
+        d->frameTimes.insert(d->frameCount, {tick, ticks});
+        d->picture->pts = d->frameCount++;
+    }
     const int r = avcodec_send_frame(d->venc, d->picture);
     if (r < 0)
         return d->fail(QCoreApplication::translate("VideoEncoder", "Encoding failed"), r);
@@ -472,6 +581,17 @@ bool FfmpegEncoder::finish()
 {
     if (!d->headerWritten || d->finished)
         return d->fail(QCoreApplication::translate("VideoEncoder", "The video is not open"));
+    if (d->setup.format == VideoFormat::WebM && d->lastTick >= 0 && d->lastTicks > 1) {
+        // A block of a WebM file whose own duration is not written lasts
+        // the track's default, one frame time: the last slide would end a
+        // second early for a player that goes by the blocks. The stream
+        // closes with the last picture once more, one frame time before
+        // its end.
+        const qint64 at = d->lastTick + d->lastTicks - 1;
+        d->durations.insert(d->lastTick, d->lastTicks - 1);
+        if (!writeFrame(at, 1, false))
+            return false;
+    }
     d->finished = true;
     if (d->aenc) {
         if (!d->pendingLeft.empty() && !d->sendSound(int(d->pendingLeft.size())))

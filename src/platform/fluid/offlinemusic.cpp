@@ -58,6 +58,21 @@ bool OfflineMusic::ready(QString *error)
 
 bool OfflineMusic::start(const QString &path, QString *error)
 {
+    const QByteArray name = QFile::encodeName(path);
+    return startWith([&name](fluid_player_t *player) { return fluid_player_add(player, name.constData()); },
+                     error);
+}
+
+bool OfflineMusic::startMidi(const QByteArray &midi, QString *error)
+{
+    // The player keeps a copy of the bytes.
+    return startWith([&midi](fluid_player_t *player) {
+        return fluid_player_add_mem(player, midi.constData(), size_t(midi.size()));
+    }, error);
+}
+
+bool OfflineMusic::startWith(const std::function<int(fluid_player_t *)> &add, QString *error)
+{
     stop();
     if (!ready(error))
         return false;
@@ -67,7 +82,7 @@ bool OfflineMusic::start(const QString &path, QString *error)
         return false;
     }
     m_player = new_fluid_player(m_synth);
-    if (!m_player || fluid_player_add(m_player, QFile::encodeName(path).constData()) != FLUID_OK
+    if (!m_player || add(m_player) != FLUID_OK
         || fluid_player_play(m_player) != FLUID_OK) {
         stop();
         if (error)

@@ -3,6 +3,7 @@
 #include "platform/fluid/synthsetup.h"
 #include "platform/musicrenderer.h"
 
+#include <functional>
 #include <vector>
 
 namespace lumetra {
@@ -20,10 +21,13 @@ public:
 
     bool ready(QString *error = nullptr) override;
     bool start(const QString &path, QString *error = nullptr) override;
+    bool startMidi(const QByteArray &midi, QString *error = nullptr) override;
     void render(float *left, float *right, int frames) override;
     void stop() override;
 
 private:
+    // Starts the player on what `add` gives it.
+    bool startWith(const std::function<int(fluid_player_t *)> &add, QString *error);
     void renderBlock(float *left, float *right, int frames);
     // A synthesizer with nothing of an earlier track in it.
     bool newSynth();

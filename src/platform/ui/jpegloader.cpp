@@ -59,6 +59,29 @@ private:
     const std::atomic_bool *m_abort;
 };
 
+// The same for a part of a file.
+class AbortablePart : public FilePartDevice {
+public:
+    AbortablePart(const FilePart &part, const std::atomic_bool *abort)
+        : FilePartDevice(part)
+        , m_abort(abort)
+    {
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_abort->load(std::memory_order_relaxed)) {
+            t_stoppedOnPurpose = true;
+            return -1;
+        }
+        return FilePartDevice::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic_bool *m_abort;
+};
+
 } // namespace
 
 JpegLoader::JpegLoader(DecodeBudget budget)
@@ -71,7 +94,7 @@ JpegLoader::~JpegLoader() = default;
 
 QString JpegLoader::failure(const QString &decoderError) const
 {
-    const QString cause = jpegDefectText(checkJpegFile(m_path));
+    const QString cause = jpegDefectText(checkJpegFile(m_part));
     if (!cause.isEmpty())
         return cause;
     return decoderError.isEmpty() || decoderError == QLatin1String("Unknown error")
@@ -82,15 +105,21 @@ QString JpegLoader::failure(const QString &decoderError) const
 std::unique_ptr<QImageReader> JpegLoader::makeReader()
 {
     std::unique_ptr<QImageReader> reader;
-    if (m_abort) {
-        installQuietHandler();
+    if (m_abort || !m_part.isWhole()) {
+        if (m_abort)
+            installQuietHandler();
         reader = std::make_unique<QImageReader>();
-        m_file = std::make_unique<AbortableFile>(m_path, m_abort);
+        if (m_part.isWhole())
+            m_file = std::make_unique<AbortableFile>(m_part.path, m_abort);
+        else if (m_abort)
+            m_file = std::make_unique<AbortablePart>(m_part, m_abort);
+        else
+            m_file = std::make_unique<FilePartDevice>(m_part);
         if (m_file->open(QIODevice::ReadOnly))
             reader->setDevice(m_file.get());
         reader->setFormat("jpeg");
     } else {
-        reader = std::make_unique<QImageReader>(m_path, "jpeg");
+        reader = std::make_unique<QImageReader>(m_part.path, "jpeg");
     }
     reader->setAutoTransform(true);
     return reader;
@@ -98,13 +127,18 @@ std::unique_ptr<QImageReader> JpegLoader::makeReader()
 
 bool JpegLoader::open(const QString &path)
 {
-    m_path = path;
+    return open(FilePart::whole(path));
+}
+
+bool JpegLoader::open(const FilePart &part)
+{
+    m_part = part;
     m_size = QSize();
     m_rotated = false;
     m_error.clear();
     m_reader.reset();
     m_available = m_budget;
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo(part.path).isFile()) {
         m_error = failure(QString());
         return false;
     }
@@ -119,7 +153,7 @@ bool JpegLoader::open(const QString &path)
     // Before anything is decoded, what libjpeg would take beside the picture
     // (its markers tell): the coefficients of the whole image count against
     // the one budget, and a file of more scans than pictures have is refused.
-    const JpegDecodeCost cost = jpegDecodeCostOfFile(path);
+    const JpegDecodeCost cost = jpegDecodeCostOfFile(part);
     if (cost.scans > JpegMostScans) {
         m_error = QCoreApplication::translate("JpegLoader", "the image is stored in too many scans (more than %1)")
                       .arg(JpegMostScans);

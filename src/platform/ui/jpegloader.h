@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/decodebudget.h"
+#include "platform/filepart.h"
 
 #include <QImage>
 #include <QSize>
@@ -29,6 +30,9 @@ public:
     // Opens the file and reads its header only. False when it is missing,
     // unreadable or not a JPEG image; errorString() then names the cause.
     bool open(const QString &path);
+    // The same for an image whose bytes are a part of a larger file (a
+    // slide read where it lies in a show's .cjf).
+    bool open(const FilePart &part);
     // The upright image's size, valid after a successful open.
     QSize size() const { return m_size; }
     // Decodes the image opened last at the given upright size; libjpeg scales
@@ -63,12 +67,12 @@ private:
     // The cause of a failed open or read, from the file's bytes when they
     // tell it, else the decoder's own words.
     QString failure(const QString &decoderError) const;
-    // A reader of the file at m_path, JPEG forced, turned upright.
+    // A reader of the file at m_part, JPEG forced, turned upright.
     std::unique_ptr<QImageReader> makeReader();
 
     DecodeBudget m_budget;
     DecodeBudget m_available;
-    QString m_path;
+    FilePart m_part;
     // The reader's file, when it can be aborted (it outlives the reader).
     std::unique_ptr<QIODevice> m_file;
     // The reader that read the header goes on to decode: one open and one

@@ -10,13 +10,12 @@
 
 namespace lumetra {
 
-SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
+SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels)
 {
     SlideImage s;
     s.request = request;
-    s.stamp = FileStamp::of(request.path);
     JpegLoader jpeg;
-    if (!s.stamp.exists || !jpeg.open(request.path)) {
+    if (!jpeg.open(bytes)) {
         s.error = jpeg.errorString();
         return s;
     }
@@ -37,10 +36,23 @@ SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
         s.error = jpeg.errorString();
         return s;
     }
-    // A file rewritten while it was decoded gives no stamp to trust.
-    if (!(FileStamp::of(request.path) == s.stamp))
-        s.stamp = FileStamp();
     s.ok = true;
+    return s;
+}
+
+SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
+{
+    const FileStamp stamp = FileStamp::of(request.path);
+    if (!stamp.exists) {
+        SlideImage s;
+        s.request = request;
+        s.error = JpegLoader().errorString();
+        return s;
+    }
+    SlideImage s = decodeSlide(request, FilePart::whole(request.path), maxPixels);
+    // A file rewritten while it was decoded gives no stamp to trust.
+    if (FileStamp::of(request.path) == stamp)
+        s.stamp = stamp;
     return s;
 }
 

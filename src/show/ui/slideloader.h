@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "platform/filepart.h"
 #include "platform/filestamp.h"
 #include "platform/threadhandover.h"
 #include "show/slidefit.h"
@@ -38,6 +39,9 @@ struct SlideImage {
 // decoded whole). Runs on any thread. Images larger than maxPixels are not
 // decoded (ok stays false, error says why); 0 means no bound.
 SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0);
+// The same for a slide whose bytes are `bytes` (a whole file, or a part of a
+// show read in place); no file stamp is taken.
+SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels = 0);
 
 // Decodes the show's slides off the user-interface thread, one "current"
 // slide at a time (a newer request makes an older one's result stale, and

@@ -6,6 +6,7 @@
 #include "export/ui/exportprogress.h"
 #include "export/ui/exportvideodialog.h"
 #include "export/ui/videoexportcommand.h"
+#include "platform/termination.h"
 
 #include "imagefiles.h"
 #include "standinencoder.h"
@@ -16,16 +17,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace lumetra;
@@ -44,6 +49,9 @@ private slots:
     void proposesAFolderThatExists();
     void exportsWithProgressAndSaysSo();
     void cancelStopsAndLeavesNoVideo();
+    void cancellingSaysSo();
+    void terminationSignalCancels_data();
+    void terminationSignalCancels();
     void failuresAndWarningsAreSaid();
 
 private:
@@ -314,6 +322,123 @@ void TestExportVideo::cancelStopsAndLeavesNoVideo()
     QVERIFY(m_log.ticks.size() < 21); // stopped well before the end
 }
 
+void TestExportVideo::cancellingSaysSo()
+{
+    // The frame under way when Cancel is pressed still ends and reports;
+    // the window must go on saying that it is cancelling. The stand-in
+    // waits in its second frame (past the exporter's look at the cancel
+    // flag) until Cancel has been pressed, so that report comes after it,
+    // every time.
+    class HeldEncoder : public StandInEncoder {
+    public:
+        HeldEncoder(Log &log, QSemaphore &entered, QSemaphore &cancelled)
+            : StandInEncoder(log, {}, 0), m_entered(entered), m_cancelled(cancelled) {}
+        bool writeFrame(qint64 tick, qint64 ticks, bool key) override
+        {
+            if (tick > 0 && !m_held) {
+                m_held = true;
+                m_entered.release();
+                m_cancelled.tryAcquire(1, 20000);
+            }
+            return StandInEncoder::writeFrame(tick, ticks, key);
+        }
+
+    private:
+        QSemaphore &m_entered;
+        QSemaphore &m_cancelled;
+        bool m_held = false;
+    };
+    QSemaphore entered, cancelled;
+    const VideoExporter exporter(
+        {[this, &entered, &cancelled] { return std::make_unique<HeldEncoder>(m_log, entered, cancelled); }, {}});
+    VideoExportJob job = show(3);
+    job.target = m_dir->filePath(QStringLiteral("out.mp4"));
+    TfmExportProgress progress;
+    QStringList shownAfterCancel;
+    connect(&progress, &TfmExportProgress::progressShown, &progress, [&] {
+        if (progress.cancelling()) {
+            shownAfterCancel.append(progress.lbTimeLeft->text());
+        } else {
+            QVERIFY(entered.tryAcquire(1, 20000));
+            progress.btCancel->click();
+            QCOMPARE(progress.lbTimeLeft->text(), TfmExportProgress::cancellingText());
+            cancelled.release();
+        }
+    });
+    const VideoExportResult r = progress.run(exporter, job);
+    QCOMPARE(r.outcome, VideoExportResult::Outcome::Cancelled);
+    QCOMPARE(shownAfterCancel, QStringList{QStringLiteral("Cancelling...")});
+    QCOMPARE(progress.lbTimeLeft->text(), QStringLiteral("Cancelling..."));
+    QVERIFY(!progress.btCancel->isEnabled());
+    QVERIFY(!QFileInfo::exists(job.target));
+}
+
+void TestExportVideo::terminationSignalCancels_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestExportVideo::terminationSignalCancels()
+{
+    QFETCH(int, sig);
+    // The signal ends every event loop for good, as in the program: each
+    // case runs in a test process of its own.
+    if (qEnvironmentVariableIsEmpty("LUMETRA_TEST_SIGNAL_CHILD")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMETRA_TEST_SIGNAL_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("terminationSignalCancels:") + QString::fromLatin1(QTest::currentDataTag())});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestExportVideo::terminationSignalCancels(%1)")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()))),
+                 qPrintable(output));
+        return;
+    }
+    QVERIFY(quitOnTerminationSignals(*QCoreApplication::instance()));
+    // 40 slides of 7 s, a frame every 50 ms: about 14 s to write whole.
+    ShowDocument doc;
+    fillDocument(doc, 40);
+    ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    VideoExportCommand command(doc, prompter, captions, standIn({}, 50), settings, {}, nullptr);
+    const QString target = m_dir->filePath(QStringLiteral("out.mp4"));
+    bool sent = false;
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            d->edTarget->setText(target);
+            d->btExport->click();
+        } else if (auto *p = qobject_cast<TfmExportProgress *>(w)) {
+            connect(p, &TfmExportProgress::progressShown, p, [&sent, sig] {
+                if (!sent) {
+                    sent = true;
+                    ::kill(::getpid(), sig);
+                }
+            });
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    command.exportVideo();
+    const qint64 ms = clock.elapsed();
+    QVERIFY(sent);
+    // Cancelled as by the Cancel button: nothing said, no video, and the
+    // writer stopped within a frame or two of the signal, not at the end.
+    QVERIFY2(prompter.boxes.isEmpty(), qPrintable(prompter.texts().join('\n')));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!m_log.finished);
+    QVERIFY2(m_log.ticks.size() < 40, qPrintable(QString::number(m_log.ticks.size())));
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+}
+
 void TestExportVideo::failuresAndWarningsAreSaid()
 {
     ShowDocument doc;
@@ -347,7 +472,9 @@ void TestExportVideo::failuresAndWarningsAreSaid()
     const ScriptedPrompter::Box warning = prompter.boxes.at(1);
     QCOMPARE(warning.kind, Prompter::Kind::Warning);
     QVERIFY(warning.text.contains(QLatin1String("1 slide cannot be read")));
-    QVERIFY(warning.details.contains(doc.slideFiles.at(1)));
+    // The slide by its file name in the show, not the folder it lies in.
+    QVERIFY(warning.details.contains(QLatin1String("gone.jpg")));
+    QVERIFY2(!warning.details.contains(m_dir->path()), qPrintable(warning.details));
     QCOMPARE(test::readFile(target), QByteArray("video"));
 }
 

@@ -9,7 +9,7 @@
 #include "midifixtures.h"
 #include "standinencoder.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,11 +27,17 @@ struct Voice {
 
 class StandInMusic : public MusicRenderer {
 public:
-    explicit StandInMusic(QHash<QString, Voice> voices) : m_voices(std::move(voices)) {}
+    // Each track's voice, known by the track's bytes.
+    explicit StandInMusic(QHash<QByteArray, Voice> voices) : m_voices(std::move(voices)) {}
     bool ready(QString *) override { return true; }
-    bool start(const QString &path, QString *) override
+    bool start(const QString &path, QString *error) override
     {
-        m_voice = m_voices.value(QFileInfo(path).fileName());
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && startMidi(f.readAll(), error);
+    }
+    bool startMidi(const QByteArray &midi, QString *) override
+    {
+        m_voice = m_voices.value(midi, Voice{true});
         m_at = 0;
         m_playing = !m_voice.refuse;
         return m_playing;
@@ -48,7 +54,7 @@ public:
     void stop() override { m_playing = false; }
 
 private:
-    QHash<QString, Voice> m_voices;
+    QHash<QByteArray, Voice> m_voices;
     Voice m_voice;
     qint64 m_at = 0;
     bool m_playing = false;
@@ -123,32 +129,33 @@ void TestSoundtrack::tracksThatGiveNoSoundAreSaid()
     }
     job.delaySeconds = 5;
     job.musicOn = true;
-    QVERIFY(test::writeTinyMidi(dir.filePath(QStringLiteral("a.mid")), aSeconds));
-    QVERIFY(test::writeTinyMidi(dir.filePath(QStringLiteral("b.mid")), bSeconds));
+    // Different instruments, so that the two files differ.
+    QVERIFY(test::writeTinyMidi(dir.filePath(QStringLiteral("a.mid")), aSeconds, 1));
+    QVERIFY(test::writeTinyMidi(dir.filePath(QStringLiteral("b.mid")), bSeconds, 2));
     job.tracks = {dir.filePath(QStringLiteral("a.mid")), dir.filePath(QStringLiteral("b.mid"))};
     job.settings.size = QSize(64, 48);
     job.target = dir.filePath(QStringLiteral("show.mp4"));
 
     test::StandInEncoder::Log log;
-    const QHash<QString, Voice> voices{{QStringLiteral("a.mid"), a}, {QStringLiteral("b.mid"), b}};
+    const auto bytesOf = [&dir](const char *name) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QHash<QByteArray, Voice> voices{{bytesOf("a.mid"), a}, {bytesOf("b.mid"), b}};
+    QCOMPARE(voices.size(), 2);
     const VideoExporter exporter(
         {[&log] { return std::make_unique<test::StandInEncoder>(log, QString(), 0); },
          [voices] { return std::make_unique<StandInMusic>(voices); }});
     std::atomic_bool cancel{false};
     const VideoExportResult r = exporter.run(job, cancel);
     QVERIFY2(r.written(), qPrintable(r.error));
-    const auto named = [&dir](const QStringList &names) {
-        QStringList paths;
-        for (const QString &n : names)
-            paths.append(dir.filePath(n));
-        return paths;
-    };
-    QCOMPARE(r.unplayableTracks, named(refused));
-    QCOMPARE(r.soundlessTracks, named(soundless));
+    // Tracks are named by their file names, never with a folder.
+    QCOMPARE(r.unplayableTracks, refused);
+    QCOMPARE(r.soundlessTracks, soundless);
     QCOMPARE(r.warningText(), warning);
     if (!soundless.isEmpty())
         QVERIFY(r.warningDetails().contains(QStringLiteral("Music tracks that play no sound:\n")
-                                            + named(soundless).join(QLatin1Char('\n'))));
+                                            + soundless.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSoundtrack)

@@ -14,6 +14,8 @@
 #include "videoprobe.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,8 +46,13 @@ struct TerminalRun {
     QByteArray output;
 };
 TerminalRun runOnTerminal(const QStringList &args,
-                          const std::function<void(const QByteArray &, pid_t)> &seen = {})
+                          const std::function<void(const QByteArray &, pid_t)> &seen = {},
+                          const QString &tmpdir = QString())
 {
+    const QByteArray tmp = tmpdir.toLocal8Bit();
+    // A session's own runtime folder, as a desktop gives one: Qt puts one
+    // into TMPDIR otherwise.
+    const QByteArray runtime = QFile::encodeName(QFileInfo(tmpdir).absolutePath() + QStringLiteral("/runtime"));
     QList<QByteArray> words{QByteArray(LUMETRA_CJF_TOOL)};
     for (const QString &a : args)
         words.append(a.toLocal8Bit());
@@ -60,6 +67,10 @@ TerminalRun runOnTerminal(const QStringList &args,
     if (pid < 0)
         return r;
     if (pid == 0) {
+        if (!tmp.isEmpty()) {
+            ::setenv("TMPDIR", tmp.constData(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -82,6 +93,32 @@ TerminalRun runOnTerminal(const QStringList &args,
     return r;
 }
 
+// The tool run with TMPDIR set as given.
+Run runToolWithTmpdir(const QStringList &args, const QString &tmpdir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmpdir);
+    // A session's own runtime folder, as a desktop gives one: Qt puts one
+    // into TMPDIR otherwise.
+    const QString runtime = QFileInfo(tmpdir).absolutePath() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LUMETRA_CJF_TOOL), args);
+    Run r;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -101,6 +138,9 @@ private slots:
     void unreadableSlideIsAWarning();
     void progressOnATerminal();
     void interruptLeavesNothing();
+    void needsNoTemporaryFolder_data();
+    void needsNoTemporaryFolder();
+    void killedLeavesNothingInTheTemporaryFolder();
 
 private:
     // show.cjf in the test's folder, made by the tool itself: the slides
@@ -250,11 +290,19 @@ void TestCjfExport::unreadableSlideIsAWarning()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("lumetra-cjf: warning: 1 slide cannot be read")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("broken.jpg")), qPrintable(r.err));
+    // Named by its file name in the show; no folder it was read from.
+    for (const QString &line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(!line.contains(QLatin1Char('/')), qPrintable(line));
     const test::ProbedVideo v = test::probeVideo(out, true, false);
     QVERIFY2(v.ok, qPrintable(v.error));
     QVERIFY(qAbs(v.duration - 10.0) <= 1.0 / VideoFrameRate);
-    // The frame the show gives an unreadable slide, not black.
+    // The frame the show gives an unreadable slide, not black, naming the
+    // slide as the program's exporter names it.
     QVERIFY(!test::near(v.frameAt(7.5)->image.pixelColor(20, 20), Qt::black));
+    const TextList captions{QStringLiteral("Sunset"), QStringLiteral(" ")};
+    const VideoSlide unread = readVideoSlide(broken, captions, 1, true, v.size);
+    QCOMPARE(unreadableSlideText(unread), QStringLiteral("Cannot read: broken.jpg"));
+    QVERIFY(test::psnr(v.frameAt(7.5)->image, drawVideoFrame(v.size, unread, QPalette())) >= 35);
 }
 
 void TestCjfExport::progressOnATerminal()
@@ -287,6 +335,8 @@ void TestCjfExport::interruptLeavesNothing()
     QVERIFY(QDir().mkpath(folder));
     const QString out = folder + QStringLiteral("/show.mp4");
     QVERIFY(test::writeFile(out, "the video of last year"));
+    const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
     bool sent = false;
     const TerminalRun r = runOnTerminal({QStringLiteral("export"), show, out},
                                         [&sent](const QByteArray &output, pid_t pid) {
@@ -294,12 +344,75 @@ void TestCjfExport::interruptLeavesNothing()
                                                 sent = true;
                                                 ::kill(pid, SIGINT);
                                             }
-                                        });
+                                        },
+                                        tmp);
     QVERIFY(sent);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.output.contains("lumetra-cjf: export cancelled; nothing was written to"), r.output.constData());
     QCOMPARE(entries(folder), QStringList{QStringLiteral("show.mp4")});
     QCOMPARE(test::readFile(out), QByteArray("the video of last year"));
+    QVERIFY2(entries(tmp).isEmpty(), qPrintable(entries(tmp).join(' ')));
+}
+
+void TestCjfExport::needsNoTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("tmpdir"); // "folder", "missing" or "file"
+    QTest::newRow("an empty folder") << "folder";
+    QTest::newRow("a folder that does not exist") << "missing";
+    QTest::newRow("a file, not a folder") << "file";
+}
+
+void TestCjfExport::needsNoTemporaryFolder()
+{
+    QFETCH(QString, tmpdir);
+    // The show is read where it lies, its slides and its track: the
+    // temporary folder (often a small RAM disk) is never written, so an
+    // export works whatever TMPDIR is.
+    const QString show = makeShow(m_music ? QStringList{m_song} : QStringList{});
+    QVERIFY(!show.isEmpty());
+    const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
+    if (tmpdir == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(tmp));
+    else if (tmpdir == QLatin1String("file"))
+        QVERIFY(test::writeFile(tmp, "not a folder"));
+    const QString out = m_dir->filePath(QStringLiteral("out.mp4"));
+    const Run r = runToolWithTmpdir({QStringLiteral("export"), show, out, QStringLiteral("--size"),
+                                     QStringLiteral("320x240")},
+                                    tmp);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const test::ProbedVideo v = test::probeVideo(out);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QVERIFY(qAbs(v.duration - 10.0) <= 1.0 / VideoFrameRate);
+    if (m_music)
+        QVERIFY(v.loudness(0.1, 0.9) > 0.01);
+    if (tmpdir == QLatin1String("folder"))
+        QVERIFY2(entries(tmp).isEmpty(), qPrintable(entries(tmp).join(' ')));
+    else if (tmpdir == QLatin1String("missing"))
+        QVERIFY(!QFileInfo::exists(tmp));
+}
+
+void TestCjfExport::killedLeavesNothingInTheTemporaryFolder()
+{
+    QStringList slides;
+    for (int i = 0; i < 20; ++i)
+        slides.append(i % 2 ? m_a : m_b);
+    const QString show = makeShow({m_song}, slides, 45);
+    QVERIFY(!show.isEmpty());
+    const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    const QString out = m_dir->filePath(QStringLiteral("show.mp4"));
+    bool sent = false;
+    runOnTerminal({QStringLiteral("export"), show, out},
+                  [&sent](const QByteArray &output, pid_t pid) {
+                      if (!sent && output.contains("Slide 1 of 20")) {
+                          sent = true;
+                          ::kill(pid, SIGKILL);
+                      }
+                  },
+                  tmp);
+    QVERIFY(sent);
+    QVERIFY2(entries(tmp).isEmpty(), qPrintable(entries(tmp).join(' ')));
 }
 
 QTEST_MAIN(TestCjfExport)

@@ -98,13 +98,15 @@ void TestSilentTracks::soundlessTracksAreSaid()
     std::atomic_bool cancel{false};
     const VideoExportResult r = exporter.run(job, cancel);
     QVERIFY2(r.written(), qPrintable(r.error));
+    // Named by the file's name, never with its folder.
+    const QString name = QStringLiteral("track.mid");
     if (soundless && refused) {
-        QCOMPARE(r.soundlessTracks + r.unplayableTracks, QStringList{track});
+        QCOMPARE(r.soundlessTracks + r.unplayableTracks, QStringList{name});
         QVERIFY(!r.warningText().isEmpty());
         return;
     }
-    QCOMPARE(r.soundlessTracks, soundless ? QStringList{track} : QStringList());
-    QCOMPARE(r.unplayableTracks, refused ? QStringList{track} : QStringList());
+    QCOMPARE(r.soundlessTracks, soundless ? QStringList{name} : QStringList());
+    QCOMPARE(r.unplayableTracks, refused ? QStringList{name} : QStringList());
     QCOMPARE(r.warningText().contains(QLatin1String("1 music track plays no sound")), soundless);
 }
 

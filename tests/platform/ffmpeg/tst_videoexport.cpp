@@ -86,7 +86,11 @@ private slots:
     void cleanup();
     void writesTheShowAsItPlays_data();
     void writesTheShowAsItPlays();
+    void everyFrameLastsItsTime_data();
+    void everyFrameLastsItsTime();
     void unreadableSlidesShowTheShowsMessage();
+    void unreadableFrameNamesNoFolder_data();
+    void unreadableFrameNamesNoFolder();
     void cancelLeavesNothing_data();
     void cancelLeavesNothing();
     void fullDiskLeavesNothing_data();
@@ -190,7 +194,8 @@ void TestVideoExport::writesTheShowAsItPlays()
     const VideoExportResult r = exportJob(job, [&](const VideoExportProgress &p) { steps.append(p); });
     QVERIFY2(r.written(), qPrintable(r.error));
     QVERIFY(r.unreadableSlides.isEmpty());
-    QCOMPARE(r.unplayableTracks, audioCodec.isEmpty() || !gap ? QStringList() : QStringList{m_refused});
+    // Named by file name, as the show names it.
+    QCOMPARE(r.unplayableTracks, audioCodec.isEmpty() || !gap ? QStringList() : QStringList{QStringLiteral("odd.mid")});
     QVERIFY(!steps.isEmpty());
     QCOMPARE(steps.first().slide, 0);
     QCOMPARE(steps.last().slide, 1);
@@ -247,6 +252,41 @@ void TestVideoExport::writesTheShowAsItPlays()
     }
 }
 
+void TestVideoExport::everyFrameLastsItsTime_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("crossfadeMs");
+    QTest::newRow("MP4") << "show.mp4" << 0;
+    QTest::newRow("WebM") << "show.webm" << 0;
+    QTest::newRow("MP4, crossfade") << "show.mp4" << 500;
+    QTest::newRow("WebM, crossfade") << "show.webm" << 500;
+}
+
+void TestVideoExport::everyFrameLastsItsTime()
+{
+    QFETCH(QString, name);
+    QFETCH(int, crossfadeMs);
+    // Three slides of 5 s and no sound, whose length could hide the
+    // pictures' own: a player that shows each frame for as long as the
+    // container says plays 15 s, the last slide to its end.
+    VideoExportJob job = twoSlides(m_dir->filePath(name));
+    job.slides.append(job.slides.at(0));
+    job.captions.append(QStringLiteral(" "));
+    job.musicOn = false;
+    job.crossfadeMs = crossfadeMs;
+    const VideoExportResult r = exportJob(job);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const test::ProbedVideo v = test::probeVideo(job.target, false, false);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QVERIFY(!v.videoPackets.isEmpty());
+    const double start = v.videoPackets.first().time;
+    QVERIFY2(qAbs(v.videoEnd() - start - 15.0) < Frame / 2,
+             qPrintable(QStringLiteral("the last frame ends at %1 s").arg(v.videoEnd() - start)));
+    // The last slide shows to the end: a frame starts in its last second.
+    QVERIFY(v.videoPackets.last().time - start > 14.0 - 1e-6);
+    QVERIFY2(qAbs(v.duration - 15.0) <= Frame, qPrintable(QString::number(v.duration)));
+}
+
 void TestVideoExport::unreadableSlidesShowTheShowsMessage()
 {
     VideoExportJob job = twoSlides(m_dir->filePath(QStringLiteral("show.mp4")));
@@ -257,9 +297,14 @@ void TestVideoExport::unreadableSlidesShowTheShowsMessage()
     job.captions = {QStringLiteral("Lost"), QStringLiteral("Sunset"), QStringLiteral(" ")};
     const VideoExportResult r = exportJob(job);
     QVERIFY2(r.written(), qPrintable(r.error));
-    QCOMPARE(r.unreadableSlides, (QStringList{missing, broken}));
+    // Named by their file names in the show: where the show was read or
+    // unpacked from is nobody's business in a video meant to be shared.
+    QCOMPARE(r.unreadableSlides, (QStringList{QStringLiteral("gone.jpg"), QStringLiteral("broken.jpg")}));
     QVERIFY(r.warningText().contains(QLatin1String("2 slides cannot be read")));
-    QVERIFY(r.warningDetails().contains(missing));
+    QVERIFY(r.warningDetails().contains(QLatin1String("gone.jpg")));
+    QVERIFY(r.warningDetails().contains(QLatin1String("broken.jpg")));
+    QVERIFY2(!r.warningText().contains(QLatin1Char('/')) && !r.warningDetails().contains(QLatin1Char('/')),
+             qPrintable(r.warningDetails()));
 
     const test::ProbedVideo v = test::probeVideo(job.target, true, false);
     QVERIFY2(v.ok, qPrintable(v.error));
@@ -271,8 +316,40 @@ void TestVideoExport::unreadableSlidesShowTheShowsMessage()
         QVERIFY(!test::near(at(shown, 20, 20), Qt::black));
     }
     // The message is drawn, not just the panel: the unreadable frames differ
-    // where the path is written.
+    // where the name is written.
     QVERIFY(test::psnr(drawn(job, 0), drawn(job, 2)) < 40);
+}
+
+void TestVideoExport::unreadableFrameNamesNoFolder_data()
+{
+    QTest::addColumn<QString>("path");     // of the slide, in the test's folder
+    QTest::addColumn<QString>("elsewhere"); // the same name in another folder
+    QTest::newRow("working folder") << "cache/Lumetra/~LumetraSlides1/garbage.jpg" << "trip/garbage.jpg";
+    QTest::newRow("temporary folder") << "tmp/lumetra-cjf-emdkye/garbage.jpg" << "garbage.jpg";
+}
+
+void TestVideoExport::unreadableFrameNamesNoFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, elsewhere);
+    const QString a = m_dir->filePath(path);
+    const QString b = m_dir->filePath(elsewhere);
+    QVERIFY(test::writeFile(a, "not a picture"));
+    QVERIFY(test::writeFile(b, "not a picture either"));
+    const TextList captions{QStringLiteral(" ")};
+    const VideoSlide slide = readVideoSlide(a, captions, 0, true, FrameSize);
+    QVERIFY(!slide.image.ok);
+    // The frame's text: the show's own words and the slide's file name.
+    QCOMPARE(unreadableSlideText(slide), QStringLiteral("Cannot read: garbage.jpg"));
+    // And what is drawn: the same frame wherever the file lay.
+    const QImage here = drawVideoFrame(FrameSize, slide, QPalette());
+    const QImage there = drawVideoFrame(FrameSize, readVideoSlide(b, captions, 0, true, FrameSize), QPalette());
+    QCOMPARE(here, there);
+    // A slide read where it lies in a show's file is named as given.
+    const VideoSlide stored = readVideoSlide(FilePart{a, 4, 6}, QStringLiteral("garbage.jpg"), captions, 0, true,
+                                             FrameSize);
+    QVERIFY(!stored.image.ok);
+    QCOMPARE(drawVideoFrame(FrameSize, stored, QPalette()), here);
 }
 
 void TestVideoExport::cancelLeavesNothing_data()

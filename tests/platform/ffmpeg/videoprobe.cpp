@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,14 @@ const ProbedFrame *ProbedVideo::frameAt(double seconds) const
             found = &f;
     }
     return found;
+}
+
+double ProbedVideo::videoEnd() const
+{
+    double end = 0;
+    for (const ProbedPacket &p : videoPackets)
+        end = std::max(end, p.time + p.duration);
+    return end;
 }
 
 double ProbedVideo::loudness(double from, double to) const
@@ -85,9 +94,11 @@ ProbedVideo probeVideo(const QString &path, bool pictures, bool sound)
     v.container = QString::fromLatin1(fc->iformat->name);
     v.duration = fc->duration > 0 ? double(fc->duration) / AV_TIME_BASE : 0;
     Decoder video, audio;
+    int videoIndex = -1;
     for (unsigned i = 0; i < fc->nb_streams; ++i) {
         const AVCodecParameters *par = fc->streams[i]->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO && video.stream < 0) {
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && videoIndex < 0) {
+            videoIndex = int(i);
             v.videoCodec = QString::fromLatin1(avcodec_get_name(par->codec_id));
             v.size = QSize(par->width, par->height);
             if (pictures && !video.open(fc, int(i))) {
@@ -144,6 +155,11 @@ ProbedVideo probeVideo(const QString &path, bool pictures, bool sound)
         }
     };
     while (av_read_frame(fc, packet) >= 0) {
+        if (packet->stream_index == videoIndex) {
+            const double tb = av_q2d(fc->streams[videoIndex]->time_base);
+            v.videoPackets.append({packet->pts == AV_NOPTS_VALUE ? 0 : double(packet->pts) * tb,
+                                   double(packet->duration) * tb});
+        }
         Decoder *d = packet->stream_index == video.stream && video.ctx ? &video
                      : packet->stream_index == audio.stream && audio.ctx ? &audio : nullptr;
         if (d && avcodec_send_packet(d->ctx, packet) >= 0)
@@ -165,6 +181,194 @@ ProbedVideo probeVideo(const QString &path, bool pictures, bool sound)
     }
     v.ok = true;
     return v;
+}
+
+QStringList mp4TopLevelBoxes(const QString &path)
+{
+    QStringList boxes;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return boxes;
+    const qint64 end = f.size();
+    qint64 at = 0;
+    while (at + 8 <= end) {
+        f.seek(at);
+        const QByteArray head = f.read(16);
+        if (head.size() < 8)
+            break;
+        const auto u32 = [&head](int i) {
+            return quint64(quint8(head[i])) << 24 | quint64(quint8(head[i + 1])) << 16
+                   | quint64(quint8(head[i + 2])) << 8 | quint64(quint8(head[i + 3]));
+        };
+        quint64 size = u32(0);
+        boxes.append(QString::fromLatin1(head.mid(4, 4)));
+        if (size == 1 && head.size() == 16)
+            size = u32(8) << 32 | u32(12); // a 64-bit size follows the type
+        else if (size == 0)
+            size = quint64(end - at); // to the end of the file
+        if (size < 8)
+            break;
+        at += qint64(size);
+    }
+    return boxes;
+}
+
+namespace {
+
+// Reads the bits of a NAL unit's payload (emulation prevention bytes
+// already removed), with the exponential-Golomb codes of H.264.
+class BitReader {
+public:
+    explicit BitReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    bool ok() const { return m_ok; }
+    quint32 bits(int n)
+    {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i) {
+            const qint64 byte = m_at >> 3;
+            if (byte >= m_bytes.size()) {
+                m_ok = false;
+                return 0;
+            }
+            v = v << 1 | ((quint8(m_bytes[byte]) >> (7 - (m_at & 7))) & 1);
+            ++m_at;
+        }
+        return v;
+    }
+    bool flag() { return bits(1) != 0; }
+    quint32 ue()
+    {
+        int zeros = 0;
+        while (m_ok && bits(1) == 0 && zeros < 32)
+            ++zeros;
+        return zeros ? ((1u << zeros) - 1 + bits(zeros)) : 0;
+    }
+    qint32 se()
+    {
+        const quint32 k = ue();
+        return k & 1 ? qint32((k + 1) / 2) : -qint32(k / 2);
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    bool m_ok = true;
+};
+
+void skipScalingList(BitReader &r, int size)
+{
+    int last = 8, next = 8;
+    for (int j = 0; j < size; ++j) {
+        if (next != 0)
+            next = (last + r.se() + 256) % 256;
+        last = next == 0 ? last : next;
+    }
+}
+
+H264Timing readSps(const QByteArray &nal)
+{
+    H264Timing t;
+    QByteArray rbsp;
+    int zeros = 0;
+    for (qsizetype i = 1; i < nal.size(); ++i) { // after the NAL header
+        const char c = nal[i];
+        if (zeros >= 2 && c == 3) {
+            zeros = 0;
+            continue;
+        }
+        zeros = c == 0 ? zeros + 1 : 0;
+        rbsp.append(c);
+    }
+    BitReader r(rbsp);
+    const quint32 profile = r.bits(8);
+    r.bits(16); // constraint flags, level
+    r.ue();     // seq_parameter_set_id
+    static const QList<quint32> high{100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
+    if (high.contains(profile)) {
+        const quint32 chroma = r.ue();
+        if (chroma == 3)
+            r.flag();
+        r.ue();
+        r.ue();
+        r.flag();
+        if (r.flag()) {
+            for (int i = 0; i < (chroma == 3 ? 12 : 8); ++i) {
+                if (r.flag())
+                    skipScalingList(r, i < 6 ? 16 : 64);
+            }
+        }
+    }
+    r.ue(); // log2_max_frame_num_minus4
+    const quint32 pocType = r.ue();
+    if (pocType == 0) {
+        r.ue();
+    } else if (pocType == 1) {
+        r.flag();
+        r.se();
+        r.se();
+        const quint32 cycle = r.ue();
+        for (quint32 i = 0; i < cycle && r.ok(); ++i)
+            r.se();
+    }
+    r.ue();   // max_num_ref_frames
+    r.flag(); // gaps_in_frame_num_value_allowed_flag
+    r.ue();   // pic_width_in_mbs_minus1
+    r.ue();   // pic_height_in_map_units_minus1
+    if (!r.flag())
+        r.flag(); // mb_adaptive_frame_field_flag
+    r.flag();     // direct_8x8_inference_flag
+    if (r.flag()) {
+        for (int i = 0; i < 4; ++i)
+            r.ue();
+    }
+    if (r.flag()) { // vui_parameters_present_flag
+        if (r.flag() && r.bits(8) == 255)
+            r.bits(32); // sar
+        if (r.flag())
+            r.flag();
+        if (r.flag()) {
+            r.bits(4);
+            if (r.flag())
+                r.bits(24);
+        }
+        if (r.flag()) {
+            r.ue();
+            r.ue();
+        }
+        t.present = r.flag();
+        if (t.present) {
+            t.unitsInTick = r.bits(32);
+            t.timeScale = r.bits(32);
+            t.fixedRate = r.flag();
+        }
+    }
+    t.ok = r.ok();
+    return t;
+}
+
+} // namespace
+
+H264Timing h264Timing(const QString &path)
+{
+    H264Timing t;
+    AVFormatContext *fc = nullptr;
+    if (avformat_open_input(&fc, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return t;
+    for (unsigned i = 0; i < fc->nb_streams; ++i) {
+        const AVCodecParameters *par = fc->streams[i]->codecpar;
+        if (par->codec_id != AV_CODEC_ID_H264 || par->extradata_size < 8 || par->extradata[0] != 1)
+            continue;
+        // avcC: version, profile, compatibility, level, length size, then
+        // the count of sequence parameter sets and the first one's length.
+        const uint8_t *x = par->extradata;
+        const int count = x[5] & 0x1f;
+        const int length = x[6] << 8 | x[7];
+        if (count >= 1 && 8 + length <= par->extradata_size)
+            t = readSps(QByteArray(reinterpret_cast<const char *>(x + 8), length));
+        break;
+    }
+    avformat_close_input(&fc);
+    return t;
 }
 
 double psnr(const QImage &a, const QImage &b)

@@ -16,6 +16,12 @@ struct ProbedFrame {
     QImage image;     // 32-bit RGB
 };
 
+// A packet of the video stream as the container gives it.
+struct ProbedPacket {
+    double time = 0;     // presentation time, in seconds
+    double duration = 0; // how long it shows, as the container says
+};
+
 struct ProbedVideo {
     bool ok = false;
     QString error;
@@ -25,6 +31,11 @@ struct ProbedVideo {
     QSize size;
     double duration = 0;    // the file's, in seconds
     QList<ProbedFrame> frames;
+    QList<ProbedPacket> videoPackets; // in the file's order
+    // When the last picture stops showing, by the container's own timing
+    // (the largest time + duration of a video packet): what a player that
+    // shows each frame for its duration plays to.
+    double videoEnd() const;
     int sampleRate = 0;
     std::vector<float> left, right; // the decoded sound from time 0
 
@@ -37,6 +48,24 @@ struct ProbedVideo {
 };
 
 ProbedVideo probeVideo(const QString &path, bool pictures = true, bool sound = true);
+
+// The top-level boxes of an MP4 (ISO base media) file, in order: "ftyp",
+// "moov", "mdat", ... Empty when the file cannot be read.
+QStringList mp4TopLevelBoxes(const QString &path);
+
+// The timing an H.264 stream declares in its sequence parameter set's VUI.
+struct H264Timing {
+    bool ok = false;         // a sequence parameter set was found and read
+    bool present = false;    // timing_info_present_flag
+    quint32 unitsInTick = 0; // num_units_in_tick
+    quint32 timeScale = 0;   // time_scale
+    bool fixedRate = false;  // fixed_frame_rate_flag
+    // The frame duration a fixed rate declares, in seconds: two ticks a frame.
+    double fixedFrameSeconds() const { return timeScale ? 2.0 * unitsInTick / timeScale : 0; }
+};
+// Reads the sequence parameter set of the file's H.264 stream (from the MP4's
+// avcC record).
+H264Timing h264Timing(const QString &path);
 
 // Peak signal-to-noise ratio of two pictures of one size, in dB (infinite for
 // equal ones).

@@ -5,6 +5,7 @@
 #include "platform/ui/jpegloader.h"
 #include "show/ui/slideloader.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +78,69 @@ private slots:
         // The show reports such a slide as unreadable.
         const SlideImage s = decodeSlide({path, QSize(612, 429), false, ShowHeightMargin});
         QVERIFY(!s.ok);
+    }
+
+    // A slide read where it lies in a show's file: the JPEG between other
+    // files' bytes decodes as the file itself does, scaled on the way; a
+    // part cut short is named as such; the bytes around it never leak in.
+    void readsAPartOfAFile_data()
+    {
+        QTest::addColumn<int>("keep");     // bytes of the JPEG in the part; -1 all
+        QTest::addColumn<bool>("aborting"); // through the loader's stoppable device
+        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("whole") << -1 << false << true << "";
+        QTest::newRow("whole, stoppable") << -1 << true << true << "";
+        QTest::newRow("cut inside the header") << 300 << false << false << "the image data ends early";
+        QTest::newRow("nothing") << 0 << false << false << "the file is empty";
+    }
+    void readsAPartOfAFile()
+    {
+        QFETCH(int, keep);
+        QFETCH(bool, aborting);
+        QFETCH(bool, decodes);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(test::writeTwoToneJpeg(path, 400, 300, Qt::red, Qt::blue));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = f.readAll();
+        // Another JPEG before it and after it, as in a show.
+        const QString other = dir.filePath(QStringLiteral("other.jpg"));
+        QVERIFY(test::writeJpeg(other, 64, 48));
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        const QByteArray around = o.readAll();
+        const QString show = dir.filePath(QStringLiteral("show.cjf"));
+        QFile out(show);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(around);
+        out.write(jpeg);
+        out.write(around);
+        out.close();
+
+        std::atomic_bool stop{false};
+        JpegLoader loader;
+        if (aborting)
+            loader.abortWhen(&stop);
+        const FilePart part{show, around.size(), keep < 0 ? jpeg.size() : keep};
+        const bool opened = loader.open(part);
+        if (keep != 0 && opened) {
+            QVERIFY2(opened, qPrintable(loader.errorString()));
+            QCOMPARE(loader.size(), QSize(400, 300));
+            const QImage image = loader.read(QSize(200, 150));
+            QCOMPARE(!image.isNull() && test::near(image.pixelColor(195, 145), Qt::blue), decodes);
+            if (decodes) {
+                QCOMPARE(image.size(), QSize(200, 150));
+                QVERIFY(test::near(image.pixelColor(5, 5), Qt::red));
+            }
+        } else {
+            QVERIFY(!opened);
+            QVERIFY(keep >= 0 && keep < 1000); // only a part cut short may fail to open
+        }
+        if (!error.isEmpty())
+            QVERIFY2(loader.errorString().contains(error), qPrintable(loader.errorString()));
     }
 
     // A loader told to stop reads the file through a device of its own; until
