@@ -619,7 +619,7 @@ Zufällige Reihenfolge, Übergang, Bildschirm der Diashow und die Einstellungen 
     <name>TfmCreditsR</name>
     <message>
         <source>JPEG slide shows</source>
-        <translation>Diashows aus JPEG-Bildern</translation>
+        <translation>Diashows aus JPEG‑Bildern</translation>
     </message>
     <message>
         <source>© 2026 the Lumetra developers

@@ -2,10 +2,9 @@
 #include "tools/ui/toolglyphs.h"
 
 #include <QCoreApplication>
-
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,6 +44,71 @@ QIcon printerGlyph()
     return icon;
 }
 
+namespace {
+
+QRectF creditsFrame()
+{
+    return QRectF(4.5, 4.5, CreditsPictureWidth - 9, CreditsPictureHeight - 9);
+}
+
+QFont creditsFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+CreditsText laidOut(const QString &text, const QFont &font, const QRectF &box, int flags)
+{
+    CreditsText t{text, font, box, flags, QRectF()};
+    t.drawn = QFontMetricsF(font).boundingRect(box, flags, text);
+    return t;
+}
+
+// The text in the box at the largest size, from pixelSize down, at which its
+// letters stay inside the box (a wrapping box wraps first). A translation
+// longer than the words it stands for then still shows whole.
+CreditsText fitted(const QString &text, int pixelSize, const QRectF &box, int flags)
+{
+    constexpr int Smallest = 9; // still readable
+    for (int size = pixelSize;; --size) {
+        CreditsText t = laidOut(text, creditsFont(size), box, flags);
+        if (box.contains(t.drawn) || size <= Smallest)
+            return t;
+    }
+}
+
+} // namespace
+
+QRectF creditsSky()
+{
+    return creditsFrame().adjusted(10, 10, -10, -10);
+}
+
+QList<CreditsText> creditsTexts()
+{
+    const QRectF sky = creditsSky();
+    // The name, left of the sun, clear of the frame.
+    const QRectF titleBox(sky.left() + 8, sky.top() + 16, sky.width() - 88, 44);
+    const CreditsText title = laidOut(QStringLiteral("Lumetra"), creditsFont(34, true), titleBox, Qt::AlignCenter);
+    // The line under it, centred under the name: on one line where it fits,
+    // else on two lines above the hills, else smaller.
+    const QString what = QCoreApplication::translate("TfmCreditsR", "JPEG slide shows");
+    CreditsText line = laidOut(what, creditsFont(13), QRectF(titleBox.left(), titleBox.bottom() - 4, titleBox.width(), 20),
+                               Qt::AlignCenter);
+    if (!line.box.contains(line.drawn))
+        line = fitted(what, 13, QRectF(titleBox.left(), titleBox.bottom() - 2, titleBox.width(), 34),
+                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+    // The credits: who, and on what terms, on the nearer hills.
+    const CreditsText credits =
+        fitted(QCoreApplication::translate("TfmCreditsR", "© 2026 the Lumetra developers\n"
+                                                          "Free software: GNU GPL 3 or later"),
+               10, QRectF(sky.left() + 4, sky.bottom() - 30, sky.width() - 8, 28),
+               Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap);
+    return {title, line, credits};
+}
+
 QPixmap creditsPicture()
 {
     const int w = CreditsPictureWidth;
@@ -56,11 +120,11 @@ QPixmap creditsPicture()
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // The icon's white frame with its dark outline, and its sky inside.
-    const QRectF frame(4.5, 4.5, w - 9, h - 9);
+    const QRectF frame = creditsFrame();
     p.setPen(QPen(ink, 2));
     p.setBrush(QColor(250, 250, 250));
     p.drawRoundedRect(frame, 8, 8);
-    const QRectF sky = frame.adjusted(10, 10, -10, -10);
+    const QRectF sky = creditsSky();
     QLinearGradient g(0, sky.top(), 0, sky.bottom());
     g.setColorAt(0, QColor(80, 150, 230));
     g.setColorAt(1, QColor(190, 225, 250));
@@ -95,33 +159,23 @@ QPixmap creditsPicture()
     hills({{0, 18}, {95, 55}, {150, 28}, {sky.width(), 45}}, QColor(60, 140, 70));
     p.restore();
 
-    // The name, white on the sky, with a soft shadow.
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(34);
-    title.setBold(true);
-    p.setFont(title);
-    // Left of the sun, clear of the frame.
-    const QRectF titleBox(sky.left() + 8, sky.top() + 16, sky.width() - 88, 44);
+    // The name white on the sky with a soft shadow, the line under it, and
+    // the credits white on the nearer hills.
+    const QList<CreditsText> texts = creditsTexts();
+    const CreditsText &title = texts.at(0);
+    p.setFont(title.font);
     p.setPen(QColor(20, 50, 100, 110));
-    p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("Lumetra"));
+    p.drawText(title.box.translated(2, 2), title.flags, title.text);
     p.setPen(Qt::white);
-    p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("Lumetra"));
-    QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setPixelSize(13);
-    p.setFont(sub);
+    p.drawText(title.box, title.flags, title.text);
+    const CreditsText &line = texts.at(1);
+    p.setFont(line.font);
     p.setPen(QColor(20, 50, 100));
-    p.drawText(QRectF(sky.left(), titleBox.bottom() - 4, titleBox.width(), 20), Qt::AlignCenter,
-               QCoreApplication::translate("TfmCreditsR", "JPEG slide shows"));
-
-    // The credits: who, and on what terms, white on the nearer hills.
-    QFont small(QStringLiteral("DejaVu Sans"));
-    small.setPixelSize(10);
-    p.setFont(small);
+    p.drawText(line.box, line.flags, line.text);
+    const CreditsText &credits = texts.at(2);
+    p.setFont(credits.font);
     p.setPen(Qt::white);
-    const QRectF credits(sky.left() + 4, sky.bottom() - 30, sky.width() - 8, 28);
-    p.drawText(credits, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-               QCoreApplication::translate("TfmCreditsR", "© 2026 the Lumetra developers\n"
-                                                          "Free software: GNU GPL 3 or later"));
+    p.drawText(credits.box, credits.flags, credits.text);
     p.end();
     return pm;
 }

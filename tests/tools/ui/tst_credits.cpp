@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace lumetra;
@@ -89,6 +90,8 @@ private slots:
     void aboutBox();
     void otherModesShowNothing();
     void picture();
+    void textsFitThePicture_data();
+    void textsFitThePicture();
 };
 
 // Borderless, the picture only, closed by its timer.
@@ -205,6 +208,51 @@ void TestCredits::picture()
     QVERIFY(hill.green() > hill.red() + 40 && hill.green() > hill.blue() + 40);
     const QColor frame = img.pixelColor(8, 100);
     QVERIFY(frame.lightness() > 230);
+}
+
+// Every catalogue the program ships (and the pseudo-translation, whose texts
+// are longer than English): each text of the picture lies within the sky
+// inside the frame, in a readable size, and no text runs into another.
+void TestCredits::textsFitThePicture_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("English") << QString();
+    const QDir folder(QStringLiteral(LUMETRA_DATA_DIR "/translations"));
+    const QStringList shipped = folder.entryList({QStringLiteral("lumetra_*.qm")}, QDir::Files);
+    QVERIFY2(!shipped.isEmpty(), qPrintable(folder.path()));
+    for (const QString &qm : shipped)
+        QTest::newRow(qPrintable(qm)) << folder.filePath(qm);
+    QTest::newRow("pseudo-translation") << QStringLiteral(LUMETRA_PSEUDO_QM);
+}
+
+void TestCredits::textsFitThePicture()
+{
+    QFETCH(QString, catalogue);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY2(translator.load(catalogue), qPrintable(catalogue));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const QList<CreditsText> texts = creditsTexts();
+    if (!catalogue.isEmpty())
+        QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(texts.size(), 3);
+    const QRectF sky = creditsSky();
+    QVERIFY(QRectF(0, 0, CreditsPictureWidth, CreditsPictureHeight).contains(sky));
+    for (const CreditsText &t : texts) {
+        const QString what = QStringLiteral("\"%1\" covers (%2, %3)-(%4, %5)")
+                                 .arg(t.text)
+                                 .arg(t.drawn.left())
+                                 .arg(t.drawn.top())
+                                 .arg(t.drawn.right())
+                                 .arg(t.drawn.bottom());
+        QVERIFY2(!t.drawn.isEmpty(), qPrintable(what));
+        QVERIFY2(sky.contains(t.drawn), qPrintable(what));
+        QVERIFY2(t.font.pixelSize() >= 9, qPrintable(what));
+    }
+    // The name, the line under it and the credits, top to bottom, apart.
+    QVERIFY(texts.at(0).drawn.bottom() <= texts.at(1).drawn.top());
+    QVERIFY(texts.at(1).drawn.bottom() <= texts.at(2).drawn.top());
 }
 
 QTEST_MAIN(TestCredits)
