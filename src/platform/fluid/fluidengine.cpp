@@ -37,9 +37,12 @@ using namespace std::chrono_literals;
 
 // The engine's pace while a track plays: about one period.
 constexpr auto kTick = 20ms;
-// How long the end of the engine waits for its thread before leaving it to
-// finish on its own: about a frame.
-constexpr auto kEndWait = 20ms;
+// How long the end of the engine waits for its thread to release the
+// synthesizer and the output and end. The thread is joined then; only one
+// held up in the audio system longer is left to end on its own.
+constexpr auto kEndWait = 500ms;
+// The engines' threads alive in this process (for the tests).
+std::atomic<int> g_threadsRunning{0};
 constexpr const char *kDrivers[] = {"pipewire", "pulseaudio", "alsa"};
 
 // ---- Logging: FluidSynth's and ALSA's own messages go to lumetra.midi ------
@@ -232,6 +235,9 @@ struct FluidEngine::State {
     qint64 silentFrames = 0;
     std::atomic<qint64> rendered{0};
     std::vector<float> left, right;
+    // Guards the tap, which the engine takes away when it leaves its thread
+    // to end on its own: the caller's data it sees may go with the engine.
+    std::mutex tapLock;
 
     void run();
     bool anySession() const
@@ -532,8 +538,11 @@ void FluidEngine::State::renderInto(int frames, float *l, float *r)
     float *out[2] = {l, r};
     float *fx[4] = {l, r, l, r};
     fluid_synth_process(synth, frames, 4, fx, 2, out);
-    if (tap)
-        tap(l, r, frames);
+    {
+        std::lock_guard tapGuard(tapLock);
+        if (tap)
+            tap(l, r, frames);
+    }
     rendered.fetch_add(frames, std::memory_order_relaxed);
 }
 
@@ -625,19 +634,42 @@ FluidEngine::~FluidEngine()
     m_state->quit = true;
     std::fill(std::begin(m_state->devices), std::end(m_state->devices), nullptr);
     m_state->cv.notify_all();
-    m_state->cv.wait_for(lock, kEndWait, [this] { return !m_state->running; });
+    const bool ended = m_state->cv.wait_for(lock, kEndWait, [this] { return !m_state->running; });
+    lock.unlock();
+    if (!m_thread.joinable())
+        return;
+    if (ended) {
+        m_thread.join();
+        return;
+    }
+    // Held up in the audio system: the thread owns the state it uses and
+    // ends on its own later, but calls the caller's tap no more.
+    {
+        std::lock_guard tapGuard(m_state->tapLock);
+        m_state->tap = nullptr;
+    }
+    m_thread.detach();
 }
 
-namespace {
-// Starts the engine's thread when it is not running; the caller holds m.
-void startThread(const std::shared_ptr<FluidEngine::State> &state, bool &running)
+int FluidEngine::threadsRunning()
 {
-    if (running)
-        return;
-    running = true;
-    std::thread([state] { state->run(); }).detach();
+    return g_threadsRunning.load();
 }
-} // namespace
+
+// Starts the engine's thread when it is not running; the caller holds m. The
+// thread runs until the engine ends.
+void FluidEngine::startThread()
+{
+    if (m_state->running)
+        return;
+    m_state->running = true;
+    g_threadsRunning.fetch_add(1);
+    m_thread = std::thread([state = m_state]() mutable {
+        state->run();
+        state.reset();
+        g_threadsRunning.fetch_sub(1);
+    });
+}
 
 void FluidEngine::preload()
 {
@@ -647,7 +679,7 @@ void FluidEngine::preload()
     if (m_state->quit || m_state->fontFailed)
         return;
     m_state->wantLoaded = true;
-    startThread(m_state, m_state->running);
+    startThread();
     m_state->cv.notify_all();
 }
 
@@ -711,7 +743,7 @@ void FluidEngine::request(int slot, const Request &r)
     if (!r.play && !m_state->running)
         return; // nothing plays, and nothing need start to say so
     m_state->want[slot] = r;
-    startThread(m_state, m_state->running);
+    startThread();
     m_state->cv.notify_all();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace lumetra {
 
@@ -59,9 +60,10 @@ public:
 
     // The engine loads nothing and starts no thread here.
     static std::shared_ptr<FluidEngine> create(Options options = Options());
-    // Tells the engine's thread to end and returns at once (waiting at most
-    // a few milliseconds for it): a thread held up in the audio system ends
-    // on its own later.
+    // Tells the engine's thread to end and joins it: it releases the
+    // synthesizer and the output first. A thread held up in the audio system
+    // for longer than a bound (half a second) is left to end on its own; it
+    // owns what it uses and no longer calls the tap.
     ~FluidEngine();
     FluidEngine(const FluidEngine &) = delete;
     FluidEngine &operator=(const FluidEngine &) = delete;
@@ -99,10 +101,15 @@ public:
 
     struct State;
 
+    // The engines' threads alive in this process, for the tests.
+    static int threadsRunning();
+
 private:
     explicit FluidEngine(const Options &options);
+    void startThread();
     QString m_soundFont;
     std::shared_ptr<State> m_state;
+    std::thread m_thread;
 };
 
 } // namespace lumetra

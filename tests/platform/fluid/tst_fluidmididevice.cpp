@@ -445,17 +445,26 @@ void TestFluidMidiDevice::engineEndsPromptlyWhilePlaying()
 {
     // Ending the program while music plays must not wait for the engine.
     Levels levels;
+    // The threads of the other engines of this test (the shared device's).
+    const int others = FluidEngine::threadsRunning();
     auto engine = FluidEngine::create(silentOptions(&levels));
     auto device = std::make_unique<FluidMidiDevice>(engine);
     QVERIFY(device->open(tiny(QStringLiteral("long.mid"), 30)));
     device->play();
     QTRY_VERIFY_WITH_TIMEOUT(levels.frames > 0, kPatience);
+    QCOMPARE(FluidEngine::threadsRunning(), others + 1);
     QElapsedTimer clock;
     clock.start();
     device.reset();
     engine.reset();
-    // A bound far above the engine's own (a frame), for a loaded machine.
+    // A bound far above the engine's own, for a loaded machine.
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Its thread has ended with it, and nothing calls the tap any more,
+    // whose data the caller may free now.
+    QCOMPARE(FluidEngine::threadsRunning(), others);
+    const qint64 frames = levels.frames;
+    QTest::qSleep(100);
+    QCOMPARE(qint64(levels.frames), frames);
 }
 
 QTEST_GUILESS_MAIN(TestFluidMidiDevice)
