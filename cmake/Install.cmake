@@ -9,6 +9,26 @@
 # An installed copy finds share/lumetra from its executable (../share/lumetra).
 
 install(TARGETS lumetra lumetra-cjf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed binaries carry no .comment (the compilers' version strings, of
+# no use to anyone running them) and no .note section, as a distribution's
+# packages do (dh_strip): the package's strip (CPACK_STRIP_FILES,
+# `cmake --install --strip`) keeps them. The video module (src/CMakeLists.txt)
+# is installed before this runs.
+if(CMAKE_OBJCOPY)
+  set(installed_binaries
+      "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:lumetra>"
+      "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:lumetra-cjf>"
+      "${CMAKE_INSTALL_LIBDIR}/lumetra/modules/$<TARGET_FILE_NAME:lumetra-video>")
+  install(CODE "
+    foreach(binary ${installed_binaries})
+      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"\${path}\"
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not remove the .comment and .note sections of \${path}\")
+      endif()
+    endforeach()")
+endif()
 # Created even while empty: its presence tells an installed copy from a build tree.
 install(DIRECTORY DESTINATION ${LUMETRA_INSTALL_DATADIR})
 

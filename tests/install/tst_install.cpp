@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -109,6 +110,8 @@ private slots:
     void installedToolWritesRecognisedShows();
     void installedProgramAnswers();
     void installedProgramFindsItsVideoModule();
+    void installedBinariesAreHardened_data();
+    void installedBinariesAreHardened();
 
 private:
     QTemporaryDir m_dest;
@@ -387,6 +390,47 @@ void TestInstall::installedProgramFindsItsVideoModule()
     VideoModule videos(videoModuleCandidates(m_usr + "/bin", QStringLiteral(LUMETRA_LIB_FOLDER)));
     QVERIFY(videos.newEncoder());
     QCOMPARE(videos.loadedFrom(), m_usr + "/" LUMETRA_LIB_FOLDER "/lumetra/modules/lumetra-video.so");
+}
+
+// The installed binaries as a distribution builds its own: no .comment or
+// .note section; and, in a tree built with the hardening flags, read-only
+// relocations bound at start (-z relro -z now), the stack protector and the
+// fortified libc calls (_FORTIFY_SOURCE) of an optimised build.
+void TestInstall::installedBinariesAreHardened_data()
+{
+    QTest::addColumn<QString>("path");
+    // Whether the binary makes libc calls whose sizes the compiler knows, so
+    // that a fortified build imports their checked forms. The video module
+    // copies only sizes known at run time.
+    QTest::addColumn<bool>("checkedCalls");
+    QTest::newRow("program") << "bin/lumetra" << true;
+    QTest::newRow("show tool") << "bin/lumetra-cjf" << true;
+    QTest::newRow("video module") << LUMETRA_LIB_FOLDER "/lumetra/modules/lumetra-video.so" << false;
+}
+
+void TestInstall::installedBinariesAreHardened()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, checkedCalls);
+    const QString file = m_usr + "/" + path;
+    const auto readelf = [&](const QString &what) {
+        const Run r = run(QStringLiteral("readelf"), {what, QStringLiteral("-W"), file});
+        return r.ok() ? QString::fromUtf8(r.out) : QString();
+    };
+    const QString sections = readelf(QStringLiteral("-S"));
+    QVERIFY2(sections.contains(QLatin1String(".text")), "readelf (binutils) cannot read the binary");
+    static const QRegularExpression unneeded(QStringLiteral("\\]\\s+\\.(comment|note)\\s"));
+    QVERIFY2(!unneeded.match(sections).hasMatch(), qPrintable(unneeded.match(sections).captured()));
+    if (!LUMETRA_HARDENED)
+        QSKIP("built without the hardening flags (LUMETRA_HARDEN=OFF or a sanitizer tree)");
+    const QString dynamic = readelf(QStringLiteral("-d"));
+    QVERIFY2(dynamic.contains(QLatin1String("BIND_NOW")) || dynamic.contains(QLatin1String("Flags: NOW")),
+             "not linked with -z now");
+    QVERIFY2(readelf(QStringLiteral("-l")).contains(QLatin1String("GNU_RELRO")), "not linked with -z relro");
+    const QString symbols = readelf(QStringLiteral("--dyn-syms"));
+    QVERIFY2(symbols.contains(QLatin1String("__stack_chk_fail")), "no stack protector");
+    if (LUMETRA_FORTIFIED && checkedCalls)
+        QVERIFY2(symbols.contains(QLatin1String("_chk@")), "no fortified libc call");
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
