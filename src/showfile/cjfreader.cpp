@@ -2,6 +2,7 @@
 #include "showfile/cjfreader.h"
 
 #include "document/showdocument.h"
+#include "document/tracknames.h"
 #include "showfile/filecopier.h"
 #include "showfile/posixfile.h"
 #include "showfile/storedtext.h"
@@ -165,11 +166,11 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
         lists.slideCaptions.append(e.caption);
         rep.captionsAsRead.add(e);
         // Sorted by the name the file really gets, which for any plain
-        // stored name is the stored name itself.
-        const QString upper = name.toUpper();
-        if (upper.contains(QLatin1String(".JPG")))
+        // stored name is the stored name itself. Tracks keep their stored
+        // order, MIDI files and songs alike: it is the order they play in.
+        if (name.toUpper().contains(QLatin1String(".JPG")))
             lists.slideFiles.append(path);
-        if (upper.contains(QLatin1String(".MID")))
+        if (isShowTrackName(name))
             lists.trackFiles.append(path);
         total += dir.available(i);
     }
