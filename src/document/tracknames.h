@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Which stored files are a show's music tracks. The .cjf reader sorts a
-// show's entries by it; what the track library lists and what the import
-// offers follow from the same list of songs.
+// Which stored files are a show's music tracks: the .cjf reader sorts a
+// show's entries by it.
 #include <QString>
 #include <QStringList>
 

@@ -34,8 +34,9 @@ struct MusicFit {
 //   "The music lasts 2:10; 40 slides need at least 3:20 at 5 seconds each."
 //   "The music lasts 4:10; 3 slides last at most 2:15 at 45 seconds each."
 // The show's delay is then left as it is: a show far shorter or longer than
-// its music is not what the user asked for, and the text tells what would
-// help (fewer slides or more music, or the other way round). A show without
+// its music is not what the user asked for, and the text gives the figures
+// for choosing what to change (fewer slides or more music, or the other way
+// round). A show without
 // slides, or music of no length (unknown, zero, not a number), does not fit
 // either, with a text of its own.
 MusicFit fitDelayToMusic(double musicSeconds, int slides);
