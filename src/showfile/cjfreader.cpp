@@ -2,6 +2,7 @@
 #include "showfile/cjfreader.h"
 
 #include "document/showdocument.h"
+#include "document/tracknames.h"
 #include "showfile/filecopier.h"
 #include "showfile/posixfile.h"
 #include "showfile/storedtext.h"
@@ -107,7 +108,8 @@ bool readDirectory(int fd, CjfDirectory &dir, QString *message, QString *error)
 }
 
 // What an entry of this (local) name is to the show: ".JPG" anywhere in it
-// makes a slide, ".MID" a track; a name can be both, or neither.
+// makes a slide; ".MID" anywhere in it, or a song's extension at its end, a
+// track (isShowTrackName); a name can be both, or neither.
 bool isSlideName(const QString &name)
 {
     return name.toUpper().contains(QLatin1String(".JPG"));
@@ -115,7 +117,7 @@ bool isSlideName(const QString &name)
 
 bool isTrackName(const QString &name)
 {
-    return name.toUpper().contains(QLatin1String(".MID"));
+    return isShowTrackName(name);
 }
 
 // Creates path afresh for writing. An existing entry of that name is removed
@@ -177,7 +179,8 @@ bool ExtractFiles(const QString &source, const QString &folder, TCjfHeader &head
         lists.slideCaptions.append(e.caption);
         rep.captionsAsRead.add(e);
         // Sorted by the name the file really gets, which for any plain
-        // stored name is the stored name itself.
+        // stored name is the stored name itself. Tracks keep their stored
+        // order, MIDI files and songs alike: it is the order they play in.
         if (isSlideName(name))
             lists.slideFiles.append(path);
         if (isTrackName(name))

@@ -232,6 +232,12 @@ private slots:
         QTest::newRow("X.JPG") << "X.JPG" << true << false;
         QTest::newRow("song.Mid") << "song.Mid" << false << true;
         QTest::newRow("notes.txt") << "notes.txt" << false << false;
+        QTest::newRow("song.mp3") << "song.mp3" << false << true;
+        QTest::newRow("Song.FLAC") << "Song.FLAC" << false << true;
+        QTest::newRow("song.opus") << "song.opus" << false << true;
+        QTest::newRow("song.m4a") << "song.m4a" << false << true;
+        QTest::newRow("song.mp3.part") << "song.mp3.part" << false << false;
+        QTest::newRow("clip.mp4") << "clip.mp4" << false << false;
     }
     void sortsByName()
     {
@@ -250,6 +256,32 @@ private slots:
         QCOMPARE(s.tracks.contains(local), track);
         QCOMPARE(s.captions.items(), (QStringList{"one", "cap"}));
         QCOMPARE(test::readFile(local), QByteArray("data"));
+    }
+
+    // MIDI files and songs are the show's tracks in the order they are
+    // stored, wherever they stand among the slides.
+    void tracksKeepTheirStoredOrder()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(test::writeFile(tmp.filePath("in.cjf"),
+                                rawShow({{"a.jpg", "A", "1"},
+                                         {"one.mid", " ", "2"},
+                                         {"two.MP3", " ", "3"},
+                                         {"b.jpg", "B", "4"},
+                                         {"three.flac", " ", "5"},
+                                         {"notes.txt", " ", "6"},
+                                         {"four.Mid", " ", "7"},
+                                         {"five.wav", " ", "8"}})));
+        QDir().mkpath(tmp.filePath("w"));
+        Show s;
+        TCjfHeader h;
+        QVERIFY(ExtractFiles(tmp.filePath("in.cjf"), tmp.filePath("w"), h, s.lists()));
+        const QString w = tmp.filePath("w/");
+        QCOMPARE(s.slides.items(), (QStringList{w + "a.jpg", w + "b.jpg"}));
+        QCOMPARE(s.tracks.items(), (QStringList{w + "one.mid", w + "two.MP3", w + "three.flac", w + "four.Mid",
+                                                w + "five.wav"}));
+        QCOMPARE(s.captions.count(), 8);
+        QCOMPARE(test::readFile(w + "two.MP3"), QByteArray("3"));
     }
 
     void textFields_data()

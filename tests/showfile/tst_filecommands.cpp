@@ -804,6 +804,51 @@ private slots:
         QCOMPARE(f.doc.slideCaptions.at(0), caption);
     }
 
+    // A show opened and saved again is the same file, byte for byte: its
+    // MIDI tracks and songs come back as tracks, in their order. (A song
+    // not taken as a track would be dropped by the save.)
+    void openAndSaveKeepTheShowsBytes_data()
+    {
+        QTest::addColumn<QStringList>("slides");
+        QTest::addColumn<QStringList>("tracks");
+        QTest::newRow("all MIDI") << QStringList{"a.jpg", "b.jpg"}
+                                  << QStringList{"one.mid", "Two.MID", "three.midi", "four.mid"};
+        QTest::newRow("MIDI and songs")
+            << QStringList{"a.jpg", "b.jpg"}
+            << QStringList{"one.mid", "two.mp3", "three.FLAC", "four.mid", "five.opus", "six.m4a", "seven.ogg",
+                           "eight.oga", "nine.aac"};
+        QTest::newRow("one song") << QStringList{"a.jpg"} << QStringList{"song.wav"};
+    }
+    void openAndSaveKeepTheShowsBytes()
+    {
+        QFETCH(QStringList, slides);
+        QFETCH(QStringList, tracks);
+        Fixture f;
+        // Stored as the program writes a show: slides first, then tracks; the
+        // first caption as an older program stored it, in Windows-1252.
+        QList<test::RawFile> files;
+        for (int i = 0; i < slides.size(); ++i)
+            files.append({slides.at(i).toUtf8(), i == 0 ? QByteArray("Caf\xE9") : QByteArray("Dune"),
+                          QByteArray(100 + i, char('a' + i))});
+        for (int i = 0; i < tracks.size(); ++i)
+            files.append({tracks.at(i).toUtf8(), QByteArray(" "), QByteArray(10000 + i, char('0' + i))});
+        const QByteArray original = test::rawShow(files);
+        const QString show = f.path("old.cjf");
+        QVERIFY(test::writeFile(show, original));
+
+        QVERIFY(f.commands.LoadShow(show));
+        QStringList expected;
+        for (const QString &t : std::as_const(tracks))
+            expected.append(f.doc.workDir + "/" + t);
+        QCOMPARE(f.doc.trackFiles.items(), expected);
+        QCOMPARE(f.doc.slideFiles.count(), int(slides.size()));
+
+        const QString copy = f.path("copy.cjf");
+        f.prompter.choose(copy);
+        QCOMPARE(f.commands.SaveShow(true), ShowFileCommands::SaveResult::Saved);
+        QCOMPARE(test::readFile(copy), original);
+    }
+
     // A working folder that cannot be written is named as the cause of a
     // failed open, not the show; the show on screen stays.
     void openNamesAnUnwritableWorkingFolder()
