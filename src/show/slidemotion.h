@@ -94,7 +94,9 @@ struct MotionSlide {
 };
 
 // One frame: `source` (in the picture's own pixels) drawn into `target` (in
-// the image area, where SlidePlacement places a still picture).
+// the image area, where SlidePlacement places a still picture). A renderer
+// that holds the picture decoded at another size scales `source` by the
+// decoded size over the picture's.
 struct MotionFrame {
     QRectF source;
     QRectF target;
