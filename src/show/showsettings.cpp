@@ -12,6 +12,7 @@ namespace {
 const QString ShuffleKey = QStringLiteral("Show/Shuffle");
 const QString TransitionKey = QStringLiteral("Show/Transition");
 const QString CrossfadeKey = QStringLiteral("Show/CrossfadeSeconds");
+const QString MotionKey = QStringLiteral("Show/Motion");
 // The screen's name (all an older copy wrote), then what else tells it apart.
 const QString ScreenKey = QStringLiteral("Show/Screen");
 const QString ScreenManufacturerKey = QStringLiteral("Show/ScreenManufacturer");
@@ -45,6 +46,8 @@ ShowSettings ShowSettings::load(const QSettings &settings)
     bool ok = false;
     const double seconds = settings.value(CrossfadeKey, DefaultCrossfade).toDouble(&ok);
     s.crossfadeSeconds = ok ? clampCrossfade(seconds) : DefaultCrossfade;
+    // A name this copy does not know (a later copy's, a hand edit's) is no motion.
+    s.motion = motionFromName(settings.value(MotionKey).toString()).value_or(Motion::None);
     s.screen.name = settings.value(ScreenKey).toString();
     s.screen.manufacturer = settings.value(ScreenManufacturerKey).toString();
     s.screen.model = settings.value(ScreenModelKey).toString();
@@ -60,6 +63,7 @@ void ShowSettings::save(QSettings &settings) const
     settings.setValue(TransitionKey, transition == Transition::Crossfade ? QStringLiteral("crossfade")
                                                                          : QStringLiteral("none"));
     settings.setValue(CrossfadeKey, clampCrossfade(crossfadeSeconds));
+    settings.setValue(MotionKey, motionName(motion));
     settings.setValue(ScreenKey, screen.name);
     settings.setValue(ScreenManufacturerKey, screen.manufacturer);
     settings.setValue(ScreenModelKey, screen.model);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "show/showscreen.h"
+#include "show/slidemotion.h"
 
 #include <QString>
 #include <memory>
@@ -23,6 +24,8 @@ struct ShowSettings {
     bool shuffle = false;
     Transition transition = Transition::None;
     double crossfadeSeconds = DefaultCrossfade;
+    // The slow pan and zoom across each slide, in the show and in the video.
+    Motion motion = Motion::None;
     // The screen the show goes full screen on, or empty for the screen the
     // window is on.
     ScreenIdentity screen;

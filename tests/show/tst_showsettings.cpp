@@ -46,6 +46,52 @@ private slots:
         QVERIFY(s.crossfadeSeconds >= ShowSettings::MinCrossfade && s.crossfadeSeconds <= ShowSettings::MaxCrossfade);
     }
 
+    // The motion as stored: the three names the program writes, anything
+    // else (another spelling, a later copy's kind) gives no motion.
+    void loadMotion_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("motion");
+        QTest::newRow("nothing stored") << QVariant() << int(Motion::None);
+        QTest::newRow("none") << QVariant("none") << int(Motion::None);
+        QTest::newRow("gentle") << QVariant("gentle") << int(Motion::Gentle);
+        QTest::newRow("strong") << QVariant("strong") << int(Motion::Strong);
+        QTest::newRow("unknown kind") << QVariant("wild") << int(Motion::None);
+        QTest::newRow("a number") << QVariant(2) << int(Motion::None);
+    }
+    void loadMotion()
+    {
+        QFETCH(QVariant, stored);
+        QTemporaryDir dir;
+        QSettings file(dir.filePath(QStringLiteral("s.conf")), QSettings::IniFormat);
+        if (stored.isValid())
+            file.setValue(QStringLiteral("Show/Motion"), stored);
+        QTEST(int(ShowSettings::load(file).motion), "motion");
+    }
+
+    // Each motion is written under its own name and read back as itself.
+    void saveMotion_data()
+    {
+        QTest::addColumn<int>("motion");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << int(Motion::None) << "none";
+        QTest::newRow("gentle") << int(Motion::Gentle) << "gentle";
+        QTest::newRow("strong") << int(Motion::Strong) << "strong";
+    }
+    void saveMotion()
+    {
+        QFETCH(int, motion);
+        QTemporaryDir dir;
+        QSettings file(dir.filePath(QStringLiteral("s.conf")), QSettings::IniFormat);
+        ShowSettings s;
+        s.motion = Motion(motion);
+        s.save(file);
+        QTEST(file.value(QStringLiteral("Show/Motion")).toString(), "name");
+        QCOMPARE(int(ShowSettings::load(file).motion), motion);
+        QTEST(motionName(Motion(motion)), "name");
+        QCOMPARE(motionFromName(motionName(Motion(motion))), std::optional<Motion>(Motion(motion)));
+    }
+
     void saveAndLoadAgain()
     {
         QTemporaryDir dir;
@@ -54,6 +100,7 @@ private slots:
         s.shuffle = true;
         s.transition = Transition::Crossfade;
         s.crossfadeSeconds = 1.2;
+        s.motion = Motion::Strong;
         s.screen = {QStringLiteral("HDMI-1"), QStringLiteral("Dell"), QStringLiteral("U2415"), QStringLiteral("7MT0"),
                     QRect(1920, 0, 1920, 1200), 1};
         s.save(file);
