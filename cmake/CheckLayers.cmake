@@ -388,9 +388,10 @@ function(layer_classify path out_kind out_area out_widgets)
       endif()
     endif()
   else()
-    # Qt's headers live in a folder of their module (QtGui/qimage.h, or the
-    # module's own folder on the include path: QtGui/QImage).
-    string(REGEX MATCH "/(Qt[A-Z][A-Za-z0-9]*)/[^/]+$" qt "${path}")
+    # Qt's headers live in a folder of their module (QtGui/QImage through the
+    # module's folder or Qt's own on the include path, QtGui/6.x/QtGui/private/
+    # for the private ones): the last such folder names it.
+    string(REGEX MATCH ".*/(Qt[A-Z][A-Za-z0-9]*)/" qt "${path}")
     if(qt)
       set(kind qt)
       set(area "${CMAKE_MATCH_1}")

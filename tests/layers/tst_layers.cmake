@@ -11,15 +11,17 @@ set(failures 0)
 string(REPLACE "|" ";" qt_includes "${QT_INCLUDES}")
 
 # layer_case(NAME EXPECT pass|fail [FILES path "include" ...] [TEXT path "text" ...]
-#            [HEADERS path...] [DEFINES -Dx...] [MESSAGE text...] [RULES file])
+#            [HEADERS path...] [LINKS link header ...] [DEFINES -Dx...] [MESSAGE text...]
+#            [RULES file])
 # Writes each FILE (relative to src/; "../tools/x" is beside it) with one
 # #include "..." line per entry (a file may appear more than once; "-" for
 # none) and each TEXT file with its text as given; every header named by a
-# FILES include, and each of HEADERS, is made (empty) where it is missing.
+# FILES include, and each of HEADERS, is made (empty) where it is missing;
+# each LINK is made a symbolic link to its header.
 # Each .cpp gets a compile command (with DEFINES) in the tree's
 # compile_commands.json. Then runs the check and compares.
 function(layer_case name)
-  cmake_parse_arguments(C "" "EXPECT;RULES" "FILES;TEXT;HEADERS;DEFINES;MESSAGE" ${ARGN})
+  cmake_parse_arguments(C "" "EXPECT;RULES" "FILES;TEXT;HEADERS;LINKS;DEFINES;MESSAGE" ${ARGN})
   string(MAKE_C_IDENTIFIER "${name}" id)
   set(tree "${SCRATCH}/${id}")
   set(root "${tree}/src")
@@ -68,6 +70,19 @@ function(layer_case name)
       file(WRITE "${made}" "")
     endif()
   endforeach()
+  # LINKS: pairs of a link and the header it points to (both relative to src/).
+  list(LENGTH C_LINKS count)
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE 0 ${last} 2)
+      math(EXPR j "${i} + 1")
+      list(GET C_LINKS ${i} link)
+      list(GET C_LINKS ${j} target)
+      get_filename_component(dir "${root}/${link}" DIRECTORY)
+      file(MAKE_DIRECTORY "${dir}")
+      file(CREATE_LINK "${root}/${target}" "${root}/${link}" SYMBOLIC)
+    endforeach()
+  endif()
   # The compile commands, as CMake writes them.
   set(includes "-I${root}")
   foreach(dir IN LISTS qt_includes)
@@ -202,6 +217,13 @@ layer_case("an include through a macro of the compile command" EXPECT fail
   HEADERS platform/ui/qtprompter.h
   MESSAGE "platform/volumes.cpp: includes \"platform/ui/qtprompter.h\": widget-free code may not include widgets")
 
+layer_case("a header no file compiles is read with the flags beside it" EXPECT fail
+  TEXT show/showplayer.cpp "int nothing_included;"
+  TEXT show/showkeys.h "#include LAYER_HEADER"
+  DEFINES "-DLAYER_HEADER=\"show/ui/showwindow.h\""
+  HEADERS show/ui/showwindow.h
+  MESSAGE "show/showkeys.h: includes \"show/ui/showwindow.h\": widget-free code may not include widgets")
+
 layer_case("a line continued with a backslash" EXPECT fail
   TEXT browser/ui/folderlist.cpp "#inc\\\nlude \\\n  \"tools/ui/viewwindow.h\""
   HEADERS tools/ui/viewwindow.h
@@ -216,6 +238,12 @@ layer_case("a path relative to the including file" EXPECT fail
   TEXT show/showmedia.cpp "#include \"ui/showmpris.h\""
   HEADERS show/ui/showmpris.h
   MESSAGE "show/showmedia.cpp: includes \"show/ui/showmpris.h\": widget-free code may not include widgets")
+
+layer_case("a link to another area's header" EXPECT fail
+  TEXT document/showdocument.cpp "#include \"document/shown.h\""
+  HEADERS show/showplayer.h
+  LINKS document/shown.h show/showplayer.h
+  MESSAGE "document/showdocument.cpp: includes \"show/showplayer.h\": document may not use show")
 
 layer_case("an .inc file" EXPECT fail FILES
   show/showplayer.cpp "show/showtables.inc"
