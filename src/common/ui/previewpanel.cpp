@@ -54,6 +54,8 @@ PreviewPanel::PreviewPanel(QWidget *parent)
         if (!m_pending)
             return;
         endPending();
+        // The picture goes and comes in one step: the pane is never empty.
+        beginPreview(m_pendingPath, m_pendingSlide);
         emit previewFinished(present(picture));
     });
 }
@@ -107,7 +109,13 @@ bool PreviewPanel::ShowPreview(const QString &path, int slide)
 
 void PreviewPanel::requestPreview(const QString &path, int slide, const QStringList &ahead)
 {
-    beginPreview(path, slide);
+    // The heading and the name follow the selection at once; the picture (or
+    // the "Cannot read: " text) on screen stays until the new one is ready,
+    // so stepping through the list never shows an empty pane in between.
+    setHeading(slide < 0 ? tr("Preview") : tr("Preview: Slide #%1").arg(slide + 1));
+    setFileName(localName(path));
+    m_pendingPath = path;
+    m_pendingSlide = slide;
     // Pending before asking: a picture that is ready comes inside the call.
     m_pending = true;
     if (!m_loader->request(path, ahead) && m_pending && !m_busyCursor) {

@@ -25,10 +25,10 @@ public:
     // ShowPreview: the image at path, decoded at the size shown; slide is its
     // index among the show's slides, or -1. False when it cannot be read.
     bool ShowPreview(const QString &path, int slide);
-    // The same preview, prepared off the user-interface thread: the heading,
-    // the file name and the hidden image come at once, the picture (or the
-    // "Cannot read: " text) when it is ready, unless another preview or a
-    // clear came first. `ahead` are the files the user may look at next (most
+    // The same preview, prepared off the user-interface thread: the heading
+    // and the file name come at once; the picture shown so far stays until
+    // the new picture (or the "Cannot read: " text) is ready, unless another
+    // preview or a clear came first. `ahead` are the files the user may look at next (most
     // likely first), read in the background meanwhile.
     void requestPreview(const QString &path, int slide, const QStringList &ahead = {});
     // A requested preview has not arrived yet.
@@ -88,6 +88,8 @@ private:
     QLabel *m_file;
     PreviewLoader *m_loader;
     bool m_pending = false;
+    QString m_pendingPath; // the preview awaited, and its slide index
+    int m_pendingSlide = -1;
     bool m_busyCursor = false;
     QPixmap m_noPreview;
 };

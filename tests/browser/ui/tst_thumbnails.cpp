@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -55,6 +56,27 @@ QString md5Name(const QString &path)
     return QString::fromLatin1(QCryptographicHash::hash(uriOf(path), QCryptographicHash::Md5).toHex())
         + ".png";
 }
+
+// Calls back at every event of one type that reaches an object.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *target, QEvent::Type type, std::function<void()> onEvent)
+        : m_type(type)
+        , m_onEvent(std::move(onEvent))
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            m_onEvent();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_onEvent;
+};
 
 qint64 mtimeOf(const QString &path)
 {
@@ -139,7 +161,8 @@ private slots:
     void workingFolderAndCacheLeftAlone();
     void previewTableWithAndWithoutThumbnails_data();
     void previewTableWithAndWithoutThumbnails();
-    void previewArrivesLaterWithTheDesignedTexts();
+    void paneKeepsItsPictureUntilTheNextIsReady_data();
+    void paneKeepsItsPictureUntilTheNextIsReady();
     void steppingFastEndsOnTheSelectedItem();
 
 private:
@@ -648,10 +671,23 @@ void TestThumbnails::previewTableWithAndWithoutThumbnails()
     QCOMPARE(w.lbSlideNo->text(), QString("Preview"));
 }
 
-void TestThumbnails::previewArrivesLaterWithTheDesignedTexts()
+void TestThumbnails::paneKeepsItsPictureUntilTheNextIsReady_data()
 {
-    QVERIFY(test::writeJpeg(pics() + "/a.jpg", 64, 48));
-    QVERIFY(test::writeJpeg(pics() + "/b.jpg", 2400, 1600, QColor(0, 0, 200)));
+    QTest::addColumn<bool>("fromReadable");
+    QTest::addColumn<bool>("toReadable");
+    QTest::newRow("picture to picture") << true << true;
+    QTest::newRow("picture to unreadable") << true << false;
+    QTest::newRow("unreadable to picture") << false << true;
+}
+
+void TestThumbnails::paneKeepsItsPictureUntilTheNextIsReady()
+{
+    QFETCH(bool, fromReadable);
+    QFETCH(bool, toReadable);
+    const QColor red(200, 30, 30), blue(0, 0, 200);
+    const QString a = pics() + "/a.jpg", b = pics() + "/b.jpg";
+    QVERIFY(fromReadable ? test::writeJpeg(a, 64, 48, red) : test::writeFile(a, "not a picture"));
+    QVERIFY(toReadable ? test::writeJpeg(b, 2400, 1600, blue) : test::writeFile(b, "nor this"));
     ScriptedPrompter prompter;
     TfmMain w(prompter, m_dirs->startup());
     w.show();
@@ -664,22 +700,52 @@ void TestThumbnails::previewArrivesLaterWithTheDesignedTexts()
     w.pnPreview->loader().waitForIdle();
     QCoreApplication::processEvents();
     w.pnPreview->loader().forget();
+
+    // The pane as it shows a.jpg.
+    const QString caption = w.pnPreview->caption();
+    const bool shown = w.pnPreview->imageShown();
+    const QRect geometry = w.pnPreview->imageGeometry();
+    QCOMPARE(w.pnPreview->fileName(), QString("a.jpg"));
+    QCOMPARE(shown, fromReadable);
+    // The heading and the name follow the key at once; a.jpg's picture (or
+    // its "Cannot read: " text) stays until b.jpg's is ready.
+    const auto showsA = [&] {
+        return w.lbSlideNo->text() == "Preview: Slide #1" && w.pnPreview->fileName() == "b.jpg"
+            && w.pnPreview->caption() == caption && w.pnPreview->imageShown() == shown
+            && w.pnPreview->imageGeometry() == geometry
+            && (!fromReadable || test::near(centreOf(w.pnPreview->picture().toImage()), red));
+    };
+
+    // Each paint while b.jpg is read finds a.jpg's picture in the pane.
+    int blankPaints = 0;
+    bool awaiting = true;
+    EventWatch paints(w.pnPreview, QEvent::Paint, [&] {
+        if (awaiting && w.pnPreview->previewPending() && !showsA())
+            ++blankPaints;
+    });
     QSignalSpy finished(w.pnPreview, &PreviewPanel::previewFinished);
     QTest::keyClick(w.Splitter3->clb1, Qt::Key_Down);
-    // The key returned before the picture was read: the heading and the
-    // name are up, the image control waits hidden at its loading size.
     QCOMPARE(w.Splitter3->clb1->selectedRow(), 1);
+    QVERIFY(w.pnPreview->previewPending());
+    QVERIFY(showsA());
+    w.pnPreview->repaint();
+    QVERIFY(finished.wait(20000));
+    awaiting = false;
+    QCOMPARE(blankPaints, 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), toReadable);
+
+    // Then b.jpg's picture.
     QCOMPARE(w.lbSlideNo->text(), QString("Preview: Slide #1"));
     QCOMPARE(w.pnPreview->fileName(), QString("b.jpg"));
-    QCOMPARE(w.pnPreview->caption(), QString());
-    QVERIFY(w.pnPreview->previewPending());
-    QVERIFY(!w.pnPreview->imageShown());
-    QCOMPARE(w.pnPreview->imageGeometry().size(), QSize(167, 140));
-    QVERIFY(finished.wait(20000));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(w.pnPreview->imageGeometry(), QRect(17, 38, 167, 111));
-    QVERIFY(test::near(centreOf(w.pnPreview->picture().toImage()), QColor(0, 0, 200)));
+    QCOMPARE(w.pnPreview->imageShown(), toReadable);
+    if (toReadable) {
+        QCOMPARE(w.pnPreview->caption(), QString());
+        QCOMPARE(w.pnPreview->imageGeometry(), QRect(17, 38, 167, 111));
+        QVERIFY(test::near(centreOf(w.pnPreview->picture().toImage()), blue));
+    } else {
+        QCOMPARE(w.pnPreview->caption(), QString("Cannot read: b.jpg"));
+    }
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
