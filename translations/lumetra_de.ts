@@ -183,6 +183,17 @@ und %1 weitere</translation>
     </message>
 </context>
 <context>
+    <name>FilePart</name>
+    <message>
+        <source>a part of a file can only be read</source>
+        <translation>ein Teil einer Datei kann nur gelesen werden</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>FileProgress</name>
     <message>
         <source>%1
@@ -386,6 +397,34 @@ Datei %2 von %3: %4
         <source>MIDI Sequence (*.mid)</source>
         <translation>MIDI-Sequenz (*.mid)</translation>
     </message>
+    <message>
+        <source>MP3 audio</source>
+        <translation>MP3-Audio</translation>
+    </message>
+    <message>
+        <source>AAC audio</source>
+        <translation>AAC-Audio</translation>
+    </message>
+    <message>
+        <source>Ogg audio</source>
+        <translation>Ogg-Audio</translation>
+    </message>
+    <message>
+        <source>Opus audio</source>
+        <translation>Opus-Audio</translation>
+    </message>
+    <message>
+        <source>FLAC audio</source>
+        <translation>FLAC-Audio</translation>
+    </message>
+    <message>
+        <source>WAV audio</source>
+        <translation>WAV-Audio</translation>
+    </message>
+    <message>
+        <source>Music files (%1)</source>
+        <translation>Musikdateien (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Music</name>
@@ -404,6 +443,33 @@ Datei %2 von %3: %4
     <message>
         <source>The SoundFont %1 could not be loaded.</source>
         <translation>Der SoundFont %1 konnte nicht geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>MusicFit</name>
+    <message>
+        <source>The show has no slides to fit to the music.</source>
+        <translation>Die Diashow hat keine Dias, die an die Musik angepasst werden könnten.</translation>
+    </message>
+    <message>
+        <source>The show has no music to fit the slides to.</source>
+        <translation>Die Diashow hat keine Musik, an die die Dias angepasst werden könnten.</translation>
+    </message>
+    <message>
+        <source>The music lasts %1; %2 slide needs at least %3 at %4 seconds each.</source>
+        <translation>Die Musik dauert %1; %2 Dia braucht bei %4 Sekunden mindestens %3.</translation>
+    </message>
+    <message>
+        <source>The music lasts %1; %2 slides need at least %3 at %4 seconds each.</source>
+        <translation>Die Musik dauert %1; %2 Dias brauchen bei je %4 Sekunden mindestens %3.</translation>
+    </message>
+    <message>
+        <source>The music lasts %1; %2 slide lasts at most %3 at %4 seconds each.</source>
+        <translation>Die Musik dauert %1; %2 Dia dauert bei %4 Sekunden höchstens %3.</translation>
+    </message>
+    <message>
+        <source>The music lasts %1; %2 slides last at most %3 at %4 seconds each.</source>
+        <translation>Die Musik dauert %1; %2 Dias dauern bei je %4 Sekunden höchstens %3.</translation>
     </message>
 </context>
 <context>
