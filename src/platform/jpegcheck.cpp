@@ -85,10 +85,10 @@ bool standsAlone(int m)
     return m == 0x01 || (m >= 0xD0 && m <= 0xD8);
 }
 
-// After a start-of-scan header: the entropy-coded data runs to the next
-// marker that is neither a stuffed zero nor a restart. Returns that marker,
-// or -1 when the stream ends first.
-int skipScanData(ByteReader &r)
+// The next marker: bytes that are no marker are skipped, as decoders do, and
+// so are fill bytes (FF FF ...) and stuffed zeros (FF 00). Returns the
+// marker, or -1 when the stream ends first.
+int nextMarker(ByteReader &r)
 {
     for (;;) {
         if (!r.toNextFF())
@@ -99,9 +99,29 @@ int skipScanData(ByteReader &r)
             b = r.next();
         if (b < 0)
             return -1;
-        if (b != 0x00 && !(b >= 0xD0 && b <= 0xD7))
+        if (b != 0x00)
             return b;
     }
+}
+
+// After a start-of-scan header: the entropy-coded data runs to the next
+// marker that is not a restart. Returns that marker, or -1 when the stream
+// ends first.
+int skipScanData(ByteReader &r)
+{
+    int m = nextMarker(r);
+    while (m >= 0xD0 && m <= 0xD7)
+        m = nextMarker(r);
+    return m;
+}
+
+// A segment's length (which counts its own two bytes), or -1 when the stream
+// ends first.
+int segmentLength(ByteReader &r)
+{
+    const int hi = r.next();
+    const int lo = r.next();
+    return lo < 0 ? -1 : (hi << 8) | lo;
 }
 
 } // namespace
@@ -131,18 +151,9 @@ JpegDefect checkJpegStream(QIODevice &in)
         return JpegDefect::HeaderEndsEarly;
     for (;;) {
         if (marker == -2) { // read the next one
-            // Bytes that are no marker are skipped, as decoders do.
-            if (!r->toNextFF())
-                return endsEarly();
-            r->next();
-            marker = r->next();
-            while (marker == 0xFF)
-                marker = r->next();
+            marker = nextMarker(*r);
             if (marker < 0)
                 return endsEarly();
-            if (marker == 0x00)
-                marker = -2;
-            continue;
         }
         const int m = marker;
         marker = -2;
@@ -150,11 +161,9 @@ JpegDefect checkJpegStream(QIODevice &in)
             return frame && scan ? JpegDefect::None : JpegDefect::Damaged;
         if (standsAlone(m))
             continue;
-        const int hi = r->next();
-        const int lo = r->next();
-        if (lo < 0)
+        const int length = segmentLength(*r);
+        if (length < 0)
             return endsEarly();
-        const int length = (hi << 8) | lo;
         if (length < 2)
             return JpegDefect::Damaged;
         if (!r->skip(length - 2))
@@ -205,17 +214,9 @@ JpegDecodeCost jpegDecodeCost(QIODevice &in)
     int marker = -2;
     for (;;) {
         if (marker == -2) {
-            if (!r->toNextFF())
-                break;
-            r->next();
-            marker = r->next();
-            while (marker == 0xFF)
-                marker = r->next();
+            marker = nextMarker(*r);
             if (marker < 0)
                 break;
-            if (marker == 0x00)
-                marker = -2;
-            continue;
         }
         const int m = marker;
         marker = -2;
@@ -223,11 +224,7 @@ JpegDecodeCost jpegDecodeCost(QIODevice &in)
             break;
         if (standsAlone(m))
             continue;
-        const int hi = r->next();
-        const int lo = r->next();
-        if (lo < 0)
-            break;
-        const int length = (hi << 8) | lo;
+        const int length = segmentLength(*r);
         if (length < 2)
             break;
         if (isFrameMarker(m) && !cost.frame) {
