@@ -35,12 +35,14 @@ void installQuietHandler()
     std::call_once(once, [] { g_nextHandler = qInstallMessageHandler(quietWhenStopped); });
 }
 
-// A file whose reads fail once the flag is set: the decoder then meets the
-// end of its data at once.
-class AbortableFile : public QFile {
+// A device whose reads fail once the flag is set: the decoder then meets the
+// end of its data at once. Over a whole file or a part of one.
+template <class Device>
+class Abortable : public Device {
 public:
-    AbortableFile(const QString &name, const std::atomic_bool *abort)
-        : QFile(name)
+    template <class Source>
+    Abortable(const Source &source, const std::atomic_bool *abort)
+        : Device(source)
         , m_abort(abort)
     {
     }
@@ -52,35 +54,14 @@ protected:
             t_stoppedOnPurpose = true;
             return -1;
         }
-        return QFile::readData(data, maxSize);
+        return Device::readData(data, maxSize);
     }
 
 private:
     const std::atomic_bool *m_abort;
 };
-
-// The same for a part of a file.
-class AbortablePart : public FilePartDevice {
-public:
-    AbortablePart(const FilePart &part, const std::atomic_bool *abort)
-        : FilePartDevice(part)
-        , m_abort(abort)
-    {
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_abort->load(std::memory_order_relaxed)) {
-            t_stoppedOnPurpose = true;
-            return -1;
-        }
-        return FilePartDevice::readData(data, maxSize);
-    }
-
-private:
-    const std::atomic_bool *m_abort;
-};
+using AbortableFile = Abortable<QFile>;
+using AbortablePart = Abortable<FilePartDevice>;
 
 } // namespace
 
