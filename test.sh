@@ -23,7 +23,10 @@ status=0
    ctest --output-on-failure -j "$(nproc)" -L core) || status=1
 # Qt is not built with ThreadSanitizer: tests/tsan.supp names what of its own
 # (and GLib's) it cannot see through. A race report fails the test.
-(cd "$root/build-tsan" && TSAN_OPTIONS="suppressions=$root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+# die_after_fork=0: QProcess starts its child through clone(), sharing the
+# parent's memory until exec, so the sanitizer takes the parent for a forked
+# child and would end it at its next new thread.
+(cd "$root/build-tsan" && TSAN_OPTIONS="suppressions=$root/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1 die_after_fork=0" \
    ctest --output-on-failure -j "$(nproc)" -L threads) || status=1
 (cd "$root/build-fuzz" && ctest --output-on-failure -L fuzz) || status=1
 exit $status
