@@ -7,6 +7,7 @@
 #include "document/textlist.h"
 #include "export/videoplan.h"
 #include "platform/filepart.h"
+#include "show/slidemotion.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ struct VideoExportJob {
     bool musicOn = true;     // "&Enable Music Tracks"
     bool captionsOn = true;  // "&Show Slide Captions"
     int crossfadeMs = 0;     // the show's transition; 0 cuts
+    Motion motion = Motion::None; // the slow pan and zoom across each slide
     VideoSettings settings;
     QString target;
 

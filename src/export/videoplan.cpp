@@ -4,6 +4,7 @@
 #include "document/paths.h"
 #include "platform/musicrenderer.h"
 #include "platform/midifile.h"
+#include "show/showsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,24 @@ std::optional<VideoQuality> parseVideoQuality(const QString &text)
     if (t == QLatin1String("high"))
         return VideoQuality::High;
     return std::nullopt;
+}
+
+std::optional<int> parseCrossfadeSeconds(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,3}(\\.\\d{0,6})?|\\.\\d{1,6})\\s*$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds))
+        return std::nullopt;
+    if (seconds == 0)
+        return 0;
+    // Within the show's bounds, to the millisecond.
+    const int ms = int(std::lround(seconds * 1000));
+    if (ms < std::lround(ShowSettings::MinCrossfade * 1000) || ms > std::lround(ShowSettings::MaxCrossfade * 1000))
+        return std::nullopt;
+    return ms;
 }
 
 QString videoQualityName(VideoQuality quality)
@@ -176,6 +195,12 @@ qint64 trackTurnSamples(const ExportTrack &t)
     return std::llround(seconds * VideoSampleRate);
 }
 
+double VideoPlan::motionSeconds(int slide) const
+{
+    const qint64 seen = qint64(delaySeconds) * VideoFrameRate + (slide + 1 < slides ? blendTicks : 0);
+    return double(seen) / VideoFrameRate;
+}
+
 int VideoPlan::slideAt(qint64 tick) const
 {
     const qint64 each = qint64(delaySeconds) * VideoFrameRate;
@@ -197,10 +222,13 @@ float VideoPlan::gainAt(qint64 sample) const
 
 namespace {
 
-void planFrames(VideoPlan &plan, int crossfadeMs)
+void planFrames(VideoPlan &plan, int crossfadeMs, const QList<bool> &moving)
 {
     const qint64 fadeTicks =
         crossfadeMs > 0 ? std::max<qint64>(1, std::llround(crossfadeMs * VideoFrameRate / 1000.0)) : 0;
+    if (fadeTicks > 1)
+        plan.blendTicks = std::min(fadeTicks, plan.slideStart(1)) - 1;
+    const auto moves = [&moving](int slide) { return slide >= 0 && moving.value(slide, false); };
     for (int slide = 0; slide < plan.slides; ++slide) {
         const qint64 start = plan.slideStart(slide);
         const qint64 end = plan.slideStart(slide + 1);
@@ -217,6 +245,7 @@ void planFrames(VideoPlan &plan, int crossfadeMs)
                 f.fromSlide = slide - 1;
                 f.mix = float(double(k + 1) / double(n));
                 f.key = k == 0;
+                f.moving = moves(slide) || moves(slide - 1);
                 plan.frames.append(f);
             }
             tick = start + n - 1;
@@ -224,7 +253,9 @@ void planFrames(VideoPlan &plan, int crossfadeMs)
         while (tick < end) {
             PlannedFrame f;
             f.tick = tick;
-            f.ticks = std::min<qint64>(StillRefreshTicks, end - tick);
+            // A moving slide is drawn at every frame time.
+            f.moving = moves(slide);
+            f.ticks = f.moving ? 1 : std::min<qint64>(StillRefreshTicks, end - tick);
             f.slide = slide;
             f.key = tick == start;
             plan.frames.append(f);
@@ -261,14 +292,14 @@ void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
 } // namespace
 
 VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<ExportTrack> &tracks,
-                    int crossfadeMs)
+                    int crossfadeMs, const QList<bool> &moving)
 {
     VideoPlan plan;
     plan.slides = std::max(0, slides);
     plan.delaySeconds = std::max(1, delaySeconds);
     plan.ticks = plan.slideStart(plan.slides);
     plan.samples = plan.ticks * VideoSampleRate / VideoFrameRate;
-    planFrames(plan, crossfadeMs);
+    planFrames(plan, crossfadeMs, moving);
     if (musicOn && plan.samples > 0)
         planMusic(plan, tracks);
     return plan;
@@ -297,8 +328,8 @@ qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings)
     for (const PlannedFrame &f : plan.frames) {
         if (f.key)
             bytes += pixels * bitsPerPixel / 8;
-        else if (f.fromSlide >= 0)
-            bytes += pixels * bitsPerPixel / 8 * 0.25; // a blend changes everything a little
+        else if (f.fromSlide >= 0 || f.moving)
+            bytes += pixels * bitsPerPixel / 8 * 0.25; // a blend or a motion changes everything a little
         else
             bytes += 200; // a repeated picture: headers and nothing changed
     }

@@ -25,8 +25,8 @@ constexpr int VideoSampleRate = 48000;
 constexpr int VideoFadeOutSeconds = 2;
 // A slide that stays still is shown again once a second: players and seeking
 // get a frame at least that often, and a repeated picture costs the encoder
-// next to nothing. Only what changes (a slide change, a crossfade) gets
-// frames more often.
+// next to nothing. Only what changes (a slide change, a crossfade, a slide
+// that moves) gets frames more often.
 constexpr int StillRefreshTicks = VideoFrameRate;
 
 // ---- The user's choices ---------------------------------------------------------
@@ -52,6 +52,10 @@ std::optional<QSize> parseVideoSize(const QString &text);
 QString videoSizeName(const QSize &size); // "1920x1080"
 
 std::optional<VideoQuality> parseVideoQuality(const QString &text); // low, medium, high
+// The command line's crossfade in seconds: 0 for none, or the show's own
+// range, 0.3 to 2 (a decimal point, never a comma). In milliseconds;
+// nullopt for anything else.
+std::optional<int> parseCrossfadeSeconds(const QString &text);
 QString videoQualityName(VideoQuality quality);
 
 // The format a target's extension asks for (.mp4 or .webm, any letter case).
@@ -95,6 +99,7 @@ struct PlannedFrame {
     int fromSlide = -1; // -1: no blend
     float mix = 1;      // the share of `slide`, 0 to 1
     bool key = false;   // the first frame of a slide
+    bool moving = false; // `slide` or `fromSlide` moves: the picture is drawn anew for this frame
     bool operator==(const PlannedFrame &) const = default;
 };
 
@@ -112,6 +117,7 @@ struct VideoPlan {
     int delaySeconds = 0;
     qint64 ticks = 0;    // the video's length in frame times
     qint64 samples = 0;  // and in samples
+    qint64 blendTicks = 0; // frames of each crossfade that mix two slides (0: cuts)
     QList<PlannedFrame> frames;
     bool audio = false;  // the file has a sound stream
     QList<MusicPiece> music;
@@ -119,6 +125,16 @@ struct VideoPlan {
 
     double seconds() const { return double(ticks) / VideoFrameRate; }
     qint64 slideStart(int slide) const { return qint64(slide) * delaySeconds * VideoFrameRate; }
+    // A moving slide's time, in seconds, as its motion runs: from its start
+    // for as long as it is seen, its delay and the crossfade into the next
+    // slide, so both pictures of a crossfade move. The last slide's is its
+    // delay.
+    double motionSeconds(int slide) const;
+    // Where a frame time lies in a slide's motion, in seconds from its start.
+    double motionElapsed(int slide, qint64 tick) const
+    {
+        return double(tick - slideStart(slide)) / VideoFrameRate;
+    }
     // The slide on screen at a frame time (the last one at and after the end).
     int slideAt(qint64 tick) const;
     // The music's gain at a sample: 1, falling evenly to 0 over the last
@@ -132,9 +148,11 @@ struct VideoPlan {
 // the first again after the last, each for its length and the ring-out of
 // its last notes. A track that cannot be played keeps silence for its
 // length (none when its length cannot be read). crossfadeMs > 0 blends each
-// slide in over the one before, starting at its time.
+// slide in over the one before, starting at its time. A slide marked in
+// `moving` (by index; those past its end are still) gets a frame at every
+// frame time while it is seen; a still slide is shown again once a second.
 VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<ExportTrack> &tracks,
-                    int crossfadeMs = 0);
+                    int crossfadeMs = 0, const QList<bool> &moving = {});
 
 // About what the file will weigh, in bytes.
 qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings);

@@ -42,12 +42,16 @@ private slots:
     void framesCoverEachSlideForItsDelay();
     void crossfadeBlendsIntoTheNewSlide_data();
     void crossfadeBlendsIntoTheNewSlide();
+    void movingSlidesGetEveryFrame_data();
+    void movingSlidesGetEveryFrame();
     void musicCyclesThroughTheTracks_data();
     void musicCyclesThroughTheTracks();
     void musicFadesOutOverTheLastTwoSeconds();
     void tracksAreReadForTheirLength();
     void sizesParse_data();
     void sizesParse();
+    void crossfadeSecondsParse_data();
+    void crossfadeSecondsParse();
     void defaultTargetIsInAFolderThatExists_data();
     void defaultTargetIsInAFolderThatExists();
     void targetsAndExtensions();
@@ -144,6 +148,67 @@ void TestVideoPlan::crossfadeBlendsIntoTheNewSlide()
         QCOMPARE(it->fromSlide, -1);
         QCOMPARE(it->slide, slide);
     }
+}
+
+void TestVideoPlan::movingSlidesGetEveryFrame_data()
+{
+    QTest::addColumn<QList<bool>>("moving");
+    QTest::addColumn<int>("crossfadeMs");
+    QTest::newRow("all still") << QList<bool>{false, false, false} << 0;
+    QTest::newRow("the middle one moves") << QList<bool>{false, true, false} << 0;
+    QTest::newRow("all move") << QList<bool>{true, true, true} << 0;
+    QTest::newRow("the first moves, a short list") << QList<bool>{true} << 0;
+    QTest::newRow("a moving slide fades into a still one") << QList<bool>{true, false, true} << 500;
+    QTest::newRow("a still slide fades into a moving one") << QList<bool>{false, true, false} << 1000;
+}
+
+void TestVideoPlan::movingSlidesGetEveryFrame()
+{
+    QFETCH(QList<bool>, moving);
+    QFETCH(int, crossfadeMs);
+    const int delay = 4;
+    const auto moves = [&moving](int slide) { return slide >= 0 && slide < moving.size() && moving.at(slide); };
+    const VideoPlan plan = planVideo(3, delay, false, {}, crossfadeMs, moving);
+    const VideoPlan still = planVideo(3, delay, false, {}, crossfadeMs);
+    QCOMPARE(plan.ticks, still.ticks); // the show's timing is kept
+    const qint64 blend = crossfadeMs > 0 ? qint64(crossfadeMs) * VideoFrameRate / 1000 - 1 : 0;
+    QCOMPARE(plan.blendTicks, blend);
+
+    qint64 at = 0;
+    QList<int> framesPerSlide(3, 0);
+    for (const PlannedFrame &f : plan.frames) {
+        QCOMPARE(f.tick, at);
+        at += f.ticks;
+        ++framesPerSlide[f.slide];
+        // A frame is drawn anew when a slide seen in it moves, and then
+        // lasts one frame time.
+        QCOMPARE(f.moving, moves(f.slide) || moves(f.fromSlide));
+        if (f.moving)
+            QCOMPARE(f.ticks, qint64(1));
+        else
+            QVERIFY(f.ticks <= StillRefreshTicks);
+    }
+    QCOMPARE(at, plan.ticks);
+    // 30 frames a second while a slide moves; a still slide outside a
+    // crossfade is shown again once a second, as without motion.
+    for (int slide = 0; slide < 3; ++slide) {
+        if (moves(slide) || moves(slide - 1)) {
+            if (moves(slide))
+                QCOMPARE(framesPerSlide[slide], delay * VideoFrameRate);
+        } else {
+            QCOMPARE(framesPerSlide[slide],
+                     int(std::count_if(still.frames.cbegin(), still.frames.cend(),
+                                       [slide](const PlannedFrame &f) { return f.slide == slide; })));
+        }
+    }
+    // Without moving slides the plan is the one without motion.
+    if (!moving.contains(true))
+        QCOMPARE(plan.frames, still.frames);
+    // A slide's motion runs for as long as it is seen: its delay and the
+    // crossfade out of it; the last slide's for its delay.
+    QCOMPARE(plan.motionSeconds(0), delay + double(blend) / VideoFrameRate);
+    QCOMPARE(plan.motionSeconds(2), double(delay));
+    QCOMPARE(plan.motionElapsed(1, plan.slideStart(1) + 15), 0.5);
 }
 
 void TestVideoPlan::musicCyclesThroughTheTracks_data()
@@ -246,6 +311,36 @@ void TestVideoPlan::sizesParse()
     QCOMPARE(parsed.has_value(), size.isValid());
     if (parsed)
         QCOMPARE(*parsed, size);
+}
+
+void TestVideoPlan::crossfadeSecondsParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ms"); // -1: refused
+    QTest::newRow("0: none") << "0" << 0;
+    QTest::newRow("0.0: none") << "0.0" << 0;
+    QTest::newRow("the shortest") << "0.3" << 300;
+    QTest::newRow("without the leading 0") << ".5" << 500;
+    QTest::newRow("the longest") << "2" << 2000;
+    QTest::newRow("to the millisecond") << "1.234" << 1234;
+    QTest::newRow("spaces around") << " 0.7 " << 700;
+    QTest::newRow("below the shortest") << "0.29" << -1;
+    QTest::newRow("above the longest") << "2.001" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("a comma") << "0,5" << -1;
+    QTest::newRow("a unit") << "1s" << -1;
+    QTest::newRow("a word") << "slow" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("not a number") << "nan" << -1;
+    QTest::newRow("an exponent") << "1e0" << -1;
+}
+
+void TestVideoPlan::crossfadeSecondsParse()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ms);
+    const std::optional<int> parsed = parseCrossfadeSeconds(text);
+    QCOMPARE(parsed.value_or(-1), ms);
 }
 
 void TestVideoPlan::defaultTargetIsInAFolderThatExists_data()

@@ -115,8 +115,12 @@ int exportCommand(const QStringList &args)
     QCommandLineParser parser;
     const QCommandLineOption size(QStringLiteral("size"), QString(), QStringLiteral("WxH"));
     const QCommandLineOption quality(QStringLiteral("quality"), QString(), QStringLiteral("QUALITY"));
+    const QCommandLineOption motion(QStringLiteral("motion"), QString(), QStringLiteral("MOTION"));
+    const QCommandLineOption crossfade(QStringLiteral("crossfade"), QString(), QStringLiteral("SECONDS"));
     parser.addOption(size);
     parser.addOption(quality);
+    parser.addOption(motion);
+    parser.addOption(crossfade);
     if (const std::optional<int> answered = parseCommand(parser, args))
         return *answered;
     const QStringList rest = parser.positionalArguments();
@@ -145,6 +149,25 @@ int exportCommand(const QStringList &args)
             return usage(QStringLiteral("--quality takes low, medium or high, not ") + parser.value(quality));
         settings.quality = *q;
     }
+    // The motion and the transition the user chose for the show, unless
+    // the command line says otherwise, so a script gets the same video on
+    // any machine.
+    const ShowSettings chosen = ShowSettings::load(*userSettings());
+    Motion motionChosen = chosen.motion;
+    if (parser.isSet(motion)) {
+        const std::optional<Motion> m = motionFromName(parser.value(motion));
+        if (!m)
+            return usage(QStringLiteral("--motion takes none, gentle or strong, not ") + parser.value(motion));
+        motionChosen = *m;
+    }
+    int crossfadeMs = chosen.transitionMilliseconds();
+    if (parser.isSet(crossfade)) {
+        const std::optional<int> ms = parseCrossfadeSeconds(parser.value(crossfade));
+        if (!ms)
+            return usage(QStringLiteral("--crossfade takes 0 (none) or seconds from 0.3 to 2 (0.7), not ")
+                         + parser.value(crossfade));
+        crossfadeMs = *ms;
+    }
 
     // The show as Open reads it, its delay and music flag from its header,
     // but nothing unpacked: each slide and track is read straight from its
@@ -166,10 +189,9 @@ int exportCommand(const QStringList &args)
         fail(Ok, QStringLiteral("warning: %1: the file ends early; %2 came out short (%3 of %4 bytes)")
                      .arg(show, e.name).arg(e.written).arg(e.expected));
 
-    // Captions as the show shows them by default; the transition the user
-    // chose for the show.
-    const int crossfadeMs = ShowSettings::load(*userSettings()).transitionMilliseconds();
+    // Captions as the show shows them by default.
     VideoExportJob job = videoExportJob(doc, true, crossfadeMs, settings, target);
+    job.motion = motionChosen;
     job.slideParts = stored.slideParts;
     job.trackParts = stored.trackParts;
 

@@ -72,12 +72,13 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
                                        decodeBudget.value_or(JpegLoader::currentDecodeBudget()));
     m_caption = std::make_unique<TfmCaption>(doc, parent);
     m_queryMusicSelect = std::make_unique<TfmQueryMusicSelect>(*m_selectSong, parent);
-    // The export draws the show's transition as the show window has it now.
+    // The export draws the show's transition and motion as the show window
+    // has them now.
     m_settings = userSettings();
     TfmShow *show = m_show.get();
     m_exportVideo = std::make_unique<VideoExportCommand>(
         doc, mainPrompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
-        [show] { return show->settings().transitionMilliseconds(); }, parent);
+        [show] { return show->settings(); }, parent);
     wire();
     wireHelp();
 }

@@ -30,6 +30,19 @@ QString sizeCaption(const QSize &size)
     return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
 }
 
+QString motionCaption(Motion motion)
+{
+    switch (motion) {
+    case Motion::None:
+        break;
+    case Motion::Gentle:
+        return QCoreApplication::translate("lumetra::TfmExportVideo", "Motion: gentle pan and zoom across each slide");
+    case Motion::Strong:
+        return QCoreApplication::translate("lumetra::TfmExportVideo", "Motion: strong pan and zoom across each slide");
+    }
+    return QCoreApplication::translate("lumetra::TfmExportVideo", "Motion: none, each slide stands still");
+}
+
 } // namespace
 
 TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
@@ -46,8 +59,10 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
         for (const QString &t : show.tracks)
             tracks.append(exportTrack(t));
     }
+    // With motion, the estimate counts every slide as moving (a slide too
+    // small to move is the exception).
     m_plan = planVideo(int(show.slides.size()), show.delaySeconds, show.musicOn, tracks,
-                       show.crossfadeMs);
+                       show.crossfadeMs, QList<bool>(show.slides.size(), show.motion != Motion::None));
     buildControls();
 
     edTarget->setText(withVideoExtension(target, initial.format));
@@ -60,6 +75,7 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
     cbSize->setCurrentIndex(size);
     cbQuality->setCurrentIndex(int(initial.quality));
     lbLength->setText(tr("Length: %1").arg(videoLengthText(m_plan.seconds())));
+    lbMotion->setText(motionCaption(show.motion));
     updateEstimate();
 
     connect(btBrowse, &QPushButton::clicked, this, &TfmExportVideo::btBrowseClick);
@@ -94,6 +110,8 @@ void TfmExportVideo::buildControls()
     named(lbLength, "lbLength");
     lbEstimate = new QLabel(this);
     named(lbEstimate, "lbEstimate");
+    lbMotion = new QLabel(this);
+    named(lbMotion, "lbMotion");
 
     auto *buttons = new QDialogButtonBox(this);
     btExport = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
@@ -122,6 +140,7 @@ void TfmExportVideo::buildControls()
     column->addLayout(form);
     column->addSpacing(6);
     column->addWidget(lbLength);
+    column->addWidget(lbMotion);
     column->addWidget(lbEstimate);
     column->addStretch(1);
     column->addWidget(buttons);

@@ -41,6 +41,7 @@ public:
     QComboBox *cbSize = nullptr;
     QComboBox *cbQuality = nullptr;
     QLabel *lbLength = nullptr;
+    QLabel *lbMotion = nullptr; // which motion the video will have
     QLabel *lbEstimate = nullptr;
     QPushButton *btExport = nullptr;
     QPushButton *btCancel = nullptr;

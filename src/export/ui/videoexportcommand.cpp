@@ -18,14 +18,14 @@ namespace lumetra {
 
 VideoExportCommand::VideoExportCommand(ShowDocument &doc, Prompter &prompter, QAction &showCaptions,
                                        VideoExporter::Services services, QSettings &settings,
-                                       std::function<int()> crossfadeMs, QWidget *parent)
+                                       std::function<ShowSettings()> showSettings, QWidget *parent)
     : QObject(parent)
     , m_doc(doc)
     , m_prompter(prompter)
     , m_showCaptions(showCaptions)
     , m_services(std::move(services))
     , m_settings(settings)
-    , m_crossfadeMs(std::move(crossfadeMs))
+    , m_showSettings(std::move(showSettings))
     , m_parent(parent)
 {
 }
@@ -46,8 +46,10 @@ void VideoExportCommand::exportVideo()
     }
     const VideoSettings initial = VideoSettings::load(m_settings);
     const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    VideoExportJob job = videoExportJob(m_doc, m_showCaptions.isChecked(),
-                                        m_crossfadeMs ? m_crossfadeMs() : 0, initial, QString());
+    const ShowSettings show = m_showSettings ? m_showSettings() : ShowSettings();
+    VideoExportJob job = videoExportJob(m_doc, m_showCaptions.isChecked(), show.transitionMilliseconds(),
+                                        initial, QString());
+    job.motion = show.motion;
     {
         TfmExportVideo dialog(m_prompter, job, initial,
                               defaultVideoTarget(m_doc.showFile, videos, QDir::homePath(), initial.format),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "export/ui/videoexporter.h"
+#include "show/showsettings.h"
 
 #include <QObject>
 
@@ -22,11 +23,12 @@ class ShowDocument;
 class VideoExportCommand : public QObject {
     Q_OBJECT
 public:
-    // showCaptions is the main menu's "&Show Slide Captions"; crossfadeMs
-    // gives the show's transition at the time of the export.
+    // showCaptions is the main menu's "&Show Slide Captions"; showSettings
+    // gives the show's transition and motion at the time of the export
+    // (none of either when empty).
     VideoExportCommand(ShowDocument &doc, Prompter &prompter, QAction &showCaptions,
                        VideoExporter::Services services, QSettings &settings,
-                       std::function<int()> crossfadeMs, QWidget *parent);
+                       std::function<ShowSettings()> showSettings, QWidget *parent);
     ~VideoExportCommand() override;
 
     void exportVideo();
@@ -40,7 +42,7 @@ private:
     QAction &m_showCaptions;
     VideoExporter::Services m_services;
     QSettings &m_settings;
-    std::function<int()> m_crossfadeMs;
+    std::function<ShowSettings()> m_showSettings;
     QWidget *m_parent;
 };
 

@@ -197,8 +197,22 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
             music.reset();
         }
     }
+    // Which slides move: read from their headers, so that only those get a
+    // frame at every frame time.
+    const QSize frameSize = job.settings.size;
+    QList<bool> moving;
+    if (job.motion != Motion::None) {
+        for (int i = 0; i < job.slides.size(); ++i) {
+            if (cancel.load(std::memory_order_relaxed)) {
+                result.outcome = VideoExportResult::Outcome::Cancelled;
+                return result;
+            }
+            moving.append(videoSlideMoves(job.slideBytes(i), job.captions, i, job.captionsOn, frameSize,
+                                          job.motion));
+        }
+    }
     const VideoPlan plan = planVideo(int(job.slides.size()), job.delaySeconds, music != nullptr,
-                                     tracks, job.crossfadeMs);
+                                     tracks, job.crossfadeMs, moving);
 
     std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
     if (!encoder)
@@ -220,16 +234,23 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     for (const ExportTrack &t : std::as_const(tracks))
         turns.append(trackTurnSamples(t));
     Soundtrack sound(plan, job, turns, music.get(), *encoder);
-    const QSize frameSize = job.settings.size;
     const auto read = [&job, frameSize](int slide) {
         return readVideoSlide(job.slideBytes(slide), job.slideName(slide), job.captions, slide,
-                              job.captionsOn, frameSize);
+                              job.captionsOn, frameSize, job.motion);
     };
     // The next slide is read while this one is encoded.
     std::future<VideoSlide> ahead = std::async(std::launch::async, read, 0);
     int current = -1;
+    VideoSlide currentSlide, previousSlide;
     QImage currentFrame, previousFrame;
+    // The encoder holds another picture than currentFrame (a blend or a
+    // moving frame).
     bool blending = false;
+    // A slide as its motion stands at a frame time.
+    const auto drawAt = [&](const VideoSlide &slide, int index, qint64 tick) {
+        return drawVideoFrame(frameSize, slide, m_palette, plan.motionElapsed(index, tick),
+                              plan.motionSeconds(index));
+    };
     const auto cancelled = [&] {
         result.outcome = VideoExportResult::Outcome::Cancelled;
         return result;
@@ -238,19 +259,34 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
         if (cancel.load(std::memory_order_relaxed))
             return cancelled();
         if (f.slide != current) {
-            const VideoSlide slide = ahead.get();
+            VideoSlide slide = ahead.get();
             if (f.slide + 1 < plan.slides)
                 ahead = std::async(std::launch::async, read, f.slide + 1);
             if (!slide.image.ok)
                 result.unreadableSlides.append(job.slideName(f.slide));
+            previousSlide = std::move(currentSlide);
+            currentSlide = std::move(slide);
             previousFrame = std::move(currentFrame);
-            currentFrame = drawVideoFrame(frameSize, slide, m_palette);
+            currentFrame = drawVideoFrame(frameSize, currentSlide, m_palette);
             current = f.slide;
-            if (f.fromSlide < 0
+            if (f.fromSlide < 0 && !f.moving
                 && !encoder->setPicture(currentFrame.constBits(), currentFrame.bytesPerLine()))
                 return failed(writeError(job.target, encoder->error()));
         }
-        if (f.fromSlide >= 0) {
+        if (f.moving) {
+            // Drawn anew: the slide where its motion is now, blended over
+            // the one before (itself moving or not) during a crossfade.
+            QImage picture = drawAt(currentSlide, f.slide, f.tick);
+            if (f.fromSlide >= 0) {
+                picture = blendVideoFrames(previousSlide.motion.moves()
+                                               ? drawAt(previousSlide, f.fromSlide, f.tick)
+                                               : previousFrame,
+                                           picture, f.mix);
+            }
+            if (!encoder->setPicture(picture.constBits(), picture.bytesPerLine()))
+                return failed(writeError(job.target, encoder->error()));
+            blending = true;
+        } else if (f.fromSlide >= 0) {
             const QImage blend = blendVideoFrames(previousFrame, currentFrame, f.mix);
             if (!encoder->setPicture(blend.constBits(), blend.bytesPerLine()))
                 return failed(writeError(job.target, encoder->error()));

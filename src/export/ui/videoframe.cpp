@@ -11,34 +11,102 @@
 
 namespace lumetra {
 
-VideoSlide readVideoSlide(const FilePart &bytes, const QString &name, const TextList &captions,
-                          int index, bool captionsOn, const QSize &frame)
+namespace {
+
+SlideRequest videoSlideRequest(const FilePart &bytes, const SlideCaption &caption, const QSize &frame)
 {
-    VideoSlide s;
-    s.name = name;
-    s.caption = slideCaption(captions, index, captionsOn);
     SlideRequest request;
     request.path = bytes.path;
     // The caption bar takes its height from the image area when it shows;
     // it is as high as the show's on a screen of the frame's size.
     const int bar = captionBarMetrics(usualDesktopScale(frame)).height;
-    request.area = QSize(frame.width(), frame.height() - (s.caption.visible ? bar : 0));
+    request.area = QSize(frame.width(), frame.height() - (caption.visible ? bar : 0));
+    // Fitting is always on in a video.
     request.autoSize = true;
     request.heightMargin = ShowHeightMargin;
-    if (s.caption.found) {
-        s.image = decodeSlide(request, bytes);
-    } else {
+    return request;
+}
+
+MotionSlide motionSlide(const QSize &picture, const SlideRequest &request, int index, Motion motion)
+{
+    MotionSlide m;
+    m.picture = picture;
+    m.area = request.area;
+    m.autoSize = request.autoSize;
+    m.heightMargin = request.heightMargin;
+    m.motion = motion;
+    m.index = index;
+    return m;
+}
+
+} // namespace
+
+VideoSlide readVideoSlide(const FilePart &bytes, const QString &name, const TextList &captions,
+                          int index, bool captionsOn, const QSize &frame, Motion motion)
+{
+    VideoSlide s;
+    s.name = name;
+    s.caption = slideCaption(captions, index, captionsOn);
+    const SlideRequest request = videoSlideRequest(bytes, s.caption, frame);
+    if (!s.caption.found) {
         // A slide without a caption entry is one the show cannot show.
         s.image.request = request;
+        return s;
     }
+    if (motion != Motion::None) {
+        JpegLoader jpeg;
+        if (jpeg.open(bytes)) {
+            const MotionSlide m = motionSlide(jpeg.size(), request, index, motion);
+            const SlideMotion planned = planSlideMotion(m);
+            SlideImage image;
+            image.request = request;
+            image.natural = jpeg.size();
+            image.place = fitSlide(image.natural.width(), image.natural.height(), request.area.width(),
+                                   request.area.height(), request.autoSize, request.heightMargin);
+            const QRectF fitted(image.place.left, image.place.top, image.place.width, image.place.height);
+            if (planned.moves() || planned.atProgress(0).target != fitted) {
+                // Decoded once, sharp enough for the slide's largest view,
+                // within the decode budget (a reduced decode when the
+                // picture is too large for it).
+                const QSize size = jpeg.budget().fit(image.natural, motionDecodeSize(m));
+                if (!size.isEmpty())
+                    image.image = jpeg.read(size);
+                if (!image.image.isNull()) {
+                    image.ok = true;
+                    s.image = image;
+                    s.motion = planned;
+                    s.drawnByMotion = true;
+                    return s;
+                }
+                // Not even a reduced decode: the still slide's own read
+                // says why.
+            }
+        }
+    }
+    s.image = decodeSlide(request, bytes);
     return s;
 }
 
 VideoSlide readVideoSlide(const QString &path, const TextList &captions, int index,
-                          bool captionsOn, const QSize &frame)
+                          bool captionsOn, const QSize &frame, Motion motion)
 {
     return readVideoSlide(FilePart::whole(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1),
-                          captions, index, captionsOn, frame);
+                          captions, index, captionsOn, frame, motion);
+}
+
+bool videoSlideMoves(const FilePart &bytes, const TextList &captions, int index, bool captionsOn,
+                     const QSize &frame, Motion motion)
+{
+    if (motion == Motion::None)
+        return false;
+    const SlideCaption caption = slideCaption(captions, index, captionsOn);
+    if (!caption.found)
+        return false;
+    JpegLoader jpeg;
+    if (!jpeg.open(bytes))
+        return false;
+    return planSlideMotion(motionSlide(jpeg.size(), videoSlideRequest(bytes, caption, frame), index, motion))
+        .moves();
 }
 
 QString unreadableSlideText(const VideoSlide &slide)
@@ -47,7 +115,8 @@ QString unreadableSlideText(const VideoSlide &slide)
     return QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1").arg(slide.name);
 }
 
-QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalette &palette)
+QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalette &palette,
+                      double elapsed, double duration)
 {
     QImage out(frame, QImage::Format_RGB32);
     out.fill(Qt::black);
@@ -60,7 +129,18 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
         const SlidePlacement &place = slide.image.place;
         p.setClipRect(areaRect);
         const QRect target(place.left, place.top, place.width, place.height);
-        if (slide.image.image.size() == target.size()) {
+        const QImage &image = slide.image.image;
+        if (slide.drawnByMotion && !image.isNull() && !slide.image.natural.isEmpty()) {
+            // The part of the picture the motion shows now, taken from the
+            // picture as decoded (its own pixels scaled to the decoded size).
+            const MotionFrame m = slide.motion.at(elapsed, duration);
+            const double sx = double(image.width()) / slide.image.natural.width();
+            const double sy = double(image.height()) / slide.image.natural.height();
+            const QRectF source(m.source.x() * sx, m.source.y() * sy, m.source.width() * sx,
+                                m.source.height() * sy);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(m.target, image, source);
+        } else if (slide.image.image.size() == target.size()) {
             p.drawImage(target.topLeft(), slide.image.image);
         } else if (!slide.image.image.isNull()) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);

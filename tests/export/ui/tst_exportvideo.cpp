@@ -53,6 +53,8 @@ private slots:
     void terminationSignalCancels_data();
     void terminationSignalCancels();
     void failuresAndWarningsAreSaid();
+    void motionAndTransitionReachTheVideo_data();
+    void motionAndTransitionReachTheVideo();
 
 private:
     VideoExportJob show(int slides) const;
@@ -476,6 +478,56 @@ void TestExportVideo::failuresAndWarningsAreSaid()
     QVERIFY(warning.details.contains(QLatin1String("gone.jpg")));
     QVERIFY2(!warning.details.contains(m_dir->path()), qPrintable(warning.details));
     QCOMPARE(test::readFile(target), QByteArray("video"));
+}
+
+void TestExportVideo::motionAndTransitionReachTheVideo_data()
+{
+    QTest::addColumn<QString>("motion");
+    QTest::addColumn<bool>("crossfade");
+    QTest::addColumn<QString>("said"); // the dialog's line on the motion
+    QTest::addColumn<int>("pictures"); // drawn for the encoder
+    // 3 slides of the document's 10 s: a still one is drawn once (a blend frame by frame,
+    // then the slide whole again; a slide that blends in is not drawn alone first);
+    // a moving one at every frame time, 30 a second.
+    QTest::newRow("none") << "none" << false << "Motion: none, each slide stands still" << 3;
+    QTest::newRow("none, crossfade") << "none" << true << "Motion: none, each slide stands still" << 1 + 2 * (20 + 1);
+    QTest::newRow("gentle") << "gentle" << false << "Motion: gentle pan and zoom across each slide" << 3 * 10 * 30;
+    QTest::newRow("strong, crossfade") << "strong" << true << "Motion: strong pan and zoom across each slide" << 3 * 10 * 30;
+}
+
+void TestExportVideo::motionAndTransitionReachTheVideo()
+{
+    QFETCH(QString, motion);
+    QFETCH(bool, crossfade);
+    QFETCH(QString, said);
+    QFETCH(int, pictures);
+    ShowDocument doc;
+    fillDocument(doc, 3);
+    ScriptedPrompter prompter;
+    QAction captions;
+    QSettings settings(m_dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    VideoSettings small;
+    small.size = QSize(160, 120);
+    small.save(settings);
+    ShowSettings chosen;
+    chosen.motion = *motionFromName(motion);
+    chosen.transition = crossfade ? Transition::Crossfade : Transition::None;
+    chosen.crossfadeSeconds = 0.7;
+    VideoExportCommand command(doc, prompter, captions, standIn(), settings, [&chosen] { return chosen; },
+                               nullptr);
+    const QString target = m_dir->filePath(QStringLiteral("out.mp4"));
+    QString line;
+    command.onDialog = [&](QWidget *w) {
+        if (auto *d = qobject_cast<TfmExportVideo *>(w)) {
+            line = d->lbMotion->text();
+            d->edTarget->setText(target);
+            d->btExport->click();
+        }
+    };
+    command.exportVideo();
+    QCOMPARE(line, said);
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The video was written to %1.").arg(target)});
+    QCOMPARE(m_log.pictures, pictures);
 }
 
 QTEST_MAIN(TestExportVideo)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +137,8 @@ private slots:
     void refusals_data();
     void refusals();
     void unreadableSlideIsAWarning();
+    void motionAndCrossfadeAsChosen_data();
+    void motionAndCrossfadeAsChosen();
     void progressOnATerminal();
     void interruptLeavesNothing();
     void needsNoTemporaryFolder_data();
@@ -246,6 +249,14 @@ void TestCjfExport::refusals_data()
     QTest::newRow("odd size") << QStringList{"export", "SHOW", "OUT.mp4", "--size", "1921x1080"} << 2 << "--size takes";
     QTest::newRow("size without a value") << QStringList{"export", "SHOW", "OUT.mp4", "--size"} << 2 << "--size needs a value";
     QTest::newRow("unknown quality") << QStringList{"export", "SHOW", "OUT.mp4", "--quality", "best"} << 2 << "--quality takes";
+    QTest::newRow("unknown motion") << QStringList{"export", "SHOW", "OUT.mp4", "--motion", "wild"} << 2 << "--motion takes none, gentle or strong, not wild";
+    QTest::newRow("motion in capitals") << QStringList{"export", "SHOW", "OUT.mp4", "--motion", "Gentle"} << 2 << "--motion takes";
+    QTest::newRow("motion without a value") << QStringList{"export", "SHOW", "OUT.mp4", "--motion"} << 2 << "--motion needs a value";
+    QTest::newRow("crossfade too long") << QStringList{"export", "SHOW", "OUT.mp4", "--crossfade", "2.5"} << 2 << "--crossfade takes 0 (none) or seconds from 0.3 to 2";
+    QTest::newRow("crossfade too short") << QStringList{"export", "SHOW", "OUT.mp4", "--crossfade", "0.1"} << 2 << "--crossfade takes";
+    QTest::newRow("negative crossfade") << QStringList{"export", "SHOW", "OUT.mp4", "--crossfade=-1"} << 2 << "--crossfade takes";
+    QTest::newRow("crossfade with a comma") << QStringList{"export", "SHOW", "OUT.mp4", "--crossfade", "0,5"} << 2 << "not 0,5";
+    QTest::newRow("crossfade not a number") << QStringList{"export", "SHOW", "OUT.mp4", "--crossfade", "slow"} << 2 << "--crossfade takes";
     QTest::newRow("no target") << QStringList{"export", "SHOW"} << 2 << "export takes SHOW.cjf and OUT";
     QTest::newRow("missing show") << QStringList{"export", "MISSING", "OUT.mp4"} << 1 << "missing.cjf";
     QTest::newRow("not a show") << QStringList{"export", "TEXT", "OUT.mp4"} << 1 << "text.cjf";
@@ -277,6 +288,73 @@ void TestCjfExport::refusals()
     QVERIFY2(r.err.startsWith(QLatin1String("lumetra-cjf: ")) && r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     QCOMPARE(entries(m_dir->path()), before);
+}
+
+void TestCjfExport::motionAndCrossfadeAsChosen_data()
+{
+    QTest::addColumn<QString>("userMotion");   // the user's setting; empty: none stored
+    QTest::addColumn<double>("userCrossfade"); // 0: the transition is a cut
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<int>("crossfadeMs");
+    QTest::newRow("nothing chosen: still, cuts") << "" << 0.0 << QStringList{} << false << 0;
+    QTest::newRow("the user's motion") << "gentle" << 0.0 << QStringList{} << true << 0;
+    QTest::newRow("--motion none over the user's") << "strong" << 0.0 << QStringList{"--motion", "none"} << false << 0;
+    QTest::newRow("--motion strong") << "" << 0.0 << QStringList{"--motion=strong"} << true << 0;
+    QTest::newRow("the user's crossfade") << "" << 1.2 << QStringList{} << false << 1200;
+    QTest::newRow("--crossfade 0 over the user's") << "" << 1.2 << QStringList{"--crossfade", "0"} << false << 0;
+    QTest::newRow("--crossfade 0.5") << "" << 0.0 << QStringList{"--crossfade", "0.5"} << false << 500;
+    QTest::newRow("both, over the user's") << "none" << 2.0 << QStringList{"--motion", "gentle", "--crossfade", "0.3"}
+                                           << true << 300;
+}
+
+void TestCjfExport::motionAndCrossfadeAsChosen()
+{
+    QFETCH(QString, userMotion);
+    QFETCH(double, userCrossfade);
+    QFETCH(QStringList, options);
+    QFETCH(bool, moves);
+    QFETCH(int, crossfadeMs);
+    const QString show = makeShow({});
+    QVERIFY(!show.isEmpty());
+    // The user's settings, in a configuration folder of the test's own.
+    const QString config = m_dir->filePath(QStringLiteral("config"));
+    {
+        QSettings user(config + QStringLiteral("/Lumetra/Lumetra.conf"), QSettings::IniFormat);
+        if (!userMotion.isEmpty())
+            user.setValue(QStringLiteral("Show/Motion"), userMotion);
+        if (userCrossfade > 0) {
+            user.setValue(QStringLiteral("Show/Transition"), QStringLiteral("crossfade"));
+            user.setValue(QStringLiteral("Show/CrossfadeSeconds"), userCrossfade);
+        }
+        user.sync();
+        QCOMPARE(user.status(), QSettings::NoError);
+    }
+    const QString out = m_dir->filePath(QStringLiteral("out.mp4"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LUMETRA_CJF_TOOL),
+            QStringList{QStringLiteral("export"), show, out, QStringLiteral("--size"), QStringLiteral("320x240")}
+                + options);
+    QVERIFY(p.waitForFinished(240000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+
+    // The frames the plan gives for the motion and the crossfade expected:
+    // both slides (a small one with a caption and a large one) move when
+    // any motion is chosen.
+    const VideoPlan plan = planVideo(2, 5, false, {}, crossfadeMs, moves ? QList<bool>{true, true} : QList<bool>{});
+    const test::ProbedVideo v = test::probeVideo(out, true, false);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QCOMPARE(v.videoPackets.size(), plan.frames.size());
+    // In the middle of the second slide, a moving picture differs from the
+    // one a second later; a still one does not.
+    const double db = test::psnr(v.frameAt(7.5)->image, v.frameAt(7.5 + 1.0)->image);
+    if (moves)
+        QVERIFY2(db < 40, qPrintable(QString::number(db)));
+    else
+        QVERIFY2(db > 45, qPrintable(QString::number(db)));
 }
 
 void TestCjfExport::unreadableSlideIsAWarning()

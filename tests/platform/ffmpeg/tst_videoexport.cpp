@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +72,48 @@ bool writeNoiseJpeg(const QString &path, int w, int h)
     return img.save(path, "JPEG", 98);
 }
 
+// A picture a motion shows plainly: soft-edged discs of many colours on a
+// gradient, with nothing finer than a scaler or an encoder keeps.
+QImage discsPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb(40 + 160 * x / w, 60 + 120 * y / h, 120);
+    }
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QRandomGenerator random(11);
+    const int r = std::max(12, std::min(w, h) / 8);
+    for (int i = 0; i < 40; ++i) {
+        const QPointF c(random.bounded(w), random.bounded(h));
+        QRadialGradient g(c, r);
+        const QColor colour = QColor::fromHsv(random.bounded(360), 140, 220);
+        g.setColorAt(0, colour);
+        g.setColorAt(0.7, colour);
+        g.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+        p.setBrush(g);
+        p.drawEllipse(c, r, r);
+    }
+    return img;
+}
+
+// The frame the rule gives, drawn without the export's code: the source
+// rectangle cut from the whole picture (to the pixel) and scaled smoothly
+// into the target on black.
+QImage ruleFrame(const QImage &picture, const QSize &frame, const MotionFrame &m)
+{
+    QImage out(frame, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    const QRect target = m.target.toRect();
+    const QImage part = picture.copy(m.source.toRect())
+                            .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter(&out).drawImage(target.topLeft(), part);
+    return out;
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -98,6 +141,8 @@ private slots:
     void refusedJobs_data();
     void refusedJobs();
     void readOnlyFolder();
+    void motionFramesAreTheRules_data();
+    void motionFramesAreTheRules();
 
 private:
     VideoExportJob twoSlides(const QString &target) const;
@@ -462,6 +507,105 @@ void TestVideoExport::readOnlyFolder()
     QCOMPARE(r.outcome, VideoExportResult::Outcome::Failed);
     QVERIFY2(r.error.contains(QLatin1String("Permission denied")), qPrintable(r.error));
     QVERIFY(entries(locked).isEmpty());
+}
+
+void TestVideoExport::motionFramesAreTheRules_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("motion");
+    QTest::addColumn<int>("index"); // the slide looked at (every slide the same picture)
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("panorama pans across") << QSize(2400, 600) << "gentle" << 0 << true;
+    QTest::newRow("upright photo pans down") << QSize(600, 1200) << "gentle" << 0 << true;
+    QTest::newRow("landscape zooms in, strong") << QSize(1600, 1200) << "strong" << 0 << true;
+    QTest::newRow("landscape zooms out, strong") << QSize(1600, 1200) << "strong" << 1 << true;
+    QTest::newRow("square zooms towards a third, gentle") << QSize(1000, 1000) << "gentle" << 2 << true;
+    QTest::newRow("no motion: the fitted picture") << QSize(2400, 600) << "none" << 0 << false;
+    QTest::newRow("a small panorama rests whole at twice its size") << QSize(150, 50) << "strong" << 0 << false;
+}
+
+void TestVideoExport::motionFramesAreTheRules()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, motion);
+    QFETCH(int, index);
+    QFETCH(bool, moves);
+    const Motion chosen = *motionFromName(motion);
+    const QSize frame(480, 270);
+    const int delay = 3;
+    const QString path = m_dir->filePath(QStringLiteral("pics/motion.jpg"));
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("pics"))));
+    QVERIFY(discsPicture(picture.width(), picture.height()).save(path, "JPEG", 95));
+    const QImage whole(path); // decoded whole by Qt, not by the export's loader
+    QCOMPARE(whole.size(), picture);
+
+    VideoExportJob job;
+    for (int i = 0; i <= index; ++i) {
+        job.slides.append(path);
+        job.captions.append(QStringLiteral("Hills"));
+    }
+    job.delaySeconds = delay;
+    job.musicOn = false;
+    job.captionsOn = false; // the image area is the whole frame
+    job.motion = chosen;
+    job.settings.size = frame;
+    job.settings.quality = VideoQuality::High;
+    job.target = m_dir->filePath(QStringLiteral("motion.mp4"));
+    const VideoExportResult r = exportJob(job);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const test::ProbedVideo v = test::probeVideo(job.target, true, false);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QCOMPARE(v.size, frame);
+
+    MotionSlide slide;
+    slide.picture = picture;
+    slide.area = frame;
+    slide.motion = chosen;
+    slide.index = index;
+    const SlideMotion rule = planSlideMotion(slide);
+    QCOMPARE(rule.moves(), moves);
+
+    // At the start, the middle and the last frame of the slide's time.
+    QVERIFY(!v.frames.isEmpty());
+    const double start = double(index * delay);
+    const double zero = v.frames.first().time;
+    QList<QImage> seen;
+    for (const int tick : {0, delay * VideoFrameRate / 2, delay * VideoFrameRate - 1}) {
+        const double t = double(tick) / VideoFrameRate;
+        const test::ProbedFrame *f = v.frameAt(zero + start + t + Frame / 4);
+        QVERIFY(f);
+        const QImage expected = ruleFrame(whole, frame, rule.at(t, delay));
+        // The export's own drawing of the frame, before the encoder: closer
+        // still.
+        const QImage drawn = drawVideoFrame(
+            frame, readVideoSlide(path, job.captions, index, false, frame, chosen), QPalette(), t, delay);
+        const double drawnDb = test::psnr(drawn, expected);
+        const double db = test::psnr(f->image, expected);
+        QVERIFY2(db >= 35 && drawnDb >= 40,
+                 qPrintable(QStringLiteral("at %1 s: %2 dB (drawn: %3 dB)").arg(t).arg(db).arg(drawnDb)));
+        seen.append(f->image);
+    }
+    // The motion shows: the first and last frames differ plainly (or, still,
+    // not at all beyond the encoder's noise).
+    const double firstToLast = test::psnr(seen.first(), seen.last());
+    if (moves)
+        QVERIFY2(firstToLast < 30, qPrintable(QString::number(firstToLast)));
+    else
+        QVERIFY2(firstToLast >= 40, qPrintable(QString::number(firstToLast)));
+
+    // A moving slide has a frame at every frame time: 30 a second; a still
+    // one is shown again once a second, as without motion.
+    int packets = 0;
+    const double first = v.videoPackets.first().time;
+    for (const test::ProbedPacket &p : v.videoPackets) {
+        const double at = p.time - first;
+        if (at >= start - 1e-6 && at < start + delay - 1e-6) {
+            ++packets;
+            if (moves)
+                QVERIFY2(qAbs(p.duration - Frame) < Frame / 2, qPrintable(QString::number(p.duration)));
+        }
+    }
+    QCOMPARE(packets, moves ? delay * VideoFrameRate : delay);
 }
 
 QTEST_MAIN(TestVideoExport)
