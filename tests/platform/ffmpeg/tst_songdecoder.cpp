@@ -278,6 +278,8 @@ private slots:
     void refuses_data();
     void refuses();
     void truncatedPlaysWhatItHas();
+    void damagedFramesAreSkipped_data();
+    void damagedFramesAreSkipped();
     void readsASongInsideALargerFile();
 
 private:
@@ -313,6 +315,8 @@ void TestSongDecoder::opensEveryKind()
         spec.tags.insert("title", QStringLiteral("Sommerlied \u00e4"));
         spec.tags.insert("artist", QStringLiteral("Die Testband"));
         spec.tags.insert("REPLAYGAIN_TRACK_GAIN", "-6.50 dB");
+        spec.tags.insert("REPLAYGAIN_TRACK_PEAK", "0.500000");
+        spec.tags.insert("R128_TRACK_GAIN", "-1280");
     }
     const QString path = m_dir.filePath(fileName);
     const MadeSong made = makeSong(path, spec);
@@ -334,6 +338,12 @@ void TestSongDecoder::opensEveryKind()
              qPrintable(QStringLiteral("%1 s, written %2 s").arg(info.seconds).arg(spec.seconds)));
     QCOMPARE(info.title, tagged ? spec.tags.value("title") : QString());
     QCOMPARE(info.artist, tagged ? spec.tags.value("artist") : QString());
+    // The loudness tags as written, where FFmpeg's writer of the kind keeps
+    // tags of any name (its MP4 and WAV writers keep only their own).
+    const bool anyTags = tagged && kind != "m4a" && kind != "wav";
+    QCOMPARE(info.replayGainTrackGain, anyTags ? QStringLiteral("-6.50 dB") : QString());
+    QCOMPARE(info.replayGainTrackPeak, anyTags ? QStringLiteral("0.500000") : QString());
+    QCOMPARE(info.r128TrackGain, anyTags ? QStringLiteral("-1280") : QString());
     QVERIFY2(dec.check(&error), qPrintable(error));
     // The check starts the song again from its beginning.
     QVERIFY(!dec.ended());
@@ -522,6 +532,55 @@ void TestSongDecoder::truncatedPlaysWhatItHas()
     const double seconds = double(played.left.size()) / 48000;
     QVERIFY2(seconds > 1.8 && seconds < 2.2, qPrintable(QStringLiteral("played %1 s").arg(seconds)));
     QVERIFY(std::fabs(pitchOf(played.left, 0, played.left.size(), 48000) - 1000.0) < 5.0);
+}
+
+void TestSongDecoder::damagedFramesAreSkipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("maxLoss"); // seconds: what the damaged units hold
+    QTest::newRow("mp3") << "mp3" << 0.3;
+    // FFmpeg's Ogg writer fills a page with up to a second of sound; a page
+    // whose check sum fails is dropped whole.
+    QTest::newRow("ogg") << "ogg" << 1.2;
+    QTest::newRow("flac") << "flac" << 0.5;
+}
+
+// Damage in the middle of a song (a stretch of bytes overwritten) costs the
+// frames it hits, not the rest of the song.
+void TestSongDecoder::damagedFramesAreSkipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, maxLoss);
+    const QString path = m_dir.filePath(QStringLiteral("damaged.%1").arg(kind));
+    SongSpec spec = kindSpec(kind);
+    spec.channels = 1;
+    spec.pitches = {1000.0};
+    spec.seconds = 4.0;
+    const MadeSong made = makeSong(path, spec);
+    if (made.encoderMissing)
+        QSKIP(qPrintable(made.error));
+    QVERIFY2(made.ok, qPrintable(made.error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() / 2));
+    QByteArray junk(1500, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 151 + 7) & 0xff);
+    f.write(junk);
+    f.close();
+
+    FfmpegSongDecoder dec;
+    QString error;
+    QVERIFY2(dec.open(path, 48000, &error), qPrintable(error));
+    QVERIFY2(dec.check(&error), qPrintable(error));
+    const Played played = playAll(dec);
+    QVERIFY(played.ended);
+    const double seconds = double(played.left.size()) / 48000;
+    QVERIFY2(seconds >= spec.seconds - maxLoss, qPrintable(QStringLiteral("played %1 s").arg(seconds)));
+    // The last second, after the damage, plays at its pitch.
+    const size_t end = played.left.size();
+    const double pitch = pitchOf(played.left, end - 48000, end - 4800, 48000);
+    QVERIFY2(std::fabs(pitch - 1000.0) < 5.0, qPrintable(QStringLiteral("%1 Hz").arg(pitch)));
 }
 
 // A song stored inside a larger file (as a show's file holds its tracks) is
