@@ -589,6 +589,41 @@ Zufällige Reihenfolge, Übergang, Bildschirm der Diashow und die Einstellungen 
     </message>
 </context>
 <context>
+    <name>SongDecoder</name>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 is not a sound file.</source>
+        <translation>%1 ist keine Audiodatei.</translation>
+    </message>
+    <message>
+        <source>%1 has no audio stream.</source>
+        <translation>%1 enthält keine Tonspur.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: its sound cannot be decoded.</source>
+        <translation>%1 ist beschädigt: Der Ton kann nicht dekodiert werden.</translation>
+    </message>
+    <message>
+        <source>%1 is protected (DRM): its sound is encrypted.</source>
+        <translation>%1 ist geschützt (DRM): Der Ton ist verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>%1 is longer than 24 hours.</source>
+        <translation>%1 ist länger als 24 Stunden.</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 GB.</source>
+        <translation>%1 ist größer als 1 GB.</translation>
+    </message>
+    <message>
+        <source>%1 is a sound file of a kind Lumetra does not play.</source>
+        <translation>%1 ist eine Audiodatei einer Art, die Lumetra nicht abspielt.</translation>
+    </message>
+</context>
+<context>
     <name>SoundFont</name>
     <message>
         <source>No SoundFont for MIDI music is installed. Install the General MIDI SoundFont (the Debian package fluid-soundfont-gm) to hear the tracks.</source>
@@ -1202,6 +1237,18 @@ Bis dahin können keine Diashows geöffnet werden.</translation>
 Do you want to replace it?</source>
         <translation>%1 existiert bereits.
 Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>Motion: gentle pan and zoom across each slide</source>
+        <translation>Bewegung: sanftes Schwenken und Zoomen über jedes Dia</translation>
+    </message>
+    <message>
+        <source>Motion: strong pan and zoom across each slide</source>
+        <translation>Bewegung: kräftiges Schwenken und Zoomen über jedes Dia</translation>
+    </message>
+    <message>
+        <source>Motion: none, each slide stands still</source>
+        <translation>Bewegung: keine, jedes Dia steht still</translation>
     </message>
 </context>
 <context>
