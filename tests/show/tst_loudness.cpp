@@ -17,22 +17,12 @@
 #include <sys/stat.h>
 
 using namespace lumetra;
+using test::pattern;
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
-
-QByteArray pattern(qsizetype size, int seed)
-{
-    QByteArray b(size, Qt::Uninitialized);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (qsizetype i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 24);
-    }
-    return b;
-}
 
 QString rangesText(const QList<ByteRange> &ranges)
 {

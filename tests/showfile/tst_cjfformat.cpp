@@ -19,22 +19,12 @@
 #include <unistd.h>
 
 using namespace lumetra;
+using test::pattern;
 using test::rawEntry;
 using test::rawHeader;
 using test::rawShow;
 
 namespace {
-
-QByteArray pattern(qsizetype size, int seed)
-{
-    QByteArray b(size, Qt::Uninitialized);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (qsizetype i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        b[i] = char(x >> 24);
-    }
-    return b;
-}
 
 QStringList entriesOf(const QString &folder)
 {

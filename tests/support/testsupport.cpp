@@ -95,6 +95,17 @@ bool RecordingHelp::showContextPopup(int helpContext, const QPoint &globalPos)
     return contextAnswer;
 }
 
+QByteArray pattern(qsizetype size, int seed)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = char(x >> 24);
+    }
+    return b;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -82,6 +82,8 @@ public:
 // Writes bytes to a file, creating folders; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+// `size` bytes of a fixed pseudo-random sequence: the same for the same seed.
+QByteArray pattern(qsizetype size, int seed);
 
 // .cjf bytes built by hand, independent of the writer under test.
 QByteArray rawHeader(qint32 count, const QByteArray &magicField = QByteArray("\x04" "CJFF", 5),
