@@ -20,3 +20,4 @@ extern "C" Q_DECL_EXPORT lumetra::SongDecoder *lumetra_new_song_decoder()
 
 // The name the program looks up is the name defined here.
 static_assert(std::string_view(lumetra::VideoModuleFactory) == "lumetra_new_video_encoder");
+static_assert(std::string_view(lumetra::SongDecoderFactory) == "lumetra_new_song_decoder");

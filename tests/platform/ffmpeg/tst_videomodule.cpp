@@ -6,6 +6,7 @@
 
 #include "videoprobe.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -16,6 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <vector>
+
 using namespace lumetra;
 
 class TestVideoModule : public QObject {
@@ -24,6 +27,7 @@ private slots:
     void candidates_data();
     void candidates();
     void writesThroughTheModule();
+    void decodesSongsThroughTheModule();
     void noModuleNoWriter();
     void programStartsWithoutFfmpeg();
 };
@@ -78,6 +82,42 @@ void TestVideoModule::writesThroughTheModule()
     QVERIFY(test::psnr(v.frames.at(0).image, blue) >= 35);
 }
 
+void TestVideoModule::decodesSongsThroughTheModule()
+{
+    // A WAV of 0.25 s of a constant level, decoded by the module's decoder.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("level.wav"));
+    const int rate = 8000;
+    const int frames = rate / 4;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 2);
+    for (int i = 0; i < frames; ++i)
+        out << qint16(8192);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(wav) == wav.size());
+    f.close();
+
+    const QString module = QStringLiteral(LUMETRA_VIDEO_MODULE);
+    VideoModule videos(videoModuleCandidates(QFileInfo(module).path(), QStringLiteral("lib")));
+    std::unique_ptr<SongDecoder> song = videos.newSongDecoder();
+    QVERIFY(song);
+    QCOMPARE(videos.loadedFrom(), module);
+    QString error;
+    QVERIFY2(song->open(path, rate, &error), qPrintable(error));
+    QCOMPARE(song->info().kind, QStringLiteral("wav"));
+    std::vector<float> left(frames / 2), right(frames / 2);
+    song->render(left.data(), right.data(), frames / 2);
+    QVERIFY(qAbs(left[100] - 0.25f) < 0.01f);
+    QVERIFY(qAbs(right[100] - 0.25f) < 0.01f);
+}
+
 void TestVideoModule::noModuleNoWriter()
 {
     // Missing, not a library, a library without the writer's factory: no
@@ -96,6 +136,7 @@ void TestVideoModule::noModuleNoWriter()
         VideoModule videos(candidates);
         QVERIFY(!videos.newEncoder());
         QVERIFY(!videos.newEncoder()); // asked again: still none, not tried again
+        QVERIFY(!videos.newSongDecoder());
         QVERIFY(videos.loadedFrom().isEmpty());
     }
 }
