@@ -305,40 +305,64 @@ VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<Expo
     return plan;
 }
 
+namespace {
+
+// What the writer spends on each kind of frame, in bits per pixel of the
+// frame, as measured on shows of photographs (bench/bench_video_estimate,
+// the middle of its pictures' detail; frame sizes from 640x360 to 3840x2160
+// stay within a fifth of these).
+struct FrameCosts {
+    double slide;  // a slide's picture, once, however it arrives
+    double repeat; // a still picture shown again (each second)
+    double blend;  // a frame of a crossfade between still pictures
+    double moving; // a frame of a moving picture (or a blend of moving ones)
+};
+
+FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
+{
+    if (format == VideoFormat::WebM) {
+        switch (quality) {
+        case VideoQuality::Low:
+            return {0.17, 0.0006, 0.018, 0.0045};
+        case VideoQuality::Medium:
+            return {0.24, 0.0007, 0.027, 0.0065};
+        case VideoQuality::High:
+            return {0.35, 0.0008, 0.040, 0.0095};
+        }
+    }
+    switch (quality) {
+    case VideoQuality::Low:
+        return {0.10, 0.0025, 0.038, 0.0095};
+    case VideoQuality::Medium:
+        return {0.19, 0.0095, 0.060, 0.016};
+    case VideoQuality::High:
+        return {0.52, 0.019, 0.105, 0.035};
+    }
+    return {};
+}
+
+} // namespace
+
 qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings)
 {
-    // Bits per pixel of a slide's first frame, the one that carries its
-    // picture; measured on photographs (see bench/bench_video_export).
-    double bitsPerPixel = 0;
-    switch (settings.quality) {
-    case VideoQuality::Low:
-        bitsPerPixel = 0.45;
-        break;
-    case VideoQuality::Medium:
-        bitsPerPixel = 0.9;
-        break;
-    case VideoQuality::High:
-        bitsPerPixel = 2.0;
-        break;
-    }
-    if (settings.format == VideoFormat::WebM)
-        bitsPerPixel *= 0.75;
-    const double pixels = double(settings.size.width()) * settings.size.height();
-    double bytes = 0;
+    const FrameCosts cost = frameCosts(settings.format, settings.quality);
+    const double bytesPerBit = double(settings.size.width()) * settings.size.height() / 8;
+    double bits = plan.slides * cost.slide;
     for (const PlannedFrame &f : plan.frames) {
-        if (f.key)
-            bytes += pixels * bitsPerPixel / 8;
-        else if (f.fromSlide >= 0 || f.moving)
-            bytes += pixels * bitsPerPixel / 8 * 0.25; // a blend or a motion changes everything a little
-        else
-            bytes += 200; // a repeated picture: headers and nothing changed
+        if (f.moving)
+            bits += cost.moving;
+        else if (f.fromSlide >= 0)
+            bits += cost.blend;
+        else if (!f.key)
+            bits += cost.repeat;
     }
+    double bytes = bits * bytesPerBit;
     if (plan.audio) {
         const int kbps = settings.quality == VideoQuality::Low ? 96
                          : settings.quality == VideoQuality::High ? 192 : 128;
         bytes += plan.seconds() * kbps * 1000 / 8;
     }
-    bytes += 4096 + plan.frames.size() * 24.0; // the container's own tables
+    bytes += 4096 + plan.frames.size() * 24.0; // the container's own tables and each frame's header
     return qint64(bytes);
 }
 
