@@ -80,15 +80,19 @@ int main(int argc, char *argv[])
     lumetra::JpegLoader::useDecodeBudget(decodeBudget);
 
     lumetra::QtPrompter prompter;
-    // One synthesizer for the show's music and the track preview; it loads
-    // nothing until music is first wanted. The devices outlive the windows.
-    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
-    lumetra::FluidMidiDevice showMusic(music);
-    lumetra::FluidMidiDevice previewMusic(music);
-    // Exported videos: FFmpeg writes them (in a module loaded at the first
-    // export), FluidSynth renders their music.
+    // FFmpeg's video writer and song decoder live in a module, loaded at the
+    // first export or the first song played; it stays for the whole run.
     lumetra::VideoModule videoModule(
         lumetra::videoModuleCandidates(QCoreApplication::applicationDirPath(), QStringLiteral(LUMETRA_LIB_FOLDER)));
+    // One synthesizer and sound output for the show's music and the track
+    // preview, MIDI tracks and songs alike; it loads nothing until music is
+    // first wanted. The devices outlive the windows.
+    lumetra::FluidEngine::Options musicOptions;
+    musicOptions.songDecoders = [&videoModule] { return videoModule.newSongDecoder(); };
+    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create(musicOptions);
+    lumetra::FluidMidiDevice showMusic(music);
+    lumetra::FluidMidiDevice previewMusic(music);
+    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
     const lumetra::VideoExporter::Services video{
         [&videoModule] { return videoModule.newEncoder(); },
         [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};

@@ -5,6 +5,7 @@
 #include "platform/fluid/soundoutput.h"
 #include "platform/fluid/synthsetup.h"
 #include "platform/midifile.h"
+#include "platform/songdecoder.h"
 #include "platform/trackend.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ struct FluidEngine::State {
     };
     struct Session {
         quint64 play = 0;
+        bool song = false;
         qint64 lastTick = 0;
         fluid_player_t *player = nullptr;
         Clock::time_point start;
@@ -92,7 +94,17 @@ struct FluidEngine::State {
         qint64 renderedAtStart = 0;
         Route route;
     };
-    std::mutex render; // the synthesizer: the audio callback against the thread
+    // A song that plays in a slot, read by the audio callback: each block
+    // decodes the next stretch of it.
+    struct SongVoice {
+        std::shared_ptr<SongDecoder> decoder;
+        float gain = 1;
+        bool finished = false; // the decoder has given its last sound
+    };
+    // The synthesizer and the songs: the audio callback against the thread.
+    std::mutex render;
+    std::optional<SongVoice> voices[Slots]; // guarded by render
+    std::vector<float> songLeft, songRight;  // guarded by render
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
     std::shared_ptr<SoundOutput> sink;
@@ -113,14 +125,20 @@ struct FluidEngine::State {
     {
         return std::any_of(std::begin(sessions), std::end(sessions), [](const auto &s) { return bool(s); });
     }
+    // Makes the synthesizer (when there is a SoundFont) and opens the output;
+    // songs play without a SoundFont.
     bool load();
+    bool up = false; // loaded: the output is open (or the silent sink chosen)
     // The audio output opens on a thread of its own while the SoundFont
     // loads: start, then finish (wait within the bound from the start).
     std::shared_ptr<SoundOutput> startOutput();
     void finishOutput(const std::shared_ptr<SoundOutput> &attempt, Clock::time_point deadline);
+    void makeSynth();
     void release();
     void resetChannels(int slot);
     void startSession(int slot, const Request &r);
+    bool startMidi(int slot, const Request &r, Session &s);
+    bool startSong(int slot, const Request &r, Session &s);
     void endSession(int slot);
     void serve();
     void renderSilently();
@@ -148,7 +166,7 @@ void FluidEngine::State::run()
             };
             if (anySession())
                 cv.wait_for(lock, kTick, pending);
-            else if (synth)
+            else if (up)
                 idleTooLong = !cv.wait_until(lock, idleSince + releaseAfter, pending);
             else
                 cv.wait(lock, pending);
@@ -184,16 +202,28 @@ void FluidEngine::State::run()
 
 bool FluidEngine::State::load()
 {
-    if (synth)
+    if (up)
         return true;
+    bool failedBefore;
     {
         std::lock_guard lock(m);
-        if (fontFailed)
-            return false;
+        failedBefore = fontFailed;
     }
     // The output (a sound server's connection) opens meanwhile.
     const std::shared_ptr<SoundOutput> attempt = startOutput();
     const Clock::time_point deadline = Clock::now() + outputTimeout;
+    if (!soundFont.isEmpty() && !failedBefore)
+        makeSynth();
+    finishOutput(attempt, deadline);
+    up = true;
+    std::lock_guard lock(m);
+    isLoaded = true;
+    output = sink ? QString::fromLatin1(sink->name()) : QStringLiteral("silent");
+    return true;
+}
+
+void FluidEngine::State::makeSynth()
+{
     settings = new_fluid_settings();
     applyMusicSettings(settings, SampleRate);
     applyEngineSettings(settings, 16 * Slots);
@@ -206,21 +236,14 @@ bool FluidEngine::State::load()
         synth = nullptr;
         delete_fluid_settings(settings);
         settings = nullptr;
-        if (attempt)
-            attempt->abandon();
         std::lock_guard lock(m);
-        fontFailed = true;
-        return false;
+        fontFailed = true; // MIDI tracks fail from now on; songs still play
+        return;
     }
     for (int slot = 0; slot < Slots; ++slot) {
         fluid_synth_set_channel_type(synth, 16 * slot + 9, CHANNEL_TYPE_DRUM);
         resetChannels(slot); // and so the piano's samples are ready for the first note
     }
-    finishOutput(attempt, deadline);
-    std::lock_guard lock(m);
-    isLoaded = true;
-    output = sink ? QString::fromLatin1(sink->name()) : QStringLiteral("silent");
-    return true;
 }
 
 std::shared_ptr<SoundOutput> FluidEngine::State::startOutput()
@@ -270,12 +293,15 @@ void FluidEngine::State::release()
     synth = nullptr;
     settings = nullptr;
     silentClock = false;
+    up = false;
     std::lock_guard lock(m);
     isLoaded = false;
 }
 
 void FluidEngine::State::resetChannels(int slot)
 {
+    if (!synth)
+        return;
     // What a system reset does, for this device's sixteen channels only.
     for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch) {
         fluid_synth_all_sounds_off(synth, ch);
@@ -308,30 +334,13 @@ int FluidEngine::State::playEvent(void *data, fluid_midi_event_t *event)
 
 void FluidEngine::State::startSession(int slot, const Request &r)
 {
-    if (!load()) {
-        report(slot, r.play, false);
-        return;
-    }
     auto s = std::make_unique<Session>();
     s->play = r.play;
     s->lastTick = r.lastTick;
-    s->route = {synth, 16 * slot};
-    {
-        std::lock_guard renderLock(render);
-        resetChannels(slot); // no programs or controllers of the last track
-        s->player = new_fluid_player(synth);
-        if (s->player)
-            fluid_player_set_playback_callback(s->player, &State::playEvent, &s->route);
-        if (!s->player
-            || !r.bytes
-            || fluid_player_add_mem(s->player, r.bytes->constData(), size_t(r.bytes->size())) != FLUID_OK
-            || fluid_player_play(s->player) != FLUID_OK) {
-            if (s->player)
-                delete_fluid_player(s->player);
-            report(slot, r.play, false);
-            return;
-        }
-        s->renderedAtStart = rendered.load(std::memory_order_relaxed);
+    s->song = bool(r.song);
+    if (!load() || !(s->song ? startSong(slot, r, *s) : startMidi(slot, r, *s))) {
+        report(slot, r.play, false);
+        return;
     }
     const auto start = Clock::now();
     s->start = start;
@@ -340,15 +349,56 @@ void FluidEngine::State::startSession(int slot, const Request &r)
         silentStart = start;
         silentFrames = 0;
     }
-    // A player that never reaches its last tick (a stalled output) still
-    // ends: 5 % over the track's length, and a second to spare. The file
-    // check caps the length; it is bounded here too, so that no length can
+    // A player or a decoder that never reaches its end (a stalled output)
+    // still ends: 5 % over the track's length, and a second to spare. The
+    // checks cap the length; it is bounded here too, so that no length can
     // overflow the clock.
-    const double seconds = r.seconds > 0 ? std::min(r.seconds, MidiLimits::MaxSeconds) : 0.0;
+    const double most = s->song ? MaxSongSeconds : MidiLimits::MaxSeconds;
+    const double seconds = r.seconds > 0 ? std::min(r.seconds, most) : (s->song ? most : 0.0);
     s->bound = start
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * 1.05 + 1.0))
         + ringOut;
     sessions[slot] = std::move(s);
+}
+
+bool FluidEngine::State::startMidi(int slot, const Request &r, Session &s)
+{
+    if (!synth || !r.bytes)
+        return false;
+    s.route = {synth, 16 * slot};
+    std::lock_guard renderLock(render);
+    resetChannels(slot); // no programs or controllers of the last track
+    s.player = new_fluid_player(synth);
+    if (s.player)
+        fluid_player_set_playback_callback(s.player, &State::playEvent, &s.route);
+    if (!s.player
+        || fluid_player_add_mem(s.player, r.bytes->constData(), size_t(r.bytes->size())) != FLUID_OK
+        || fluid_player_play(s.player) != FLUID_OK) {
+        if (s.player)
+            delete_fluid_player(s.player);
+        s.player = nullptr;
+        return false;
+    }
+    // The synthesizer's gain is the track's: the two devices' tracks share
+    // it while both play.
+    fluid_synth_set_gain(synth, float(SynthGain * r.gain));
+    s.renderedAtStart = rendered.load(std::memory_order_relaxed);
+    return true;
+}
+
+bool FluidEngine::State::startSong(int slot, const Request &r, Session &s)
+{
+    // Opening reads the song's headers, here and not on the audio thread.
+    const QString path = QFile::decodeName(QByteArray::fromStdString(r.songPath));
+    QString error;
+    if (!r.song->open(FilePart::whole(path), SampleRate, &error)) {
+        qCDebug(lcMidi, "song %s does not play: %s", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    std::lock_guard renderLock(render);
+    voices[slot] = SongVoice{r.song, float(r.gain), false};
+    s.renderedAtStart = rendered.load(std::memory_order_relaxed);
+    return true;
 }
 
 void FluidEngine::State::endSession(int slot)
@@ -356,13 +406,22 @@ void FluidEngine::State::endSession(int slot)
     std::unique_ptr<Session> &s = sessions[slot];
     if (!s)
         return;
+    std::shared_ptr<SongDecoder> song;
     {
         std::lock_guard renderLock(render);
-        fluid_player_stop(s->player);
-        delete_fluid_player(s->player);
-        for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch)
-            fluid_synth_all_sounds_off(synth, ch);
+        if (s->player) {
+            fluid_player_stop(s->player);
+            delete_fluid_player(s->player);
+            for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch)
+                fluid_synth_all_sounds_off(synth, ch);
+        }
+        if (voices[slot]) {
+            song = std::move(voices[slot]->decoder);
+            voices[slot].reset();
+        }
     }
+    // Closed outside the lock, so the audio callback does not wait for it.
+    song.reset();
     s.reset();
     if (!anySession()) {
         idleSince = Clock::now();
@@ -374,9 +433,25 @@ void FluidEngine::State::endSession(int slot)
 // the dry signal, and shows it to the tap. The caller holds the render lock.
 void FluidEngine::State::renderInto(int frames, float *l, float *r)
 {
-    float *out[2] = {l, r};
-    float *fx[4] = {l, r, l, r};
-    fluid_synth_process(synth, frames, 4, fx, 2, out);
+    if (synth) {
+        float *out[2] = {l, r};
+        float *fx[4] = {l, r, l, r};
+        fluid_synth_process(synth, frames, 4, fx, 2, out);
+    }
+    for (std::optional<SongVoice> &voice : voices) {
+        if (!voice || voice->finished)
+            continue;
+        if (songLeft.size() < size_t(frames)) {
+            songLeft.resize(size_t(frames));
+            songRight.resize(size_t(frames));
+        }
+        voice->decoder->render(songLeft.data(), songRight.data(), frames);
+        for (int i = 0; i < frames; ++i) {
+            l[i] += voice->gain * songLeft[i];
+            r[i] += voice->gain * songRight[i];
+        }
+        voice->finished = voice->decoder->ended();
+    }
     {
         std::lock_guard tapGuard(tapLock);
         if (tap)
@@ -412,14 +487,20 @@ void FluidEngine::State::serve()
         if (!sessions[slot])
             continue;
         Session &s = *sessions[slot];
-        int current, total, status;
+        int current = 0, total = 0, status = 0;
+        bool songFinished = false;
         {
             std::lock_guard renderLock(render);
-            current = fluid_player_get_current_tick(s.player);
-            total = fluid_player_get_total_ticks(s.player);
-            status = fluid_player_get_status(s.player);
+            if (s.player) {
+                current = fluid_player_get_current_tick(s.player);
+                total = fluid_player_get_total_ticks(s.player);
+                status = fluid_player_get_status(s.player);
+            }
+            songFinished = voices[slot] && voices[slot]->finished;
         }
         TrackLook look;
+        look.kind = s.song ? TrackLook::Kind::Song : TrackLook::Kind::Midi;
+        look.songFinished = songFinished;
         look.nowMs = msSince(s.start, now);
         look.boundMs = msSince(s.start, s.bound);
         look.ringOutMs = std::chrono::duration<double, std::milli>(ringOut).count();
@@ -465,6 +546,12 @@ FluidEngine::FluidEngine(const Options &options)
     s.releaseAfter = std::chrono::milliseconds(options.releaseAfterMs);
     s.outputTimeout = std::chrono::milliseconds(options.outputTimeoutMs);
     s.tap = options.tap;
+    m_songDecoders = options.songDecoders;
+}
+
+std::unique_ptr<SongDecoder> FluidEngine::newSongDecoder() const
+{
+    return m_songDecoders ? m_songDecoders() : nullptr;
 }
 
 FluidEngine::~FluidEngine()
