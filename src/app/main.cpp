@@ -7,12 +7,18 @@
 #include "app/ui/mainwindow.h"
 #include "export/videoplan.h"
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/ebur128/ebur128meter.h"
 #include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/videomodule.h"
+#include "show/loudnesslevels.h"
+#include "show/showsettings.h"
 #include "tools/aboutversion.h"
+
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -89,6 +95,18 @@ int main(int argc, char *argv[])
     // first wanted. The devices outlive the windows.
     lumetra::FluidEngine::Options musicOptions;
     musicOptions.songDecoders = [&videoModule] { return videoModule.newSongDecoder(); };
+    // Even loudness: each track's loudness from its tags, or measured once in
+    // the background and remembered in the user's cache.
+    lumetra::LoudnessLevels::Options loudness;
+    loudness.songDecoders = musicOptions.songDecoders;
+    loudness.midiRenderers = [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::LoudnessLevels::MeasureRate); };
+    loudness.midiRenderer = lumetra::offlineMusicSound();
+    loudness.meters = [] { return std::make_unique<lumetra::Ebur128Meter>(); };
+    loudness.cacheFile = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Lumetra/loudness.txt");
+    const auto levels = std::make_shared<lumetra::LoudnessLevels>(loudness);
+    levels->setEnabled(lumetra::ShowSettings::load(*lumetra::userSettings()).evenLoudness);
+    musicOptions.gains = levels;
     const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create(musicOptions);
     lumetra::FluidMidiDevice showMusic(music);
     lumetra::FluidMidiDevice previewMusic(music);

@@ -547,6 +547,7 @@ FluidEngine::FluidEngine(const Options &options)
     s.outputTimeout = std::chrono::milliseconds(options.outputTimeoutMs);
     s.tap = options.tap;
     m_songDecoders = options.songDecoders;
+    m_gains = options.gains;
 }
 
 std::unique_ptr<SongDecoder> FluidEngine::newSongDecoder() const

@@ -15,6 +15,7 @@ namespace lumetra {
 
 class FluidMidiDevice;
 class SongDecoder;
+class TrackGains;
 
 // The program's one FluidSynth synthesizer and sound output, shared by its
 // music devices (the show's music and the track preview), each of which
@@ -48,6 +49,8 @@ struct FluidEngineOptions {
     AudioTap tap;
     // Where songs' decoders come from; songs do not open without one.
     SongDecoders songDecoders;
+    // The gain each track plays at (even loudness); none: as it is.
+    std::shared_ptr<TrackGains> gains;
     // Without music for this long, the synthesizer and the output go.
     int releaseAfterMs = 60000;
     // How long opening the audio output may take before the music plays
@@ -83,6 +86,8 @@ public:
     QString soundFont() const { return m_soundFont; }
     // A new song decoder from the factory given (nullptr when none was).
     std::unique_ptr<SongDecoder> newSongDecoder() const;
+    // The tracks' gains; null when none were given.
+    TrackGains *gains() const { return m_gains.get(); }
     // Loads the synthesizer and opens the output in the background, so that
     // a play that follows soon starts at once.
     void preload();
@@ -128,6 +133,7 @@ private:
     void startThread();
     QString m_soundFont;
     Options::SongDecoders m_songDecoders;
+    std::shared_ptr<TrackGains> m_gains;
     std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

@@ -4,6 +4,7 @@
 #include "document/tracknames.h"
 #include "platform/midifile.h"
 #include "platform/songdecoder.h"
+#include "platform/trackgains.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,6 +31,12 @@ void FluidMidiDevice::prepare()
     m_engine->preload();
 }
 
+void FluidMidiDevice::expect(const QStringList &tracks)
+{
+    if (TrackGains *gains = m_engine->gains())
+        gains->measureAhead(tracks);
+}
+
 bool FluidMidiDevice::open(const QString &path, QString *error)
 {
     close();
@@ -52,6 +59,8 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
     m_bytes = std::make_shared<const QByteArray>(check.bytes);
     m_lastTick = check.info.lastTick;
     m_seconds = check.info.seconds;
+    TrackGains *gains = m_engine->gains();
+    m_gain = gains ? gains->gainFor(path, nullptr) : 1.0;
     m_mode = Mode::Stopped;
     return true;
 }
@@ -69,7 +78,10 @@ bool FluidMidiDevice::openSong(const QString &path, QString *error)
     if (!decoder->open(path, SampleRate, error))
         return false;
     m_seconds = decoder->info().seconds;
+    const SongInfo info = decoder->info();
     decoder->close();
+    TrackGains *gains = m_engine->gains();
+    m_gain = gains ? gains->gainFor(path, &info) : 1.0;
     m_songPath = QFile::encodeName(path).toStdString();
     m_lastTick = 0;
     m_mode = Mode::Stopped;
@@ -84,6 +96,7 @@ void FluidMidiDevice::play()
         postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
     FluidEngine::Request r{++m_play, m_bytes, m_lastTick, m_seconds};
+    r.gain = m_gain;
     if (!m_songPath.empty()) {
         r.song = m_engine->newSongDecoder();
         r.songPath = m_songPath;

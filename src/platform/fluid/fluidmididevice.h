@@ -41,6 +41,8 @@ public:
     Mode mode() const override { return m_mode; }
     // Loads the engine in the background, so that a play soon starts at once.
     void prepare() override;
+    // Measures the loudness of the tracks ahead, where the engine evens it.
+    void expect(const QStringList &tracks) override;
 
     FluidEngine &engine() const { return *m_engine; }
     // The SoundFont in use; empty when none was found.
@@ -64,6 +66,7 @@ private:
     std::string m_songPath;                    // the open song, as the system spells it
     qint64 m_lastTick = 0;
     double m_seconds = 0;
+    double m_gain = 1.0; // the open track's loudness gain
     quint64 m_play = 0; // the number of the latest play
     // The engine's thread hands each play's end over through it.
     ThreadHandOver *m_handOver = new ThreadHandOver(this);

@@ -152,4 +152,9 @@ void OfflineMusic::stop()
     m_used = true;
 }
 
+QString offlineMusicSound(const QStringList &soundFonts)
+{
+    return QStringLiteral("FluidSynth %1, gain %2").arg(findSoundFont(soundFonts)).arg(SynthGain);
+}
+
 } // namespace lumetra

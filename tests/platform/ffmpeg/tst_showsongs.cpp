@@ -6,8 +6,11 @@
 // commands (pause, Music Off/On, stop) while a song plays.
 #include "document/showdocument.h"
 #include "midifixtures.h"
-#include "platform/fluid/fluidmididevice.h"
+#include "platform/ebur128/ebur128meter.h"
 #include "platform/ffmpeg/ffmpegsongdecoder.h"
+#include "platform/fluid/fluidmididevice.h"
+#include "platform/fluid/offlinemusic.h"
+#include "show/loudnesslevels.h"
 #include "show/showplayer.h"
 #include "songmaker.h"
 #include "testsupport.h"
@@ -148,12 +151,13 @@ struct ShowRig {
     View view;
     std::unique_ptr<ShowPlayer> player;
 
-    explicit ShowRig(const QStringList &tracks)
+    explicit ShowRig(const QStringList &tracks, std::shared_ptr<TrackGains> gains = nullptr)
     {
         FluidEngine::Options o;
         o.output = FluidEngine::Output::Silent;
         o.tap = [this](const float *l, const float *r, int n) { recording.add(l, r, n); };
         o.songDecoders = [] { return std::make_unique<FfmpegSongDecoder>(); };
+        o.gains = std::move(gains);
         engine = FluidEngine::create(o);
         device = std::make_unique<FluidMidiDevice>(engine);
         for (int i = 0; i < 2; ++i) {
@@ -173,6 +177,15 @@ struct ShowRig {
         device.reset();
         engine.reset();
     }
+    // The level of a stretch of the left channel, in dB of full scale (RMS).
+    double levelDb(size_t from, size_t n)
+    {
+        std::lock_guard lock(recording.m);
+        double sum = 0;
+        for (size_t i = from; i < from + n && i < recording.left.size(); ++i)
+            sum += double(recording.left[i]) * recording.left[i];
+        return 10 * std::log10(sum / double(n) + 1e-20);
+    }
     QByteArray labels()
     {
         std::lock_guard lock(recording.m);
@@ -191,6 +204,8 @@ private slots:
     void damagedSongPlaysWhatItHasAndTheNextFollows();
     void showCommandsWhileASongPlays();
     void songWithoutDecoderDoesNotOpen();
+    void evenLoudness_data();
+    void evenLoudness();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -429,6 +444,84 @@ void TestShowSongs::songWithoutDecoderDoesNotOpen()
     QVERIFY(!error.isEmpty());
     QVERIFY(decoding.open(path, &error));
     QCOMPARE(decoding.mode(), MidiDevice::Mode::Stopped);
+}
+
+LoudnessLevels::Options levelOptions(const QString &cacheFile)
+{
+    LoudnessLevels::Options o;
+    o.songDecoders = [] { return std::make_unique<FfmpegSongDecoder>(); };
+    o.midiRenderers = [] { return std::make_unique<OfflineMusic>(LoudnessLevels::MeasureRate); };
+    o.midiRenderer = offlineMusicSound();
+    o.meters = [] { return std::make_unique<Ebur128Meter>(); };
+    o.cacheFile = cacheFile;
+    return o;
+}
+
+void TestShowSongs::evenLoudness_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<double>("apart"); // dB between the two songs as they play
+    QTest::newRow("even loudness on") << true << 0.0;
+    QTest::newRow("turned off: as they are") << false << 12.0;
+}
+
+void TestShowSongs::evenLoudness()
+{
+    // Two songs 12 dB apart: a loud one and a quiet one.
+    QFETCH(bool, on);
+    QFETCH(double, apart);
+    SongSpec loud;
+    loud.muxer = QStringLiteral("flac");
+    loud.encoder = QStringLiteral("flac");
+    loud.channels = 1;
+    loud.seconds = 1.0;
+    loud.pitches = {SongA};
+    loud.amplitude = 0.5;
+    SongSpec quiet = loud;
+    quiet.pitches = {SongE};
+    quiet.amplitude = 0.125;
+    const QString a = song(QStringLiteral("loud.flac"), loud);
+    const QString e = song(QStringLiteral("quiet.flac"), quiet);
+    const QString midi = file(QStringLiteral("measured.mid"));
+    QVERIFY(!a.isEmpty() && !e.isEmpty() && test::writeFile(midi, test::tinyMidi(1.0, 0, 60)));
+    const QString cache = file(QStringLiteral("cache %1/loudness.txt").arg(QTest::currentDataTag()));
+
+    auto levels = std::make_shared<LoudnessLevels>(levelOptions(cache));
+    levels->setEnabled(on);
+    if (on) {
+        // Measured ahead, in the background, and remembered in the cache.
+        levels->measureAhead({a, e, midi});
+        QTRY_VERIFY_WITH_TIMEOUT(levels->loudnessOf(a) && levels->loudnessOf(e) && levels->loudnessOf(midi),
+                                 kPatience);
+        QVERIFY2(std::abs(levels->loudnessOf(a)->lufs - levels->loudnessOf(e)->lufs - 12) < 0.5,
+                 qPrintable(QString::number(levels->loudnessOf(a)->lufs)));
+        // The MIDI tune is measured from its rendering: a played note, not silence.
+        const double tune = levels->loudnessOf(midi)->lufs;
+        QVERIFY2(tune > -45 && tune < -5, qPrintable(QString::number(tune)));
+        // Another run knows them from the cache, without measuring.
+        LoudnessLevels again(levelOptions(cache));
+        QVERIFY(again.loudnessOf(a) && again.loudnessOf(e) && again.loudnessOf(midi));
+        QCOMPARE(std::round(again.loudnessOf(e)->lufs * 10), std::round(levels->loudnessOf(e)->lufs * 10));
+    } else {
+        levels->measureAhead({a, e});
+        QTest::qWait(300);
+        QVERIFY(!levels->loudnessOf(a) && !QFile::exists(cache));
+    }
+
+    ShowRig rig({a, e}, levels);
+    QSignalSpy spy(rig.device.get(), &MidiDevice::notify);
+    QVERIFY(rig.player->begin());
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 2, kPatience);
+    rig.player->close();
+    const QByteArray labels = rig.labels();
+    const QList<Run> rs = runs(labels);
+    QVERIFY2(letters(rs).startsWith("AE"), labels.constData());
+    // The middle half of each song.
+    const auto middle = [&rig](const Run &r) {
+        return rig.levelDb(size_t(r.first + r.length / 4) * Window, size_t(r.length / 2) * Window);
+    };
+    const double diff = middle(rs[0]) - middle(rs[1]);
+    QVERIFY2(std::abs(diff - apart) <= 1.0, qPrintable(QStringLiteral("%1 dB apart").arg(diff)));
 }
 
 QTEST_GUILESS_MAIN(TestShowSongs)
