@@ -32,6 +32,7 @@ set(LUMETRA_LAYERS
   "export: document platform showfile show"
   "platform/fluid: document platform"
   "platform/ffmpeg: platform"
+  "platform/ebur128: platform"
   "app: document platform common help browser showfile show tools export"
 )
 # The file that may include anything (relative to src/).

@@ -7,12 +7,18 @@
 #include "app/ui/mainwindow.h"
 #include "export/videoplan.h"
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/ebur128/ebur128meter.h"
 #include "platform/fluid/offlinemusic.h"
 #include "platform/termination.h"
 #include "platform/ui/jpegloader.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/videomodule.h"
+#include "show/loudnesslevels.h"
+#include "show/showsettings.h"
 #include "tools/aboutversion.h"
+
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -80,15 +86,31 @@ int main(int argc, char *argv[])
     lumetra::JpegLoader::useDecodeBudget(decodeBudget);
 
     lumetra::QtPrompter prompter;
-    // One synthesizer for the show's music and the track preview; it loads
-    // nothing until music is first wanted. The devices outlive the windows.
-    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create();
-    lumetra::FluidMidiDevice showMusic(music);
-    lumetra::FluidMidiDevice previewMusic(music);
-    // Exported videos: FFmpeg writes them (in a module loaded at the first
-    // export), FluidSynth renders their music.
+    // FFmpeg's video writer and song decoder live in a module, loaded at the
+    // first export or the first song played; it stays for the whole run.
     lumetra::VideoModule videoModule(
         lumetra::videoModuleCandidates(QCoreApplication::applicationDirPath(), QStringLiteral(LUMETRA_LIB_FOLDER)));
+    // One synthesizer and sound output for the show's music and the track
+    // preview, MIDI tracks and songs alike; it loads nothing until music is
+    // first wanted. The devices outlive the windows.
+    lumetra::FluidEngine::Options musicOptions;
+    musicOptions.songDecoders = [&videoModule] { return videoModule.newSongDecoder(); };
+    // Even loudness: each track's loudness from its tags, or measured once in
+    // the background and remembered in the user's cache.
+    lumetra::LoudnessLevels::Options loudness;
+    loudness.songDecoders = musicOptions.songDecoders;
+    loudness.midiRenderers = [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::LoudnessLevels::MeasureRate); };
+    loudness.midiRenderer = lumetra::offlineMusicSound();
+    loudness.meters = [] { return std::make_unique<lumetra::Ebur128Meter>(); };
+    loudness.cacheFile = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Lumetra/loudness.txt");
+    const auto levels = std::make_shared<lumetra::LoudnessLevels>(loudness);
+    levels->setEnabled(lumetra::ShowSettings::load(*lumetra::userSettings()).evenLoudness);
+    musicOptions.gains = levels;
+    const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create(musicOptions);
+    lumetra::FluidMidiDevice showMusic(music);
+    lumetra::FluidMidiDevice previewMusic(music);
+    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
     const lumetra::VideoExporter::Services video{
         [&videoModule] { return videoModule.newEncoder(); },
         [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};

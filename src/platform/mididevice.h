@@ -2,6 +2,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace lumetra {
 
@@ -33,6 +34,10 @@ public:
     // track dialog shows): a device may get ready in the background. Plays
     // do not depend on it.
     virtual void prepare() {}
+    // The tracks a show is about to play, in order: a device may get ready
+    // for them in the background (measure their loudness). Plays do not
+    // depend on it.
+    virtual void expect(const QStringList &tracks) { Q_UNUSED(tracks); }
 
 signals:
     // One per play, on the user-interface thread.

@@ -51,6 +51,7 @@ bool ShowMusic::playOn(QString *error)
 
 QString ShowMusic::start()
 {
+    m_device.expect(m_tracks.items());
     m_trackIndex = 0;
     m_failedInARow = 0;
     QString error;

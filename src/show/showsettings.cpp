@@ -10,6 +10,7 @@ namespace lumetra {
 
 namespace {
 const QString ShuffleKey = QStringLiteral("Show/Shuffle");
+const QString EvenLoudnessKey = QStringLiteral("Show/EvenLoudness");
 const QString TransitionKey = QStringLiteral("Show/Transition");
 const QString CrossfadeKey = QStringLiteral("Show/CrossfadeSeconds");
 const QString MotionKey = QStringLiteral("Show/Motion");
@@ -40,6 +41,7 @@ ShowSettings ShowSettings::load(const QSettings &settings)
 {
     ShowSettings s;
     s.shuffle = settings.value(ShuffleKey, false).toBool();
+    s.evenLoudness = settings.value(EvenLoudnessKey, true).toBool();
     s.transition = settings.value(TransitionKey).toString() == QLatin1String("crossfade")
         ? Transition::Crossfade
         : Transition::None;
@@ -60,6 +62,7 @@ ShowSettings ShowSettings::load(const QSettings &settings)
 void ShowSettings::save(QSettings &settings) const
 {
     settings.setValue(ShuffleKey, shuffle);
+    settings.setValue(EvenLoudnessKey, evenLoudness);
     settings.setValue(TransitionKey, transition == Transition::Crossfade ? QStringLiteral("crossfade")
                                                                          : QStringLiteral("none"));
     settings.setValue(CrossfadeKey, clampCrossfade(crossfadeSeconds));

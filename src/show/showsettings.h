@@ -22,6 +22,8 @@ struct ShowSettings {
     static constexpr double DefaultCrossfade = 0.7;
 
     bool shuffle = false;
+    // Each music track plays at a common loudness (show/loudnesslevels.h).
+    bool evenLoudness = true;
     Transition transition = Transition::None;
     double crossfadeSeconds = DefaultCrossfade;
     // The slow pan and zoom across each slide, in the show and in the video.

@@ -96,8 +96,11 @@ private slots:
     {
         QTemporaryDir dir;
         QSettings file(dir.filePath(QStringLiteral("s.conf")), QSettings::IniFormat);
+        // Even loudness is on until the user turns it off.
+        QVERIFY(ShowSettings::load(file).evenLoudness);
         ShowSettings s;
         s.shuffle = true;
+        s.evenLoudness = false;
         s.transition = Transition::Crossfade;
         s.crossfadeSeconds = 1.2;
         s.motion = Motion::Strong;

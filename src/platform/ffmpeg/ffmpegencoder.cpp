@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ffmpeg/ffmpegencoder.h"
 
+#include "platform/ffmpeg/ffmpeglog.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
@@ -24,32 +26,9 @@ extern "C" {
 #include <unistd.h>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcVideo, "lumetra.video", QtWarningMsg)
-
 namespace lumetra {
 
 namespace {
-
-// FFmpeg's messages go to the program's log category, not the terminal.
-void logToQt(void *avcl, int level, const char *format, va_list args)
-{
-    if (level > AV_LOG_WARNING && !lcVideo().isDebugEnabled())
-        return;
-    char line[1024];
-    int prefix = 1;
-    av_log_format_line(avcl, level, format, args, line, sizeof line, &prefix);
-    const QByteArray text = QByteArray(line).trimmed();
-    if (level <= AV_LOG_ERROR)
-        qCWarning(lcVideo, "FFmpeg: %s", text.constData());
-    else
-        qCDebug(lcVideo, "FFmpeg: %s", text.constData());
-}
-
-void routeFfmpegLogs()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(logToQt); });
-}
 
 // The write callback's buffer lost its const in newer FFmpeg.
 #if LIBAVFORMAT_VERSION_MAJOR >= 61

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ffmpeg/ffmpegsongdecoder.h"
 
+#include "platform/ffmpeg/ffmpeglog.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -385,6 +387,7 @@ FfmpegSongDecoder::~FfmpegSongDecoder() = default;
 
 bool FfmpegSongDecoder::open(const FilePart &part, int outputRate, QString *error)
 {
+    routeFfmpegLogs();
     d->part = part;
     d->outputRate = outputRate > 0 ? outputRate : 48000;
     return d->openPart(error);

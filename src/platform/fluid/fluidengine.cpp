@@ -2,31 +2,26 @@
 #include "platform/fluid/fluidengine.h"
 
 #include "platform/fluid/fluidmididevice.h"
+#include "platform/fluid/soundoutput.h"
+#include "platform/fluid/synthsetup.h"
 #include "platform/midifile.h"
+#include "platform/songdecoder.h"
+#include "platform/trackend.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <fluidsynth.h>
-
-#ifdef LUMETRA_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdarg>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcMidi, "lumetra.midi", QtWarningMsg)
 
 namespace lumetra {
 
@@ -43,44 +38,6 @@ constexpr auto kTick = 20ms;
 constexpr auto kEndWait = 500ms;
 // The engines' threads alive in this process (for the tests).
 std::atomic<int> g_threadsRunning{0};
-constexpr const char *kDrivers[] = {"pipewire", "pulseaudio", "alsa"};
-
-// ---- Logging: FluidSynth's and ALSA's own messages go to lumetra.midi ------
-
-void logFluid(int level, const char *message, void *)
-{
-    if (level == FLUID_PANIC)
-        qCWarning(lcMidi, "FluidSynth: %s", message);
-    else
-        qCDebug(lcMidi, "FluidSynth: %s", message);
-}
-
-#ifdef LUMETRA_HAVE_ALSA
-void logAlsa(const char *file, int line, const char *function, int err, const char *fmt, ...)
-{
-    if (!lcMidi().isDebugEnabled())
-        return;
-    char text[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    qCDebug(lcMidi, "ALSA: %s:%d (%s) %s%s%s", file, line, function, text, err ? ": " : "",
-            err ? snd_strerror(err) : "");
-}
-#endif
-
-void routeLogs()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, logFluid, nullptr);
-#ifdef LUMETRA_HAVE_ALSA
-        snd_lib_error_set_handler(logAlsa);
-#endif
-    });
-}
 
 // One line, once per run, when music is first wanted and no sound comes.
 void sayOnce(const QString &text)
@@ -90,100 +47,12 @@ void sayOnce(const QString &text)
         qCWarning(lcMidi, "%s", qPrintable(text));
 }
 
-bool hasSetting(fluid_settings_t *settings, const char *name)
+double msSince(Clock::time_point start, Clock::time_point t)
 {
-    return fluid_settings_get_type(settings, name) != FLUID_NO_TYPE;
-}
-
-void setCommon(fluid_settings_t *settings)
-{
-    fluid_settings_setnum(settings, "synth.sample-rate", FluidEngine::SampleRate);
-    fluid_settings_setint(settings, "audio.period-size", FluidEngine::PeriodFrames);
-    fluid_settings_setint(settings, "audio.periods", FluidEngine::Periods);
+    return std::chrono::duration<double, std::milli>(t - start).count();
 }
 
 } // namespace
-
-// ---- The audio output ------------------------------------------------------
-
-// An output being opened, or open: its driver pulls from whatever renderer is
-// attached (silence while none is). It is opened on a thread of its own, so
-// that a sound server that never answers holds up only that thread; the
-// engine waits a bounded time and, past it, abandons the output (the opening
-// thread then closes it when it finally opens).
-struct Sink {
-    using Render = std::function<void(int frames, float *left, float *right)>;
-
-    std::mutex m;
-    std::condition_variable cv;
-    Render target;       // guarded by m
-    bool done = false;   // guarded by m
-    bool abandoned = false;
-    fluid_audio_driver_t *driver = nullptr;
-    QByteArray name;
-    fluid_settings_t *settings = new_fluid_settings();
-
-    ~Sink() { delete_fluid_settings(settings); }
-
-    static int pull(void *data, int len, int nfx, float *fx[], int nout, float *out[])
-    {
-        auto *self = static_cast<Sink *>(data);
-        for (int i = 0; i < nout; ++i)
-            std::fill_n(out[i], len, 0.0f);
-        for (int i = 0; i < nfx; ++i)
-            std::fill_n(fx[i], len, 0.0f);
-        std::lock_guard lock(self->m);
-        if (self->target && nout >= 2)
-            self->target(len, out[0], out[1]);
-        return FLUID_OK;
-    }
-
-    static void open(const std::shared_ptr<Sink> &self)
-    {
-        setCommon(self->settings);
-        QList<QByteArray> available;
-        fluid_settings_foreach_option(self->settings, "audio.driver", &available,
-                                      [](void *data, const char *, const char *option) {
-                                          static_cast<QList<QByteArray> *>(data)->append(option);
-                                      });
-        fluid_audio_driver_t *driver = nullptr;
-        QByteArray name;
-        for (const char *candidate : kDrivers) {
-            if (!available.contains(candidate))
-                continue; // not built into this FluidSynth
-            fluid_settings_setstr(self->settings, "audio.driver", candidate);
-            driver = new_fluid_audio_driver2(self->settings, &Sink::pull, self.get());
-            if (driver) {
-                name = candidate;
-                break;
-            }
-        }
-        bool abandoned;
-        {
-            std::lock_guard lock(self->m);
-            abandoned = self->abandoned;
-            if (!abandoned) {
-                self->driver = driver;
-                self->name = name;
-            }
-            self->done = true;
-            self->cv.notify_all();
-        }
-        if (abandoned && driver)
-            delete_fluid_audio_driver(driver);
-    }
-
-    void close()
-    {
-        {
-            std::lock_guard lock(m);
-            target = nullptr;
-        }
-        if (driver)
-            delete_fluid_audio_driver(driver); // joins the audio thread
-        driver = nullptr;
-    }
-};
 
 // ---- The engine's state, shared by the engine and its thread ---------------
 
@@ -216,17 +85,29 @@ struct FluidEngine::State {
     };
     struct Session {
         quint64 play = 0;
+        bool song = false;
         qint64 lastTick = 0;
         fluid_player_t *player = nullptr;
+        Clock::time_point start;
         Clock::time_point bound;
-        std::optional<Clock::time_point> lastTickAt;
+        std::optional<double> lastTickAtMs; // since the start
         qint64 renderedAtStart = 0;
         Route route;
     };
-    std::mutex render; // the synthesizer: the audio callback against the thread
+    // A song that plays in a slot, read by the audio callback: each block
+    // decodes the next stretch of it.
+    struct SongVoice {
+        std::shared_ptr<SongDecoder> decoder;
+        float gain = 1;
+        bool finished = false; // the decoder has given its last sound
+    };
+    // The synthesizer and the songs: the audio callback against the thread.
+    std::mutex render;
+    std::optional<SongVoice> voices[Slots]; // guarded by render
+    std::vector<float> songLeft, songRight;  // guarded by render
     fluid_settings_t *settings = nullptr;
     fluid_synth_t *synth = nullptr;
-    std::shared_ptr<Sink> sink;
+    std::shared_ptr<SoundOutput> sink;
     std::unique_ptr<Session> sessions[Slots];
     quint64 handled[Slots] = {};
     Clock::time_point idleSince;
@@ -244,15 +125,20 @@ struct FluidEngine::State {
     {
         return std::any_of(std::begin(sessions), std::end(sessions), [](const auto &s) { return bool(s); });
     }
+    // Makes the synthesizer (when there is a SoundFont) and opens the output;
+    // songs play without a SoundFont.
     bool load();
+    bool up = false; // loaded: the output is open (or the silent sink chosen)
     // The audio output opens on a thread of its own while the SoundFont
     // loads: start, then finish (wait within the bound from the start).
-    std::shared_ptr<Sink> startOutput();
-    void finishOutput(const std::shared_ptr<Sink> &attempt, Clock::time_point deadline);
-    static void abandonOutput(const std::shared_ptr<Sink> &attempt);
+    std::shared_ptr<SoundOutput> startOutput();
+    void finishOutput(const std::shared_ptr<SoundOutput> &attempt, Clock::time_point deadline);
+    void makeSynth();
     void release();
     void resetChannels(int slot);
     void startSession(int slot, const Request &r);
+    bool startMidi(int slot, const Request &r, Session &s);
+    bool startSong(int slot, const Request &r, Session &s);
     void endSession(int slot);
     void serve();
     void renderSilently();
@@ -263,7 +149,7 @@ struct FluidEngine::State {
 
 void FluidEngine::State::run()
 {
-    routeLogs();
+    routeFluidLogs();
     for (;;) {
         Request r[Slots];
         bool preload = false;
@@ -280,7 +166,7 @@ void FluidEngine::State::run()
             };
             if (anySession())
                 cv.wait_for(lock, kTick, pending);
-            else if (synth)
+            else if (up)
                 idleTooLong = !cv.wait_until(lock, idleSince + releaseAfter, pending);
             else
                 cv.wait(lock, pending);
@@ -316,31 +202,31 @@ void FluidEngine::State::run()
 
 bool FluidEngine::State::load()
 {
-    if (synth)
+    if (up)
         return true;
+    bool failedBefore;
     {
         std::lock_guard lock(m);
-        if (fontFailed)
-            return false;
+        failedBefore = fontFailed;
     }
     // The output (a sound server's connection) opens meanwhile.
-    const std::shared_ptr<Sink> attempt = startOutput();
+    const std::shared_ptr<SoundOutput> attempt = startOutput();
     const Clock::time_point deadline = Clock::now() + outputTimeout;
+    if (!soundFont.isEmpty() && !failedBefore)
+        makeSynth();
+    finishOutput(attempt, deadline);
+    up = true;
+    std::lock_guard lock(m);
+    isLoaded = true;
+    output = sink ? QString::fromLatin1(sink->name()) : QStringLiteral("silent");
+    return true;
+}
+
+void FluidEngine::State::makeSynth()
+{
     settings = new_fluid_settings();
-    setCommon(settings);
-    // The player's clock advances with the samples rendered, so its ticks
-    // follow what was really heard (or really rendered into the sink).
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    // Two devices share the synthesizer: a track that starts must not reset
-    // the other's channels (each device resets its own).
-    fluid_settings_setint(settings, "player.reset-synth", 0);
-    fluid_settings_setint(settings, "synth.midi-channels", 16 * Slots);
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    // Samples are read for the instruments that tracks select, not all.
-    if (hasSetting(settings, "synth.dynamic-sample-loading"))
-        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    // The library default (0.2) is much quieter than other programs.
-    fluid_settings_setnum(settings, "synth.gain", 0.6);
+    applyMusicSettings(settings, SampleRate);
+    applyEngineSettings(settings, 16 * Slots);
     synth = new_fluid_synth(settings);
     synthsMade.fetch_add(1);
     qCDebug(lcMidi, "synthesizer made; loading %s", soundFont.constData());
@@ -350,70 +236,45 @@ bool FluidEngine::State::load()
         synth = nullptr;
         delete_fluid_settings(settings);
         settings = nullptr;
-        abandonOutput(attempt);
         std::lock_guard lock(m);
-        fontFailed = true;
-        return false;
+        fontFailed = true; // MIDI tracks fail from now on; songs still play
+        return;
     }
     for (int slot = 0; slot < Slots; ++slot) {
         fluid_synth_set_channel_type(synth, 16 * slot + 9, CHANNEL_TYPE_DRUM);
         resetChannels(slot); // and so the piano's samples are ready for the first note
     }
-    finishOutput(attempt, deadline);
-    std::lock_guard lock(m);
-    isLoaded = true;
-    output = sink ? QString::fromLatin1(sink->name) : QStringLiteral("silent");
-    return true;
 }
 
-std::shared_ptr<Sink> FluidEngine::State::startOutput()
+std::shared_ptr<SoundOutput> FluidEngine::State::startOutput()
 {
     if (silentOnly)
         return nullptr;
-    auto attempt = std::make_shared<Sink>();
-    std::thread([attempt] { Sink::open(attempt); }).detach();
-    return attempt;
+    return SoundOutput::start(SampleRate, PeriodFrames, Periods);
 }
 
-void FluidEngine::State::abandonOutput(const std::shared_ptr<Sink> &attempt)
-{
-    if (!attempt)
-        return;
-    fluid_audio_driver_t *opened = nullptr;
-    {
-        std::lock_guard lock(attempt->m);
-        attempt->abandoned = true; // an open still under way closes itself
-        std::swap(opened, attempt->driver);
-    }
-    if (opened)
-        delete_fluid_audio_driver(opened);
-}
-
-void FluidEngine::State::finishOutput(const std::shared_ptr<Sink> &attempt,
+void FluidEngine::State::finishOutput(const std::shared_ptr<SoundOutput> &attempt,
                                       Clock::time_point deadline)
 {
     if (!attempt)
         return;
-    std::unique_lock lock(attempt->m);
-    const bool done = attempt->cv.wait_until(lock, deadline, [&] { return attempt->done; });
-    if (done && attempt->driver) {
-        attempt->target = [this](int frames, float *l, float *r) {
-            std::lock_guard renderLock(render);
-            renderInto(frames, l, r);
-        };
+    const SoundOutput::Opened opened = attempt->finish(deadline, [this](int frames, float *l, float *r) {
+        std::lock_guard renderLock(render);
+        renderInto(frames, l, r);
+    });
+    if (opened == SoundOutput::Opened::Yes) {
         sink = attempt;
         outputsOpened.fetch_add(1);
-        qCDebug(lcMidi, "audio output %s opened", attempt->name.constData());
+        qCDebug(lcMidi, "audio output %s opened", attempt->name().constData());
         return;
     }
-    attempt->abandoned = true;
-    lock.unlock();
     const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(outputTimeout).count());
-    sayOnce(done ? QCoreApplication::translate("Music", "No sound output opens (PipeWire, PulseAudio, ALSA): the music "
-                                  "plays silently.")
-                 : QCoreApplication::translate("Music", "The sound output did not open within %1 ms: the music plays "
-                                  "silently.")
-                       .arg(ms));
+    sayOnce(opened == SoundOutput::Opened::NoneOpens
+                ? QCoreApplication::translate("Music", "No sound output opens (PipeWire, PulseAudio, ALSA): the music "
+                                              "plays silently.")
+                : QCoreApplication::translate("Music", "The sound output did not open within %1 ms: the music plays "
+                                              "silently.")
+                      .arg(ms));
 }
 
 void FluidEngine::State::release()
@@ -432,12 +293,15 @@ void FluidEngine::State::release()
     synth = nullptr;
     settings = nullptr;
     silentClock = false;
+    up = false;
     std::lock_guard lock(m);
     isLoaded = false;
 }
 
 void FluidEngine::State::resetChannels(int slot)
 {
+    if (!synth)
+        return;
     // What a system reset does, for this device's sixteen channels only.
     for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch) {
         fluid_synth_all_sounds_off(synth, ch);
@@ -470,46 +334,71 @@ int FluidEngine::State::playEvent(void *data, fluid_midi_event_t *event)
 
 void FluidEngine::State::startSession(int slot, const Request &r)
 {
-    if (!load()) {
-        report(slot, r.play, false);
-        return;
-    }
     auto s = std::make_unique<Session>();
     s->play = r.play;
     s->lastTick = r.lastTick;
-    s->route = {synth, 16 * slot};
-    {
-        std::lock_guard renderLock(render);
-        resetChannels(slot); // no programs or controllers of the last track
-        s->player = new_fluid_player(synth);
-        if (s->player)
-            fluid_player_set_playback_callback(s->player, &State::playEvent, &s->route);
-        if (!s->player
-            || !r.bytes
-            || fluid_player_add_mem(s->player, r.bytes->constData(), size_t(r.bytes->size())) != FLUID_OK
-            || fluid_player_play(s->player) != FLUID_OK) {
-            if (s->player)
-                delete_fluid_player(s->player);
-            report(slot, r.play, false);
-            return;
-        }
-        s->renderedAtStart = rendered.load(std::memory_order_relaxed);
+    s->song = bool(r.song);
+    if (!load() || !(s->song ? startSong(slot, r, *s) : startMidi(slot, r, *s))) {
+        report(slot, r.play, false);
+        return;
     }
     const auto start = Clock::now();
+    s->start = start;
     if (!sink && !silentClock) {
         silentClock = true;
         silentStart = start;
         silentFrames = 0;
     }
-    // A player that never reaches its last tick (a stalled output) still
-    // ends: 5 % over the track's length, and a second to spare. The file
-    // check caps the length; it is bounded here too, so that no length can
+    // A player or a decoder that never reaches its end (a stalled output)
+    // still ends: 5 % over the track's length, and a second to spare. The
+    // checks cap the length; it is bounded here too, so that no length can
     // overflow the clock.
-    const double seconds = r.seconds > 0 ? std::min(r.seconds, MidiLimits::MaxSeconds) : 0.0;
+    const double most = s->song ? MaxSongSeconds : MidiLimits::MaxSeconds;
+    const double seconds = r.seconds > 0 ? std::min(r.seconds, most) : (s->song ? most : 0.0);
     s->bound = start
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * 1.05 + 1.0))
         + ringOut;
     sessions[slot] = std::move(s);
+}
+
+bool FluidEngine::State::startMidi(int slot, const Request &r, Session &s)
+{
+    if (!synth || !r.bytes)
+        return false;
+    s.route = {synth, 16 * slot};
+    std::lock_guard renderLock(render);
+    resetChannels(slot); // no programs or controllers of the last track
+    s.player = new_fluid_player(synth);
+    if (s.player)
+        fluid_player_set_playback_callback(s.player, &State::playEvent, &s.route);
+    if (!s.player
+        || fluid_player_add_mem(s.player, r.bytes->constData(), size_t(r.bytes->size())) != FLUID_OK
+        || fluid_player_play(s.player) != FLUID_OK) {
+        if (s.player)
+            delete_fluid_player(s.player);
+        s.player = nullptr;
+        return false;
+    }
+    // The synthesizer's gain is the track's: the two devices' tracks share
+    // it while both play.
+    fluid_synth_set_gain(synth, float(SynthGain * r.gain));
+    s.renderedAtStart = rendered.load(std::memory_order_relaxed);
+    return true;
+}
+
+bool FluidEngine::State::startSong(int slot, const Request &r, Session &s)
+{
+    // Opening reads the song's headers, here and not on the audio thread.
+    const QString path = QFile::decodeName(QByteArray::fromStdString(r.songPath));
+    QString error;
+    if (!r.song->open(FilePart::whole(path), SampleRate, &error)) {
+        qCDebug(lcMidi, "song %s does not play: %s", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    std::lock_guard renderLock(render);
+    voices[slot] = SongVoice{r.song, float(r.gain), false};
+    s.renderedAtStart = rendered.load(std::memory_order_relaxed);
+    return true;
 }
 
 void FluidEngine::State::endSession(int slot)
@@ -517,13 +406,22 @@ void FluidEngine::State::endSession(int slot)
     std::unique_ptr<Session> &s = sessions[slot];
     if (!s)
         return;
+    std::shared_ptr<SongDecoder> song;
     {
         std::lock_guard renderLock(render);
-        fluid_player_stop(s->player);
-        delete_fluid_player(s->player);
-        for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch)
-            fluid_synth_all_sounds_off(synth, ch);
+        if (s->player) {
+            fluid_player_stop(s->player);
+            delete_fluid_player(s->player);
+            for (int ch = 16 * slot; ch < 16 * slot + 16; ++ch)
+                fluid_synth_all_sounds_off(synth, ch);
+        }
+        if (voices[slot]) {
+            song = std::move(voices[slot]->decoder);
+            voices[slot].reset();
+        }
     }
+    // Closed outside the lock, so the audio callback does not wait for it.
+    song.reset();
     s.reset();
     if (!anySession()) {
         idleSince = Clock::now();
@@ -535,9 +433,25 @@ void FluidEngine::State::endSession(int slot)
 // the dry signal, and shows it to the tap. The caller holds the render lock.
 void FluidEngine::State::renderInto(int frames, float *l, float *r)
 {
-    float *out[2] = {l, r};
-    float *fx[4] = {l, r, l, r};
-    fluid_synth_process(synth, frames, 4, fx, 2, out);
+    if (synth) {
+        float *out[2] = {l, r};
+        float *fx[4] = {l, r, l, r};
+        fluid_synth_process(synth, frames, 4, fx, 2, out);
+    }
+    for (std::optional<SongVoice> &voice : voices) {
+        if (!voice || voice->finished)
+            continue;
+        if (songLeft.size() < size_t(frames)) {
+            songLeft.resize(size_t(frames));
+            songRight.resize(size_t(frames));
+        }
+        voice->decoder->render(songLeft.data(), songRight.data(), frames);
+        for (int i = 0; i < frames; ++i) {
+            l[i] += voice->gain * songLeft[i];
+            r[i] += voice->gain * songRight[i];
+        }
+        voice->finished = voice->decoder->ended();
+    }
     {
         std::lock_guard tapGuard(tapLock);
         if (tap)
@@ -573,27 +487,33 @@ void FluidEngine::State::serve()
         if (!sessions[slot])
             continue;
         Session &s = *sessions[slot];
-        int current, total, status;
+        int current = 0, total = 0, status = 0;
+        bool songFinished = false;
         {
             std::lock_guard renderLock(render);
-            current = fluid_player_get_current_tick(s.player);
-            total = fluid_player_get_total_ticks(s.player);
-            status = fluid_player_get_status(s.player);
+            if (s.player) {
+                current = fluid_player_get_current_tick(s.player);
+                total = fluid_player_get_total_ticks(s.player);
+                status = fluid_player_get_status(s.player);
+            }
+            songFinished = voices[slot] && voices[slot]->finished;
         }
-        bool ended = false;
-        bool complete = true;
-        if (status == FLUID_PLAYER_DONE && total == 0 && s.lastTick > 0) {
-            ended = true; // the player could not read the file
-            complete = false;
-        } else {
-            // The end is the last tick, not the player's own status: a note
-            // without its note-off keeps that "playing" for ever.
-            const qint64 last = total > 0 ? total : s.lastTick;
-            if (!s.lastTickAt && rendered.load(std::memory_order_relaxed) > s.renderedAtStart
-                && current >= last)
-                s.lastTickAt = now;
-            ended = (s.lastTickAt && now - *s.lastTickAt >= ringOut) || now >= s.bound;
-        }
+        TrackLook look;
+        look.kind = s.song ? TrackLook::Kind::Song : TrackLook::Kind::Midi;
+        look.songFinished = songFinished;
+        look.nowMs = msSince(s.start, now);
+        look.boundMs = msSince(s.start, s.bound);
+        look.ringOutMs = std::chrono::duration<double, std::milli>(ringOut).count();
+        look.playerDone = status == FLUID_PLAYER_DONE;
+        look.playerTotalTicks = total;
+        look.playerTick = current;
+        look.fileLastTick = s.lastTick;
+        look.soundRendered = rendered.load(std::memory_order_relaxed) > s.renderedAtStart;
+        look.lastTickAtMs = s.lastTickAtMs;
+        const TrackVerdict verdict = judgeTrack(look);
+        s.lastTickAtMs = verdict.lastTickAtMs;
+        const bool ended = verdict.state != TrackVerdict::State::Playing;
+        const bool complete = verdict.state == TrackVerdict::State::Complete;
         if (ended) {
             const quint64 play = s.play;
             endSession(slot);
@@ -626,6 +546,13 @@ FluidEngine::FluidEngine(const Options &options)
     s.releaseAfter = std::chrono::milliseconds(options.releaseAfterMs);
     s.outputTimeout = std::chrono::milliseconds(options.outputTimeoutMs);
     s.tap = options.tap;
+    m_songDecoders = options.songDecoders;
+    m_gains = options.gains;
+}
+
+std::unique_ptr<SongDecoder> FluidEngine::newSongDecoder() const
+{
+    return m_songDecoders ? m_songDecoders() : nullptr;
 }
 
 FluidEngine::~FluidEngine()

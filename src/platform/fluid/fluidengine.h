@@ -8,15 +8,22 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace lumetra {
 
 class FluidMidiDevice;
+class SongDecoder;
+class TrackGains;
 
-// The program's one FluidSynth synthesizer, shared by its music devices (the
-// show's music and the track preview), each of which plays on sixteen MIDI
-// channels of its own. Nothing is loaded while no music is wanted: the first
+// The program's one FluidSynth synthesizer and sound output, shared by its
+// music devices (the show's music and the track preview), each of which
+// plays MIDI tracks on sixteen MIDI channels of its own, and songs through a
+// decoder of its own: the synthesizer's sound and the songs' samples are
+// mixed into the one output, block by block, as it asks for them. A song is
+// decoded as it plays (a block at a time, on the output's thread), never
+// whole into memory, and resampled by its decoder to the output's rate. Nothing is loaded while no music is wanted: the first
 // play (or a preload) starts the engine's thread, which loads the SoundFont
 // (only the samples that the tracks' instruments use, where the installed
 // FluidSynth can do that) and opens the audio output; after a while without
@@ -30,6 +37,9 @@ struct FluidEngineOptions {
     enum class Output { Auto, Silent };
     // Sees every block of rendered stereo audio, on the rendering thread.
     using AudioTap = std::function<void(const float *left, const float *right, int frames)>;
+    // Makes a song decoder; nullptr when none can be had. Called on the
+    // thread that owns a device.
+    using SongDecoders = std::function<std::unique_ptr<SongDecoder>()>;
 
     // Tried in order; the first SoundFont file found is used.
     QStringList soundFonts = standardSoundFonts();
@@ -37,6 +47,10 @@ struct FluidEngineOptions {
     // How long the last notes may ring after the last event.
     int ringOutMs = 300;
     AudioTap tap;
+    // Where songs' decoders come from; songs do not open without one.
+    SongDecoders songDecoders;
+    // The gain each track plays at (even loudness); none: as it is.
+    std::shared_ptr<TrackGains> gains;
     // Without music for this long, the synthesizer and the output go.
     int releaseAfterMs = 60000;
     // How long opening the audio output may take before the music plays
@@ -70,6 +84,10 @@ public:
 
     // The SoundFont in use; empty when none was found.
     QString soundFont() const { return m_soundFont; }
+    // A new song decoder from the factory given (nullptr when none was).
+    std::unique_ptr<SongDecoder> newSongDecoder() const;
+    // The tracks' gains; null when none were given.
+    TrackGains *gains() const { return m_gains.get(); }
     // Loads the synthesizer and opens the output in the background, so that
     // a play that follows soon starts at once.
     void preload();
@@ -91,6 +109,12 @@ public:
         std::shared_ptr<const QByteArray> bytes;
         qint64 lastTick = 0;
         double seconds = 0;
+        // A song: its decoder, not yet opened (the engine opens it), and its
+        // file's name as the system spells it. Unset for a MIDI track.
+        std::shared_ptr<SongDecoder> song;
+        std::string songPath;
+        // The factor the track plays at (its loudness gain).
+        double gain = 1.0;
     };
     // A free slot for the device (-1 when all are taken).
     int attach(FluidMidiDevice *device);
@@ -108,6 +132,8 @@ private:
     explicit FluidEngine(const Options &options);
     void startThread();
     QString m_soundFont;
+    Options::SongDecoders m_songDecoders;
+    std::shared_ptr<TrackGains> m_gains;
     std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

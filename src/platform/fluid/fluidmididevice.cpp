@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fluid/fluidmididevice.h"
 
+#include "document/tracknames.h"
 #include "platform/midifile.h"
+#include "platform/songdecoder.h"
+#include "platform/trackgains.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace lumetra {
 
@@ -27,6 +31,12 @@ void FluidMidiDevice::prepare()
     m_engine->preload();
 }
 
+void FluidMidiDevice::expect(const QStringList &tracks)
+{
+    if (TrackGains *gains = m_engine->gains())
+        gains->measureAhead(tracks);
+}
+
 bool FluidMidiDevice::open(const QString &path, QString *error)
 {
     close();
@@ -35,10 +45,12 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
             *error = text;
         return false;
     };
-    if (m_engine->soundFont().isEmpty())
-        return fail(noSoundFontText());
     if (m_slot < 0)
         return fail(QCoreApplication::translate("Music", "The synthesizer has no channels left for another player."));
+    if (isSongName(path))
+        return openSong(path, error);
+    if (m_engine->soundFont().isEmpty())
+        return fail(noSoundFontText());
     const MidiFileCheck check = readMidiFile(path);
     if (!check.ok())
         return fail(midiCannotPlayText(path, check));
@@ -47,6 +59,31 @@ bool FluidMidiDevice::open(const QString &path, QString *error)
     m_bytes = std::make_shared<const QByteArray>(check.bytes);
     m_lastTick = check.info.lastTick;
     m_seconds = check.info.seconds;
+    TrackGains *gains = m_engine->gains();
+    m_gain = gains ? gains->gainFor(path, nullptr) : 1.0;
+    m_mode = Mode::Stopped;
+    return true;
+}
+
+bool FluidMidiDevice::openSong(const QString &path, QString *error)
+{
+    const std::unique_ptr<SongDecoder> decoder = m_engine->newSongDecoder();
+    if (!decoder) {
+        if (error)
+            *error = QCoreApplication::translate("Music", "The song %1 cannot be played: FFmpeg's decoder could not "
+                                                          "be loaded.").arg(path);
+        return false;
+    }
+    // Its headers only: what it is and how long. Its sound is read as it plays.
+    if (!decoder->open(path, SampleRate, error))
+        return false;
+    m_seconds = decoder->info().seconds;
+    const SongInfo info = decoder->info();
+    decoder->close();
+    TrackGains *gains = m_engine->gains();
+    m_gain = gains ? gains->gainFor(path, &info) : 1.0;
+    m_songPath = QFile::encodeName(path).toStdString();
+    m_lastTick = 0;
     m_mode = Mode::Stopped;
     return true;
 }
@@ -58,7 +95,13 @@ void FluidMidiDevice::play()
     if (m_mode == Mode::Playing)
         postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
-    m_engine->request(m_slot, {++m_play, m_bytes, m_lastTick, m_seconds});
+    FluidEngine::Request r{++m_play, m_bytes, m_lastTick, m_seconds};
+    r.gain = m_gain;
+    if (!m_songPath.empty()) {
+        r.song = m_engine->newSongDecoder();
+        r.songPath = m_songPath;
+    }
+    m_engine->request(m_slot, r);
 }
 
 void FluidMidiDevice::close()
@@ -70,6 +113,7 @@ void FluidMidiDevice::close()
     m_engine->request(m_slot, {});
     m_mode = Mode::Closed;
     m_bytes.reset();
+    m_songPath.clear();
 }
 
 void FluidMidiDevice::ended(quint64 play, bool complete)

@@ -8,14 +8,19 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace lumetra {
 
 // A music device on the program's FluidSynth engine (fluidengine.h): the
-// five device operations over sixteen channels of the shared synthesizer.
-// Opening reads and checks the file (platform/midifile.h) on the calling
-// thread; the engine plays exactly those bytes. Each play gets exactly one
-// notice, queued to the thread that owns the device.
+// five device operations for MIDI tracks and songs alike. A MIDI track plays
+// on sixteen channels of the shared synthesizer: opening reads and checks
+// the file (platform/midifile.h) on the calling thread, and the engine plays
+// exactly those bytes. A song (a name with a song's extension) is opened
+// with a decoder from the engine's factory, which reads its headers; each
+// play decodes it afresh from its start on the engine's side. A song that
+// fails while it plays plays what it can and ends as played. Each play gets
+// exactly one notice, queued to the thread that owns the device.
 class FluidMidiDevice : public MidiDevice {
     Q_OBJECT
 public:
@@ -36,6 +41,8 @@ public:
     Mode mode() const override { return m_mode; }
     // Loads the engine in the background, so that a play soon starts at once.
     void prepare() override;
+    // Measures the loudness of the tracks ahead, where the engine evens it.
+    void expect(const QStringList &tracks) override;
 
     FluidEngine &engine() const { return *m_engine; }
     // The SoundFont in use; empty when none was found.
@@ -50,13 +57,16 @@ public:
 private:
     friend struct FluidEngine::State;
     void ended(quint64 play, bool complete);
+    bool openSong(const QString &path, QString *error);
 
     std::shared_ptr<FluidEngine> m_engine;
     int m_slot = -1;
     Mode m_mode = Mode::Closed;
-    std::shared_ptr<const QByteArray> m_bytes; // the open file, as read and checked
+    std::shared_ptr<const QByteArray> m_bytes; // the open MIDI file, as read and checked
+    std::string m_songPath;                    // the open song, as the system spells it
     qint64 m_lastTick = 0;
     double m_seconds = 0;
+    double m_gain = 1.0; // the open track's loudness gain
     quint64 m_play = 0; // the number of the latest play
     // The engine's thread hands each play's end over through it.
     ThreadHandOver *m_handOver = new ThreadHandOver(this);

@@ -44,9 +44,6 @@ bool OfflineMusic::ready(QString *error)
             m_font = QFile::encodeName(font);
             m_settings = new_fluid_settings();
             applyMusicSettings(m_settings, m_sampleRate);
-            // Only the samples of the instruments a track selects are read.
-            if (fluid_settings_get_type(m_settings, "synth.dynamic-sample-loading") == FLUID_INT_TYPE)
-                fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
             if (!newSynth())
                 m_error = QCoreApplication::translate("OfflineMusic", "The SoundFont %1 could not be loaded").arg(font);
         }
@@ -153,6 +150,11 @@ void OfflineMusic::stop()
     // Voices cut off and the echoes of the room keep sounding in this
     // synthesizer; the next track gets a new one.
     m_used = true;
+}
+
+QString offlineMusicSound(const QStringList &soundFonts)
+{
+    return QStringLiteral("FluidSynth %1, gain %2").arg(findSoundFont(soundFonts)).arg(SynthGain);
 }
 
 } // namespace lumetra

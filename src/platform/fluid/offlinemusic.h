@@ -46,4 +46,9 @@ private:
     size_t m_held = 0;
 };
 
+// What a MIDI tune's sound depends on besides its file, as a text: the
+// SoundFont the renderer finds and the synthesizer's gain. A loudness
+// measured of its rendering holds while this stays the same.
+QString offlineMusicSound(const QStringList &soundFonts = standardSoundFonts());
+
 } // namespace lumetra
