@@ -102,23 +102,19 @@ PreviewLoader::PreviewLoader(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<lumetra::PreviewPicture>();
-    m_pool.setMaxThreadCount(2);
 }
 
-PreviewLoader::~PreviewLoader()
-{
-    abandonAllBut({});
-    waitForIdle();
-}
+// The jobs (a child) are told to stop; none is waited for.
+PreviewLoader::~PreviewLoader() = default;
 
 void PreviewLoader::waitForIdle()
 {
-    m_pool.waitForDone();
+    m_jobs->waitForIdle();
 }
 
 void PreviewLoader::setWorkers(int n)
 {
-    m_pool.setMaxThreadCount(qMax(1, n));
+    m_workers = qMax(1, n);
 }
 
 void PreviewLoader::forget()
@@ -179,7 +175,7 @@ void PreviewLoader::schedule()
     const QStringList wanted = m_current.isEmpty() ? m_ahead : QStringList{m_current};
     abandonAllBut(wanted);
     for (const QString &path : std::as_const(wanted)) {
-        if (m_running.size() >= m_pool.maxThreadCount())
+        if (m_running.size() >= m_workers)
             return;
         if (path.isEmpty() || m_running.contains(path))
             continue;
@@ -191,23 +187,21 @@ void PreviewLoader::schedule()
 
 void PreviewLoader::start(const QString &path)
 {
-    const auto abandon = std::make_shared<std::atomic_bool>(false);
-    m_running.insert(path, abandon);
     const ThumbnailStore store = m_store;
     const QStringList keepOut = m_keepOut;
-    startOnPool(m_pool, [this, path, store, keepOut, abandon] {
+    m_running.insert(path, m_jobs->start([this, path, store, keepOut](const std::atomic_bool &abandon,
+                                                                     BackgroundJobs::HandBack &handBack) {
         PreviewPicture p;
         std::optional<ThumbnailToWrite> later;
         try {
-            p = preparePreview(path, store, keepOut, abandon.get(), &later);
+            p = preparePreview(path, store, keepOut, &abandon, &later);
         } catch (const std::exception &) {
             // Out of memory and the like: no picture, as for a file that
             // cannot be read; nothing may leave a worker thread.
             p = PreviewPicture();
             p.path = path;
         }
-        // The destructor waits for every job, so `this` outlives the call.
-        m_handOver->post([this, p] { finished(p); });
+        handBack.post([this, p] { finished(p); });
         // The picture is on its way; its thumbnail is written meanwhile (a
         // thumbnail that cannot be written is simply not there next time).
         try {
@@ -215,7 +209,7 @@ void PreviewLoader::start(const QString &path)
                 store.save(later->bucket, later->subject, later->image, later->natural);
         } catch (const std::exception &) {
         }
-    });
+    }));
 }
 
 void PreviewLoader::finished(const PreviewPicture &picture)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "common/previewfit.h"
+#include "common/ui/backgroundjobs.h"
 #include "common/ui/thumbnailstore.h"
 #include "platform/filestamp.h"
 #include "platform/threadhandover.h"
@@ -107,9 +108,9 @@ private:
 
     ThumbnailStore m_store;
     QStringList m_keepOut;
-    QThreadPool m_pool;
     // Prepared pictures come back to the loader's thread through it.
-    ThreadHandOver *m_handOver = new ThreadHandOver(this);
+    BackgroundJobs *m_jobs = new BackgroundJobs(this);
+    int m_workers = 2;
     QString m_current;       // awaited, not yet delivered
     QStringList m_ahead;
     // Files under way, each with the flag that stops its decode.

@@ -26,7 +26,10 @@ class ScreenSaverInhibitor;
 class ShowDocument;
 
 class Crossfade;
+class FullScreenController;
 class ShowImage;
+class ShowMenu;
+class SlideStage;
 
 // The show window (fmShow): modeless, it takes the main window's place while
 // a show runs. It shows one slide at a time with its caption under it and the
@@ -65,7 +68,9 @@ public:
     void setQueryMusicSelect(std::function<void()> query);
 
     ShowPlayer &player() { return *m_player; }
-    SlideLoader &loader() { return m_loader; }
+    SlideLoader &loader();
+    SlideStage &stage() { return *m_stage; }
+    FullScreenController &fullScreen() { return *m_fullScreen; }
     ScreenSaverInhibitor &screenSaver() { return *m_screenSaver; }
 
     // jpgImage draws its picture stretched ("Fit Image to &Window").
@@ -96,12 +101,12 @@ public:
 
     // The screen is blanked to black (".").
     bool isBlanked() const;
-    Crossfade &crossfade() { return *m_crossfade; }
+    Crossfade &crossfade();
 
     // The slide on screen (-1 before the first) and whether its decode is
     // still under way.
-    int displayedSlide() const { return m_displayed; }
-    bool isLoading() const { return m_loading; }
+    int displayedSlide() const;
+    bool isLoading() const;
 
     // ---- Controls ---------------------------------------------------------------
     QStatusBar *sbShowStatus = nullptr;
@@ -123,9 +128,6 @@ public:
     QMenu *Transition1 = nullptr;
     QMenu *ShowOnScreen1 = nullptr;
 
-    // The margin of the fit test; ShowSlide sets it to 6 for every slide.
-    int heightMargin = ShowHeightMargin;
-
 signals:
     // A slide's decode ended and it is on screen (ok) or reported unreadable.
     void slideShown(int index, bool ok);
@@ -146,54 +148,27 @@ private:
     void setBlanked(bool on) override;
 
     void buildControls();
-    void buildSettingsMenu();
-    void fillScreenMenu();
-    void saveSettings();
     void buildMenu();
-    // ShowSlide: the caption, then the decode of slide `index`.
-    void ShowSlide(int index);
+    void saveSettings();
     void UpdateShowStatus(int index, bool playing);
-    // Asks the loader for the slide on screen; its answer may come at once.
-    void requestDisplayed(const SlideRequest &request);
-    void slideLoaded(quint64 ticket, const SlideImage &slide);
-    // The slide asked for is ready: caption, picture and status change together.
-    void present(const SlideImage &slide);
-    void prefetchNeighbours();
-    // The image area as it will be with the caption bar shown or hidden.
-    QSize areaWith(bool captionVisible) const;
-    SlideRequest requestFor(int index, const QSize &area) const;
-    void refit();
+    // The stage presented slide `index`.
+    void slidePresented(int index, bool ok);
     void setFullScreen(bool on, QScreen *target = nullptr);
+    // Full screen shows only the picture (and the caption bar): the status
+    // bar floats over the top edge.
     void setFullScreenLook(bool on);
-    // In full screen the status bar and pointer show while the pointer
-    // moves and hide once it rests.
-    void showChrome(bool on);
-    // The region a crossfade covers: the image area and the caption bar.
-    QRect fadeRegion() const;
     void popupAt(QWidget *widget, const QPoint &pos);
 
     ShowDocument &m_doc;
     QAction &m_showCaptions;
     QWidget *m_mainWindow = nullptr;
-    SlideLoader m_loader;
     ScreenSaverInhibitor *m_screenSaver = nullptr;
-    QWidget *m_canvas = nullptr;
+    SlideStage *m_stage = nullptr;
+    ShowMenu *m_menu = nullptr;
+    FullScreenController *m_fullScreen = nullptr;
     QTimer *m_refitTimer = nullptr;
-    QTimer *m_chromeTimer = nullptr;
-    Crossfade *m_crossfade = nullptr;
     QWidget *m_blank = nullptr;
     ShowSettings m_settings;
-    QActionGroup *m_transitions = nullptr;
-    quint64 m_ticket = 0;
-    int m_displayed = -1;
-    int m_wanted = -1; // the slide asked for, shown once it is ready
-    SlideCaption m_wantedCaption;
-    QSize m_lastArea; // the area the slide on screen was fitted into
-    QRect m_normalGeometry; // where the window was before full screen
-    // The size to give the window when the compositor sends it back from
-    // full screen (see setFullScreen).
-    QSize m_returnSize;
-    bool m_loading = false;
     bool m_placed = false; // centred on its screen once
 };
 

@@ -10,11 +10,14 @@
 
 namespace lumetra {
 
-SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels)
+SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels,
+                       const std::atomic_bool *stop)
 {
     SlideImage s;
     s.request = request;
     JpegLoader jpeg;
+    if (stop)
+        jpeg.abortWhen(stop);
     if (!jpeg.open(bytes)) {
         s.error = jpeg.errorString();
         return s;
@@ -32,6 +35,12 @@ SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint6
         return s;
     }
     s.image = jpeg.read(QSize(s.place.width, s.place.height));
+    if (stop && stop->load()) {
+        // What came is not the picture; nobody wants it.
+        s.image = QImage();
+        s.error = QStringLiteral("stopped");
+        return s;
+    }
     if (s.image.isNull()) {
         s.error = jpeg.errorString();
         return s;
@@ -40,7 +49,7 @@ SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint6
     return s;
 }
 
-SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
+SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop)
 {
     const FileStamp stamp = FileStamp::of(request.path);
     if (!stamp.exists) {
@@ -49,7 +58,7 @@ SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels)
         s.error = JpegLoader().errorString();
         return s;
     }
-    SlideImage s = decodeSlide(request, FilePart::whole(request.path), maxPixels);
+    SlideImage s = decodeSlide(request, FilePart::whole(request.path), maxPixels, stop);
     // A file rewritten while it was decoded gives no stamp to trust.
     if (FileStamp::of(request.path) == stamp)
         s.stamp = stamp;
@@ -60,18 +69,18 @@ SlideLoader::SlideLoader(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<lumetra::SlideImage>();
-    // One thread for the slide on screen, one for the next.
-    m_pool.setMaxThreadCount(2);
+    m_decoder = [](const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop) {
+        return decodeSlide(request, maxPixels, stop);
+    };
 }
 
-SlideLoader::~SlideLoader()
-{
-    waitForIdle();
-}
+// The jobs (a child) are told to stop; the GUI thread never waits for a
+// photo to decode.
+SlideLoader::~SlideLoader() = default;
 
 void SlideLoader::waitForIdle()
 {
-    m_pool.waitForDone();
+    m_jobs->waitForIdle();
 }
 
 qint64 SlideLoader::budgetFor(const QSize &screenArea)
@@ -134,6 +143,7 @@ void SlideLoader::trim()
 
 void SlideLoader::reset()
 {
+    m_jobs->stopAll();
     ++m_ticket; // results under way are stale
     ++m_prefetchGeneration;
     m_pending.reset();
@@ -211,16 +221,19 @@ void SlideLoader::startCurrent(const SlideRequest &request, quint64 ticket)
 {
     if (m_currentBusy) {
         // Only the latest request is worth decoding once the one under way
-        // ends; the one under way is stale and its result is dropped.
+        // ends; the one under way is stale: it stops, and its result is
+        // dropped.
         m_pending = std::make_pair(request, ticket);
+        if (m_currentStop)
+            m_currentStop->store(true);
         return;
     }
     m_currentBusy = true;
     ++decodes;
-    startOnPool(m_pool, [request, ticket, this] {
-        const SlideImage s = decodeSlide(request);
-        // The destructor waits for every decode, so `this` outlives the call.
-        m_handOver->post([this, ticket, s] { currentDone(ticket, s); });
+    m_currentStop = m_jobs->start([request, ticket, decode = m_decoder, this](const std::atomic_bool &stop,
+                                                                             BackgroundJobs::HandBack &handBack) {
+        const SlideImage s = decode(request, 0, &stop);
+        handBack.post([this, ticket, s] { currentDone(ticket, s); });
     });
 }
 
@@ -270,9 +283,10 @@ void SlideLoader::startPrefetch()
     m_prefetchBusy = true;
     m_prefetchPath = request.path;
     ++decodes;
-    startOnPool(m_pool, [request, generation, this] {
-        const SlideImage s = decodeSlide(request, MaxPrefetchPixels);
-        m_handOver->post([this, generation, s] { prefetchDone(generation, s); });
+    m_jobs->start([request, generation, decode = m_decoder, this](const std::atomic_bool &stop,
+                                                                 BackgroundJobs::HandBack &handBack) {
+        const SlideImage s = decode(request, MaxPrefetchPixels, &stop);
+        handBack.post([this, generation, s] { prefetchDone(generation, s); });
     });
 }
 

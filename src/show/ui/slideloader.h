@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "common/ui/backgroundjobs.h"
 #include "platform/filepart.h"
 #include "platform/filestamp.h"
-#include "platform/threadhandover.h"
 #include "show/slidefit.h"
 
 #include <QImage>
@@ -10,7 +10,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 namespace lumetra {
@@ -37,11 +38,14 @@ struct SlideImage {
 // Reads the slide and decodes it straight at its displayed size (libjpeg
 // scales in the DCT domain, so a 24-megapixel photo shown in a window is never
 // decoded whole). Runs on any thread. Images larger than maxPixels are not
-// decoded (ok stays false, error says why); 0 means no bound.
-SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0);
+// decoded (ok stays false, error says why); 0 means no bound. Once `stop` is
+// set (by any thread) the decode ends early and gives no picture.
+SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0,
+                       const std::atomic_bool *stop = nullptr);
 // The same for a slide whose bytes are `bytes` (a whole file, or a part of a
 // show read in place); no file stamp is taken.
-SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels = 0);
+SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint64 maxPixels = 0,
+                       const std::atomic_bool *stop = nullptr);
 
 // Decodes the show's slides off the user-interface thread, one "current"
 // slide at a time (a newer request makes an older one's result stale, and
@@ -68,7 +72,8 @@ public:
     // These and the slide asked for last are the ones kept.
     void prefetch(const QList<SlideRequest> &requests);
     void prefetch(const SlideRequest &request) { prefetch(QList<SlideRequest>{request}); }
-    // Forgets what is pending and held (the show ended).
+    // Forgets what is pending and held (the show ended); decodes under way
+    // stop.
     void reset();
 
     // Images held at most, and the bytes they may take together. An image
@@ -92,8 +97,15 @@ public:
     int prefetchMisses = 0;
     // Decodes started, shown or read ahead.
     int decodes = 0;
-    // Waits for the decodes under way (benchmarks, shutdown).
+    // Waits for the decodes under way (benchmarks, tests). Nothing else waits
+    // for a decode: a decode nobody wants any more stops reading its file,
+    // also when the loader goes.
     void waitForIdle();
+
+    // What decodes a slide on a worker (decodeSlide; tests put a decode of
+    // their own here). It runs with copies only: the loader may be gone.
+    using Decoder = std::function<SlideImage(const SlideRequest &, qint64 maxPixels, const std::atomic_bool *stop)>;
+    void setDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
 
     // Read ahead only images up to this many pixels (a 100-megapixel photo
     // shown at its natural size is read when it is shown).
@@ -120,9 +132,11 @@ private:
     // display size. Gives it placed for the request's area.
     std::optional<SlideImage> usable(const SlideImage &held, const SlideRequest &request) const;
 
-    QThreadPool m_pool;
-    // Decoded slides come back to the loader's thread through it.
-    ThreadHandOver *m_handOver = new ThreadHandOver(this);
+    // One worker for the slide on screen, one for the next; decoded slides
+    // come back to the loader's thread through them.
+    BackgroundJobs *m_jobs = new BackgroundJobs(this);
+    BackgroundJobs::StopFlag m_currentStop; // stops the decode of the slide asked for
+    Decoder m_decoder;
     quint64 m_ticket = 0;           // the latest load
     bool m_currentBusy = false;
     std::optional<std::pair<SlideRequest, quint64>> m_pending;

@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
@@ -37,7 +39,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 using namespace lumetra;
 using test::FakeMidiDevice;
@@ -111,6 +115,7 @@ private slots:
     void slideChangedOnDiskAfterPrefetch();
     void fullScreen();
     void keysDuringALongDecode();
+    void closingDuringALargeDecodeWaitsForNone();
     void slideStaysUntilTheNextIsReady();
     void backIsServedFromMemory();
     void readAheadKeepsWhatAPresenterGoesBackTo_data();
@@ -732,6 +737,54 @@ bool writeSlowJpeg(const QString &path, int w, int h)
     return img.save(path, "JPEG", 92);
 }
 } // namespace
+
+void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
+{
+    // A large photo at its natural size decodes for a second or two. The
+    // show is closed and its window goes while that decode is under way:
+    // the window does not wait for it, and the decode stops reading.
+    const QString big = file("close-6000x4000.jpg");
+    QVERIFY(writeSlowJpeg(big, 6000, 4000));
+    Rig r;
+    r.doc.setAutoSize(false); // a full decode: the slowest kind
+    r.add(big);
+    auto show = std::make_unique<TfmShow>(r.doc, r.prompter, r.timer, r.device, r.showCaptions);
+    show->setMainWindow(&r.mainWindow);
+
+    // The decode is held at its start until the window has gone, so that it
+    // is under way however fast the machine is; then it runs for real. What
+    // it shares with the test outlives both.
+    struct Decode {
+        QSemaphore started;
+        QSemaphore gate;
+        QSemaphore ended;
+        std::atomic_bool wentOn{false};
+        SlideImage result;
+    };
+    const auto d = std::make_shared<Decode>();
+    show->loader().setDecoder([d](const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop) {
+        d->started.release();
+        d->wentOn = d->gate.tryAcquire(1, 60000);
+        d->result = decodeSlide(request, maxPixels, stop);
+        d->ended.release();
+        return d->result;
+    });
+    const auto letGo = qScopeGuard([d] { d->gate.release(); });
+    QVERIFY(show->btBeginClick());
+    QVERIFY(d->started.tryAcquire(1, 10000));
+    QVERIFY(show->isLoading());
+    show->close();
+    show.reset();
+    // Gone before its decode went on: nothing waited for it.
+    QVERIFY(!d->wentOn);
+    d->gate.release();
+    QVERIFY(d->ended.tryAcquire(1, 60000));
+    // Told to stop: no picture came of it.
+    QVERIFY(!d->result.ok);
+    QVERIFY(d->result.image.isNull());
+    QCoreApplication::processEvents(); // what it handed back goes nowhere
+    QVERIFY(r.mainWindow.isVisible());
+}
 
 void TestShowWindow::slideStaysUntilTheNextIsReady()
 {
