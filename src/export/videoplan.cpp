@@ -307,15 +307,17 @@ VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<Expo
 
 namespace {
 
-// What the writer spends on each kind of frame, in bits per pixel of the
-// frame, as measured on shows of photographs (bench/bench_video_estimate,
-// the middle of its pictures' detail; frame sizes from 640x360 to 3840x2160
-// stay within a fifth of these).
+// What the writer spends on each kind of frame, in bits per pixel of a
+// 1920x1080 frame, as measured on shows of photographs
+// (bench/bench_video_estimate, 720p and 1080p, pictures of every detail).
 struct FrameCosts {
     double slide;  // a slide's picture, once, however it arrives
     double repeat; // a still picture shown again (each second)
     double blend;  // a frame of a crossfade between still pictures
     double moving; // a frame of a moving picture (or a blend of moving ones)
+    // How the bits grow with the frame's pixels: H.264 spends in proportion,
+    // VP9 finds more to share in a larger frame (pixels^0.6).
+    double growth;
 };
 
 FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
@@ -323,20 +325,20 @@ FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
     if (format == VideoFormat::WebM) {
         switch (quality) {
         case VideoQuality::Low:
-            return {0.17, 0.0006, 0.018, 0.0045};
+            return {0.116, 0.00035, 0.0131, 0.0031, 0.6};
         case VideoQuality::Medium:
-            return {0.24, 0.0007, 0.027, 0.0065};
+            return {0.177, 0.00044, 0.020, 0.0046, 0.6};
         case VideoQuality::High:
-            return {0.35, 0.0008, 0.040, 0.0095};
+            return {0.306, 0.0004, 0.0274, 0.007, 0.6};
         }
     }
     switch (quality) {
     case VideoQuality::Low:
-        return {0.10, 0.0025, 0.038, 0.0095};
+        return {0.09, 0.0025, 0.038, 0.0095, 1};
     case VideoQuality::Medium:
-        return {0.19, 0.0095, 0.060, 0.016};
+        return {0.19, 0.0095, 0.060, 0.016, 1};
     case VideoQuality::High:
-        return {0.52, 0.019, 0.105, 0.035};
+        return {0.52, 0.019, 0.105, 0.035, 1};
     }
     return {};
 }
@@ -346,7 +348,8 @@ FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
 qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings)
 {
     const FrameCosts cost = frameCosts(settings.format, settings.quality);
-    const double bytesPerBit = double(settings.size.width()) * settings.size.height() / 8;
+    const double pixels = double(settings.size.width()) * settings.size.height();
+    const double bytesPerBit = pixels * std::pow(pixels / (1920.0 * 1080.0), cost.growth - 1) / 8;
     double bits = plan.slides * cost.slide;
     for (const PlannedFrame &f : plan.frames) {
         if (f.moving)

@@ -137,7 +137,13 @@ void TestExportVideo::dialogOffersTheChoices()
     d.cbQuality->setCurrentIndex(2);
     QCOMPARE(d.settings().size, QSize(3840, 2160));
     QCOMPARE(d.settings().quality, VideoQuality::High);
-    QVERIFY(d.lbEstimate->text() != medium);
+    // The estimate follows the choices (in a show long enough for the
+    // figure to tell them apart).
+    TfmExportVideo longer(prompter, show(30), VideoSettings(), QStringLiteral("/x/Trip.mp4"));
+    const QString longerMedium = longer.lbEstimate->text();
+    longer.cbSize->setCurrentIndex(2);
+    longer.cbQuality->setCurrentIndex(2);
+    QVERIFY2(longer.lbEstimate->text() != longerMedium, qPrintable(longerMedium));
 
     // Remembered choices come back as they were left.
     VideoSettings earlier;
