@@ -309,15 +309,17 @@ namespace {
 
 // What the writer spends on each kind of frame, in bits per pixel of a
 // 1920x1080 frame, as measured on shows of photographs
-// (bench/bench_video_estimate, 720p and 1080p, pictures of every detail).
+// (bench/bench_video_estimate: 640x360 to 4K, pictures of every detail).
 struct FrameCosts {
     double slide;  // a slide's picture, once, however it arrives
     double repeat; // a still picture shown again (each second)
-    double blend;  // a frame of a crossfade between still pictures
-    double moving; // a frame of a moving picture (or a blend of moving ones)
-    // How the bits grow with the frame's pixels: H.264 spends in proportion,
-    // VP9 finds more to share in a larger frame (pixels^0.6).
-    double growth;
+    double blend;  // a frame of a crossfade (of still or moving pictures)
+    double moving; // a frame of a moving picture
+    // How the bits grow with the frame's pixels (as pixels^growth): a
+    // larger frame costs less per pixel, its changes from one frame to the
+    // next still less, and VP9 shares more within a picture than H.264.
+    double stillGrowth;
+    double changeGrowth;
 };
 
 FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
@@ -325,20 +327,20 @@ FrameCosts frameCosts(VideoFormat format, VideoQuality quality)
     if (format == VideoFormat::WebM) {
         switch (quality) {
         case VideoQuality::Low:
-            return {0.116, 0.00035, 0.0131, 0.0031, 0.6};
+            return {0.116, 0.00035, 0.0131, 0.00135, 0.6, 0.6};
         case VideoQuality::Medium:
-            return {0.177, 0.00044, 0.020, 0.0046, 0.6};
+            return {0.177, 0.00044, 0.020, 0.0018, 0.6, 0.6};
         case VideoQuality::High:
-            return {0.306, 0.0004, 0.0274, 0.007, 0.6};
+            return {0.306, 0.0004, 0.0274, 0.0031, 0.6, 0.6};
         }
     }
     switch (quality) {
     case VideoQuality::Low:
-        return {0.09, 0.0025, 0.038, 0.0095, 1};
+        return {0.081, 0.00225, 0.0306, 0.0045, 0.85, 0.7};
     case VideoQuality::Medium:
-        return {0.19, 0.0095, 0.060, 0.016, 1};
+        return {0.171, 0.0086, 0.048, 0.0086, 0.85, 0.7};
     case VideoQuality::High:
-        return {0.52, 0.019, 0.105, 0.035, 1};
+        return {0.47, 0.017, 0.089, 0.021, 0.85, 0.7};
     }
     return {};
 }
@@ -349,17 +351,18 @@ qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings)
 {
     const FrameCosts cost = frameCosts(settings.format, settings.quality);
     const double pixels = double(settings.size.width()) * settings.size.height();
-    const double bytesPerBit = pixels * std::pow(pixels / (1920.0 * 1080.0), cost.growth - 1) / 8;
-    double bits = plan.slides * cost.slide;
+    const double scale = pixels / (1920.0 * 1080.0);
+    double still = plan.slides * cost.slide, change = 0;
     for (const PlannedFrame &f : plan.frames) {
-        if (f.moving)
-            bits += cost.moving;
-        else if (f.fromSlide >= 0)
-            bits += cost.blend;
+        if (f.fromSlide >= 0)
+            change += cost.blend;
+        else if (f.moving)
+            change += cost.moving;
         else if (!f.key)
-            bits += cost.repeat;
+            still += cost.repeat;
     }
-    double bytes = bits * bytesPerBit;
+    double bytes = (still * std::pow(scale, cost.stillGrowth - 1) + change * std::pow(scale, cost.changeGrowth - 1))
+                   * pixels / 8;
     if (plan.audio) {
         const int kbps = settings.quality == VideoQuality::Low ? 96
                          : settings.quality == VideoQuality::High ? 192 : 128;

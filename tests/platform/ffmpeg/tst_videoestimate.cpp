@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The export dialog's size estimate against what the video writer really
 // writes for a show of photographs: within a factor of 1.5 either way, still,
-// with a crossfade and with motion, in both formats. (The larger frame sizes
-// are measured by bench/bench_video_estimate, which the estimate is fitted to.)
+// with a crossfade and with motion, in both formats. (More frame sizes are
+// measured by bench/bench_video_estimate, which the estimate is fitted to.)
 #include "export/ui/videoexporter.h"
 #include "platform/ffmpeg/ffmpegencoder.h"
 
@@ -64,6 +64,8 @@ void TestVideoEstimate::estimateIsWithinHalfAgain_data()
                                               << Motion::None;
     QTest::newRow("mp4 720p low long slides") << VideoFormat::Mp4 << hd << VideoQuality::Low << smooth << 20 << 0
                                               << Motion::None;
+    QTest::newRow("mp4 4K high still") << VideoFormat::Mp4 << QSize(3840, 2160) << VideoQuality::High << busy << 5
+                                       << 0 << Motion::None;
     QTest::newRow("mp4 720p medium crossfade") << VideoFormat::Mp4 << hd << VideoQuality::Medium << busy << 5
                                                << 1000 << Motion::None;
     QTest::newRow("mp4 360p medium gentle") << VideoFormat::Mp4 << small << VideoQuality::Medium << smooth << 5
