@@ -785,7 +785,10 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
     const auto d = std::make_shared<Decode>();
     show->loader().setDecoder([d](const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop) {
         d->started.release();
-        d->wentOn = d->gate.tryAcquire(1, 60000);
+        // Past this line the decode goes on, let go or not: a window that
+        // waited for it has seen it come here.
+        d->gate.tryAcquire(1, 30000);
+        d->wentOn = true;
         d->result = decodeSlide(request, maxPixels, stop);
         d->ended.release();
         return d->result;
@@ -796,7 +799,7 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
     QVERIFY(show->isLoading());
     show->close();
     show.reset();
-    // Gone before its decode went on: nothing waited for it.
+    // Gone while its decode was still held: nothing waited for it.
     QVERIFY(!d->wentOn);
     d->gate.release();
     QVERIFY(d->ended.tryAcquire(1, 60000));
