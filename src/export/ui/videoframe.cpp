@@ -3,6 +3,7 @@
 
 #include "platform/ui/jpegloader.h"
 #include "show/ui/captionbar.h"
+#include "show/ui/motionpainter.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -53,37 +54,14 @@ VideoSlide readVideoSlide(const FilePart &bytes, const QString &name, const Text
         s.image.request = request;
         return s;
     }
-    if (motion != Motion::None) {
-        JpegLoader jpeg;
-        if (jpeg.open(bytes)) {
-            const MotionSlide m = motionSlide(jpeg.size(), request, index, motion);
-            const SlideMotion planned = planSlideMotion(m);
-            SlideImage image;
-            image.request = request;
-            image.natural = jpeg.size();
-            image.place = fitSlide(image.natural.width(), image.natural.height(), request.area.width(),
-                                   request.area.height(), request.autoSize, request.heightMargin);
-            const QRectF fitted(image.place.left, image.place.top, image.place.width, image.place.height);
-            if (planned.moves() || planned.atProgress(0).target != fitted) {
-                // Decoded once, sharp enough for the slide's largest view,
-                // within the decode budget (a reduced decode when the
-                // picture is too large for it).
-                const QSize size = jpeg.budget().fit(image.natural, motionDecodeSize(m));
-                if (!size.isEmpty())
-                    image.image = jpeg.read(size);
-                if (!image.image.isNull()) {
-                    image.ok = true;
-                    s.image = image;
-                    s.motion = planned;
-                    s.drawnByMotion = true;
-                    return s;
-                }
-                // Not even a reduced decode: the still slide's own read
-                // says why.
-            }
-        }
-    }
-    s.image = decodeSlide(request, bytes);
+    // The show's own decode: a moving slide decoded once, sharp enough for
+    // its largest view, within the decode budget.
+    SlideRequest moving = request;
+    moving.motion = motion;
+    moving.index = index;
+    s.image = decodeSlide(moving, bytes);
+    s.motion = s.image.motion;
+    s.drawnByMotion = s.image.drawnByMotion;
     return s;
 }
 
@@ -131,15 +109,9 @@ QImage drawVideoFrame(const QSize &frame, const VideoSlide &slide, const QPalett
         const QRect target(place.left, place.top, place.width, place.height);
         const QImage &image = slide.image.image;
         if (slide.drawnByMotion && !image.isNull() && !slide.image.natural.isEmpty()) {
-            // The part of the picture the motion shows now, taken from the
-            // picture as decoded (its own pixels scaled to the decoded size).
-            const MotionFrame m = slide.motion.at(elapsed, duration);
-            const double sx = double(image.width()) / slide.image.natural.width();
-            const double sy = double(image.height()) / slide.image.natural.height();
-            const QRectF source(m.source.x() * sx, m.source.y() * sy, m.source.width() * sx,
-                                m.source.height() * sy);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(m.target, image, source);
+            // The part of the picture the motion shows now, drawn as the
+            // show draws it.
+            drawMotionFrame(p, image, slide.image.natural, slide.motion.at(elapsed, duration));
         } else if (slide.image.image.size() == target.size()) {
             p.drawImage(target.topLeft(), slide.image.image);
         } else if (!slide.image.image.isNull()) {

@@ -20,8 +20,13 @@ Crossfade::Crossfade(QWidget *parent)
 
 void Crossfade::start(const QPixmap &from, const QPixmap &to, int milliseconds, double frameRate)
 {
-    m_from = from;
-    m_to = to;
+    start(Side{from, {}}, Side{to, {}}, milliseconds, frameRate);
+}
+
+void Crossfade::start(Side from, Side to, int milliseconds, double frameRate)
+{
+    m_from = std::move(from);
+    m_to = std::move(to);
     m_length = qMax(1, milliseconds);
     const double rate = frameRate > 1 ? frameRate : 60.0;
     m_framesPainted = 0;
@@ -69,8 +74,9 @@ void Crossfade::finish()
     m_progress = 1.0;
     m_heldAt = -1;
     hide();
-    m_from = QPixmap();
-    m_to = QPixmap();
+    m_from = Side();
+    m_to = Side();
+    m_layer = QImage();
     if (wasRunning)
         emit finished();
 }
@@ -79,9 +85,28 @@ void Crossfade::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawPixmap(0, 0, m_from);
-    p.setOpacity(m_progress);
-    p.drawPixmap(0, 0, m_to);
+    p.drawPixmap(0, 0, m_from.ground);
+    if (m_from.moving)
+        m_from.moving(p);
+    if (m_to.moving) {
+        // The new side whole (its ground and the picture over it), then
+        // faded in as one, as a still one is.
+        const QSize size = m_to.ground.size();
+        if (m_layer.size() != size)
+            m_layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(m_to.ground.devicePixelRatio());
+        QPainter layer(&m_layer);
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.drawPixmap(0, 0, m_to.ground);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_to.moving(layer);
+        layer.end();
+        p.setOpacity(m_progress);
+        p.drawImage(0, 0, m_layer);
+    } else {
+        p.setOpacity(m_progress);
+        p.drawPixmap(0, 0, m_to.ground);
+    }
     ++m_framesPainted;
 }
 

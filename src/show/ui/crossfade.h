@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace lumetra {
 
@@ -16,9 +19,19 @@ class Crossfade : public QWidget {
 public:
     explicit Crossfade(QWidget *parent = nullptr);
 
+    // One of the two pictures: a picture of this widget's geometry and, for
+    // a slide that moves, what draws the moving picture over it at each
+    // frame (in this widget's coordinates).
+    struct Side {
+        QPixmap ground;
+        std::function<void(QPainter &)> moving;
+    };
+
     // Fades from `from` to `to` (pictures of this widget's geometry) over
     // `milliseconds`, with frames every 1000 / `frameRate` ms.
     void start(const QPixmap &from, const QPixmap &to, int milliseconds, double frameRate);
+    // The same with sides that may move: both go on moving while they fade.
+    void start(Side from, Side to, int milliseconds, double frameRate);
     // Ends at once on the new picture (the user stepped again, the show ended).
     void finish();
     bool isRunning() const { return m_timer.isActive(); }
@@ -44,8 +57,9 @@ private:
 
     QTimer m_timer;
     QElapsedTimer m_clock;
-    QPixmap m_from;
-    QPixmap m_to;
+    Side m_from;
+    Side m_to;
+    QImage m_layer; // the moving new side, drawn whole before it is faded in
     int m_length = 0;
     qint64 m_heldAt = -1;
     qint64 m_offset = 0;

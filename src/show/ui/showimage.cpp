@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "show/ui/showimage.h"
 
+#include "show/ui/motionpainter.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,19 @@ ShowImage::ShowImage(QWidget *parent)
 void ShowImage::setPicture(const QImage &image)
 {
     m_picture = image;
+    m_frameNow = nullptr;
+    update();
+}
+
+void ShowImage::setMovingPicture(const QImage &image, const QSize &natural,
+                                 std::function<MotionFrame()> frameNow, const QPoint &areaOrigin)
+{
+    m_picture = image;
+    m_natural = natural;
+    m_frameNow = std::move(frameNow);
+    m_areaOrigin = areaOrigin;
+    m_painted = MotionFrame();
+    m_framesPainted = 0;
     update();
 }
 
@@ -34,6 +49,12 @@ void ShowImage::paintEvent(QPaintEvent *event)
         return;
     QPainter p(this);
     p.setClipRegion(event->region());
+    if (m_frameNow) {
+        m_painted = m_frameNow();
+        drawMotionFrame(p, m_picture, m_natural, m_painted, m_areaOrigin);
+        ++m_framesPainted;
+        return;
+    }
     if (m_picture.size() == size()) {
         // Decoded at the displayed size: drawn pixel for pixel, and only the
         // part that is exposed.

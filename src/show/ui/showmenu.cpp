@@ -76,6 +76,24 @@ ShowMenu::ShowMenu(QWidget *owner)
         choice(QCoreApplication::translate("lumetra::TfmShow", "Crossfade, %1 s").arg(QLocale().toString(seconds, 'g', 2)),
                Transition::Crossfade, seconds);
 
+    // Beside the transition: how much each slide moves.
+    Motion1 = popSlideMenu->addMenu(QCoreApplication::translate("lumetra::TfmShow", "Mot&ion"));
+    Motion1->setObjectName(QStringLiteral("Motion1"));
+    m_motions = new QActionGroup(this);
+    const std::pair<const char *, Motion> motions[] = {
+        {QT_TRANSLATE_NOOP("lumetra::TfmShow", "&None"), Motion::None},
+        {QT_TRANSLATE_NOOP("lumetra::TfmShow", "&Gentle"), Motion::Gentle},
+        {QT_TRANSLATE_NOOP("lumetra::TfmShow", "&Strong"), Motion::Strong},
+    };
+    for (const auto &[text, motion] : motions) {
+        QAction *a = Motion1->addAction(QCoreApplication::translate("lumetra::TfmShow", text));
+        a->setObjectName(QStringLiteral("Motion_") + motionName(motion));
+        a->setCheckable(true);
+        a->setData(int(motion));
+        m_motions->addAction(a);
+        connect(a, &QAction::triggered, this, [this, motion] { emit motionChosen(motion); });
+    }
+
     // "&Stop Show" has the S.
     ShowOnScreen1 = popSlideMenu->addMenu(QCoreApplication::translate("lumetra::TfmShow", "Show &on Screen"));
     ShowOnScreen1->setObjectName(QStringLiteral("ShowOnScreen1"));
@@ -95,6 +113,8 @@ void ShowMenu::refresh(const PopupState &s, const ShowSettings &settings, QScree
                           ? seconds == 0
                           : qFuzzyCompare(seconds + 1, clampCrossfade(settings.crossfadeSeconds) + 1));
     }
+    for (QAction *a : m_motions->actions())
+        a->setChecked(a->data().toInt() == int(settings.motion));
     fillScreenMenu(fullScreenOn);
 }
 

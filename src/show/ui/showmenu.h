@@ -15,8 +15,8 @@ class QWidget;
 namespace lumetra {
 
 // The show's pop-up menu (popSlideMenu): the design's items, then, after a
-// separator, the user's settings for shows (Shuffle, the transition and
-// the screen). It holds no state of its own: refresh() sets the
+// separator, the user's settings for shows (Shuffle, the transition, the
+// motion and the screen). It holds no state of its own: refresh() sets the
 // items from the show and the settings as the menu opens, and a pick of a
 // setting is handed on as a signal.
 class ShowMenu : public QObject {
@@ -38,17 +38,20 @@ public:
     QAction *StopShow1 = nullptr;
     QAction *Shuffle1 = nullptr;
     QMenu *Transition1 = nullptr;
+    QMenu *Motion1 = nullptr;
     QMenu *ShowOnScreen1 = nullptr;
 
 signals:
     void shuffleChosen(bool on);
     void transitionChosen(lumetra::Transition kind, double seconds);
+    void motionChosen(lumetra::Motion motion);
     void screenChosen(QScreen *screen);
 
 private:
     void fillScreenMenu(QScreen *fullScreenOn);
 
     QActionGroup *m_transitions = nullptr;
+    QActionGroup *m_motions = nullptr;
 };
 
 // The texts of the caption and music items as the menu first shows them;

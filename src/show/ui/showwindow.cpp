@@ -187,6 +187,7 @@ void TfmShow::buildMenu()
     StopShow1 = m_menu->StopShow1;
     Shuffle1 = m_menu->Shuffle1;
     Transition1 = m_menu->Transition1;
+    Motion1 = m_menu->Motion1;
     ShowOnScreen1 = m_menu->ShowOnScreen1;
     const std::pair<QAction *, void (TfmShow::*)()> handlers[] = {
         {Pause1, &TfmShow::Pause1Click},       {Resume1, &TfmShow::Resume1Click},
@@ -205,6 +206,11 @@ void TfmShow::buildMenu()
         m_settings.transition = kind;
         if (kind == Transition::Crossfade)
             m_settings.crossfadeSeconds = seconds;
+        saveSettings();
+    });
+    connect(m_menu, &ShowMenu::motionChosen, this, [this](Motion motion) {
+        // From the next slide on.
+        m_settings.motion = motion;
         saveSettings();
     });
     connect(m_menu, &ShowMenu::screenChosen, this, &TfmShow::showOnScreen);
@@ -284,6 +290,8 @@ void TfmShow::runStateChanged(bool playing)
     sbPanel[0]->setText(ShowCommand{0, 0, TimerAction::Keep, ShowEnd::None, -1, playing}.runText());
     Pause1->setEnabled(playing);
     Resume1->setEnabled(!playing);
+    // Pause holds the picture where its motion stands; Resume goes on from there.
+    m_stage->setMotionRunning(playing);
 }
 
 void TfmShow::setBlanked(bool on)

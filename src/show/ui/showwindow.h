@@ -94,7 +94,7 @@ public:
     // next show uses again while it is present.
     void showOnScreen(QScreen *screen);
 
-    // The user's settings for shows (shuffle, transition, screen): read at
+    // The user's settings for shows (shuffle, transition, motion, screen): read at
     // construction, written when the user changes them from the menu.
     const ShowSettings &settings() const { return m_settings; }
     void setSettings(const ShowSettings &settings);
@@ -126,6 +126,7 @@ public:
     // Beyond the design's items, after a separator: the user's settings.
     QAction *Shuffle1 = nullptr;
     QMenu *Transition1 = nullptr;
+    QMenu *Motion1 = nullptr;
     QMenu *ShowOnScreen1 = nullptr;
 
 signals:

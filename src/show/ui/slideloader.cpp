@@ -29,6 +29,41 @@ SlideImage decodeSlide(const SlideRequest &request, const FilePart &bytes, qint6
         s.error = QCoreApplication::translate("ShowWindow", "too large to read ahead");
         return s;
     }
+    if (request.motion != Motion::None && request.autoSize && s.place.width > 0 && s.place.height > 0) {
+        MotionSlide m;
+        m.picture = s.natural;
+        m.area = request.area;
+        m.autoSize = request.autoSize;
+        m.heightMargin = request.heightMargin;
+        m.motion = request.motion;
+        m.index = request.index;
+        const SlideMotion planned = planSlideMotion(m);
+        const QRectF fitted(s.place.left, s.place.top, s.place.width, s.place.height);
+        if (planned.moves() || planned.atProgress(0).target != fitted) {
+            // Decoded once, sharp enough for the slide's largest view, within
+            // the decode budget (a reduced decode when the picture is too
+            // large for it).
+            const QSize size = jpeg.budget().fit(s.natural, motionDecodeSize(m));
+            if (!size.isEmpty())
+                s.image = jpeg.read(size);
+            if (stop && stop->load()) {
+                s.image = QImage();
+                s.error = QStringLiteral("stopped");
+                return s;
+            }
+            if (!s.image.isNull()) {
+                s.ok = true;
+                s.motion = planned;
+                s.drawnByMotion = true;
+                return s;
+            }
+            // Not even a reduced decode: the still slide's own read says why.
+            if (!jpeg.open(bytes)) {
+                s.error = jpeg.errorString();
+                return s;
+            }
+        }
+    }
     if (s.place.width <= 0 || s.place.height <= 0) {
         // An area too small to show anything: nothing to decode.
         s.ok = true;
@@ -159,6 +194,12 @@ std::optional<SlideImage> SlideLoader::usable(const SlideImage &held,
                                               const SlideRequest &request) const
 {
     if (!held.ok || held.request.path != request.path || !held.stamp.exists)
+        return std::nullopt;
+    // Decoded for another motion, or for another place in the show; a
+    // moving slide's path depends on the whole area.
+    if (held.request.motion != request.motion
+        || (request.motion != Motion::None && held.request.index != request.index)
+        || (held.drawnByMotion && held.request.area != request.area))
         return std::nullopt;
     if (!(FileStamp::of(request.path) == held.stamp))
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "platform/filepart.h"
 #include "platform/filestamp.h"
 #include "show/slidefit.h"
+#include "show/slidemotion.h"
 
 #include <QImage>
 #include <QObject>
@@ -22,6 +23,10 @@ struct SlideRequest {
     QSize area;                 // the image area, SW x SH
     bool autoSize = true;       // "Fit Image to &Window"
     int heightMargin = ShowHeightMargin;
+    // The motion the slide is shown with, and its place in the show, which
+    // the motion depends on.
+    Motion motion = Motion::None;
+    int index = 0;
 };
 
 // A slide read and decoded at the size it is displayed.
@@ -33,12 +38,20 @@ struct SlideImage {
     SlidePlacement place;
     FileStamp stamp;     // the file as it was when decoded
     QString error;
+    // A slide the motion rule places (drawnByMotion): its motion, and the
+    // image decoded once, sharp enough for its largest view
+    // (motionDecodeSize, within the decode budget). Otherwise the image is
+    // the fitted picture and the motion is still.
+    SlideMotion motion;
+    bool drawnByMotion = false;
 };
 
 // Reads the slide and decodes it straight at its displayed size (libjpeg
 // scales in the DCT domain, so a 24-megapixel photo shown in a window is never
 // decoded whole). Runs on any thread. Images larger than maxPixels are not
-// decoded (ok stays false, error says why); 0 means no bound. Once `stop` is
+// decoded (ok stays false, error says why); 0 means no bound. A request with
+// motion (fitting on) whose slide moves, or rests where the rule places it
+// otherwise than the fit, is decoded for its motion. Once `stop` is
 // set (by any thread) the decode ends early and gives no picture.
 SlideImage decodeSlide(const SlideRequest &request, qint64 maxPixels = 0,
                        const std::atomic_bool *stop = nullptr);

@@ -5,6 +5,7 @@
 #include "show/showsettings.h"
 #include "show/ui/captionbar.h"
 #include "show/ui/crossfade.h"
+#include "show/ui/motionpainter.h"
 #include "show/ui/showimage.h"
 
 #include <QAction>
@@ -12,10 +13,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace lumetra {
 
@@ -64,6 +69,102 @@ SlideStage::SlideStage(QWidget &host, QVBoxLayout &column, const ShowDocument &d
 
     m_crossfade = new Crossfade(&host);
     connect(&m_loader, &SlideLoader::loaded, this, &SlideStage::slideLoaded);
+
+    m_wall.start();
+    m_now = [this] { return m_wall.elapsed(); };
+    m_frames = new QTimer(this);
+    m_frames->setTimerType(Qt::PreciseTimer);
+    connect(m_frames, &QTimer::timeout, this, [this] {
+        // Under a crossfade the fade draws the moving pictures.
+        if (!m_crossfade->isRunning())
+            jpgImage->update();
+    });
+}
+
+void SlideStage::setClock(std::function<qint64()> now)
+{
+    m_now = std::move(now);
+    m_pausedFor = 0;
+    m_frozenAt = m_now();
+}
+
+qint64 SlideStage::motionNow() const
+{
+    return m_motionRunning ? m_now() - m_pausedFor : m_frozenAt;
+}
+
+void SlideStage::setMotionRunning(bool on)
+{
+    if (on == m_motionRunning)
+        return;
+    if (on) {
+        m_pausedFor = m_now() - m_frozenAt;
+        m_motionRunning = true;
+        startFrames();
+    } else {
+        m_frozenAt = motionNow();
+        m_motionRunning = false;
+        m_frames->stop();
+        jpgImage->update(); // where the motion stands now
+    }
+}
+
+MotionFrame SlideStage::frameOf(const Moving &slide) const
+{
+    return slide.motion.at(double(motionNow() - slide.start), slide.duration);
+}
+
+bool SlideStage::isMoving() const
+{
+    return m_moving.valid() && m_moving.motion.moves();
+}
+
+qint64 SlideStage::motionElapsed() const
+{
+    return m_moving.valid() ? motionNow() - m_moving.start : 0;
+}
+
+MotionFrame SlideStage::motionFrame() const
+{
+    return m_moving.valid() ? frameOf(m_moving) : MotionFrame();
+}
+
+MotionFrame SlideStage::paintedFrame() const
+{
+    return jpgImage->paintedFrame();
+}
+
+void SlideStage::startFrames()
+{
+    if (!isMoving() || !m_motionRunning) {
+        m_frames->stop();
+        return;
+    }
+    const double rate = m_host.screen() && m_host.screen()->refreshRate() > 1 ? m_host.screen()->refreshRate()
+                                                                             : 60.0;
+    m_frames->start(qMax(1, int(1000.0 / rate)));
+}
+
+Crossfade::Side SlideStage::fadeSide(const QRect &region) const
+{
+    Crossfade::Side side;
+    if (!m_moving.valid() || !jpgImage->isVisible()) {
+        side.ground = m_host.grab(region);
+        return side;
+    }
+    // The ground without the picture; the picture moves over it.
+    jpgImage->hide();
+    side.ground = m_host.grab(region);
+    jpgImage->show();
+    const QPoint origin = ImageScroll->viewport()->mapTo(&m_host, QPoint(0, 0)) - region.topLeft();
+    const QRect area(origin, ImageScroll->viewport()->size());
+    side.moving = [this, slide = m_moving, origin, area](QPainter &p) {
+        p.save();
+        p.setClipRect(area, Qt::IntersectClip);
+        drawMotionFrame(p, slide.image, slide.natural, frameOf(slide), origin);
+        p.restore();
+    };
+    return side;
 }
 
 SlideStage::~SlideStage()
@@ -78,11 +179,19 @@ void SlideStage::reset()
     m_loading = false;
     m_displayed = -1;
     m_wanted = -1;
+    m_moving = Moving();
+    m_frames->stop();
+    if (jpgImage->isMoving())
+        jpgImage->setPicture(QImage());
+    // Each show starts running.
+    if (!m_motionRunning)
+        setMotionRunning(true);
 }
 
 void SlideStage::showSlide(int index)
 {
     m_wanted = index;
+    m_fresh = true;
     heightMargin = ShowHeightMargin;
     m_wantedCaption = slideCaption(m_doc.slideCaptions, index, m_showCaptions.isChecked());
     const QString path = index >= 0 && index < m_doc.slideFiles.count() ? m_doc.slideFiles.at(index)
@@ -118,6 +227,8 @@ SlideRequest SlideStage::requestFor(int index, const QSize &area) const
     r.area = area;
     r.autoSize = m_doc.autoSize();
     r.heightMargin = heightMargin;
+    r.motion = m_settings.motion;
+    r.index = index;
     return r;
 }
 
@@ -145,12 +256,15 @@ void SlideStage::present(const SlideImage &slide)
         && m_wanted != m_displayed;
     // The picture as it is, for the fade; a fade under way ends first.
     m_crossfade->finish();
-    QPixmap from;
+    Crossfade::Side from;
     QRect region;
     if (fade) {
         region = fadeRegion();
-        from = m_host.grab(region);
+        from = fadeSide(region);
     }
+    // A slide that arrives anew starts its motion; one fitted again goes on.
+    const bool fresh = std::exchange(m_fresh, false) || m_wanted != m_displayed;
+    const qint64 start = fresh || !m_moving.valid() ? motionNow() : m_moving.start;
 
     m_displayed = m_wanted;
     if (m_wantedCaption.found) {
@@ -164,6 +278,7 @@ void SlideStage::present(const SlideImage &slide)
     if (m_host.layout())
         m_host.layout()->activate();
 
+    m_moving = Moving();
     if (!slide.ok) {
         jpgImage->hide();
         jpgImage->setPicture(QImage());
@@ -171,6 +286,24 @@ void SlideStage::present(const SlideImage &slide)
             QCoreApplication::translate("lumetra::TfmShow", "Cannot read: %1").arg(slide.request.path));
         pnNoPicFound->show();
         pnNoPicFound->raise();
+    } else if (slide.drawnByMotion) {
+        pnNoPicFound->hide();
+        m_moving.image = slide.image;
+        m_moving.natural = slide.natural;
+        m_moving.motion = slide.motion;
+        m_moving.start = start;
+        m_moving.duration = double(m_doc.showTimerInterval()) + m_settings.transitionMilliseconds();
+        // Every frame lies within the motion's target, inside the image area.
+        const QRect box = slide.motion.target().toAlignedRect();
+        jpgImage->setMovingPicture(slide.image, slide.natural, [this] { return frameOf(m_moving); },
+                                   -box.topLeft());
+        jpgImage->setGeometry(box);
+        m_canvas->resize(qMax(1, box.right() + 1), qMax(1, box.bottom() + 1));
+        ImageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ImageScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ImageScroll->horizontalScrollBar()->setValue(0);
+        ImageScroll->verticalScrollBar()->setValue(0);
+        jpgImage->show();
     } else {
         pnNoPicFound->hide();
         const SlidePlacement &p = slide.place;
@@ -191,10 +324,11 @@ void SlideStage::present(const SlideImage &slide)
         // The image area and the caption bar together keep their place
         // whether the bar shows or not.
         m_crossfade->setGeometry(region);
-        const QPixmap to = m_host.grab(region);
+        Crossfade::Side to = fadeSide(region);
         const double rate = m_host.screen() ? m_host.screen()->refreshRate() : 60.0;
-        m_crossfade->start(from, to, fadeMs, rate);
+        m_crossfade->start(std::move(from), std::move(to), fadeMs, rate);
     }
+    startFrames();
     emit presented(m_displayed, slide.ok);
     prefetchNeighbours();
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "show/showcaption.h"
+#include "show/ui/crossfade.h"
 #include "show/ui/slideloader.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -11,6 +14,7 @@
 class QAction;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -28,6 +32,13 @@ struct ShowSettings;
 // screen until that one is ready, then presents picture and caption together,
 // at once or crossfading as the user's settings say, and reads the slides
 // around it ahead.
+//
+// With motion on, a slide moves as the motion rule says (planSlideMotion),
+// drawn at the display's frame rate; the caption bar stays still. Its motion
+// starts when it arrives (its first frame is the rule's frame at 0) and runs
+// for the show's delay and the crossfade out; a crossfade blends the two
+// moving pictures. The motion's clock stops while the show is paused. The
+// show's timer and stepping know nothing of it: motion only draws.
 class SlideStage : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +61,18 @@ public:
     void refit();
     // The show ended or starts: nothing on screen, nothing pending or held.
     void reset();
+    // The show runs (motion goes on) or is paused (motion holds where it is).
+    void setMotionRunning(bool on);
+    bool isMotionRunning() const { return m_motionRunning; }
+
+    // The motion's clock, in milliseconds (tests drive one of their own).
+    void setClock(std::function<qint64()> now);
+    // Whether the slide on screen moves, where its motion stands (its time
+    // and the frame the rule gives for it), and the frame painted last.
+    bool isMoving() const;
+    qint64 motionElapsed() const;
+    MotionFrame motionFrame() const;
+    MotionFrame paintedFrame() const;
 
     // The slide on screen (-1 before the first) and whether its decode is
     // still under way.
@@ -85,6 +108,22 @@ private:
     // The region a crossfade covers: the image area and the caption bar.
     QRect fadeRegion() const;
 
+    // A slide that moves, as it is on screen.
+    struct Moving {
+        QImage image;
+        QSize natural;
+        SlideMotion motion;
+        qint64 start = 0;   // on the motion clock
+        double duration = 0; // milliseconds
+        bool valid() const { return !image.isNull(); }
+    };
+    qint64 motionNow() const;
+    MotionFrame frameOf(const Moving &slide) const;
+    // One side of a crossfade: a picture of `region` as the stage shows it
+    // now; a moving slide is drawn over it, frame by frame, by the fade.
+    Crossfade::Side fadeSide(const QRect &region) const;
+    void startFrames();
+
     QWidget &m_host;
     const ShowDocument &m_doc;
     QAction &m_showCaptions;
@@ -100,6 +139,15 @@ private:
     SlideCaption m_wantedCaption;
     QSize m_lastArea; // the area the slide on screen was fitted into
     bool m_loading = false;
+    bool m_fresh = false; // the slide asked for arrives anew (not refitted)
+
+    Moving m_moving;
+    QTimer *m_frames = nullptr; // the display's frame rate while a slide moves
+    QElapsedTimer m_wall;
+    std::function<qint64()> m_now;
+    bool m_motionRunning = true;
+    qint64 m_frozenAt = 0; // the motion clock while paused
+    qint64 m_pausedFor = 0; // time the show spent paused
 };
 
 } // namespace lumetra

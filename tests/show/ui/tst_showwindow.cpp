@@ -7,12 +7,14 @@
 #include "imagefiles.h"
 #include "platform/settingsnotice.h"
 #include "show/slidefit.h"
+#include "show/slidemotion.h"
 #include "show/showsettings.h"
 #include "show/ui/captionbar.h"
 #include "show/ui/crossfade.h"
 #include "show/ui/showimage.h"
 #include "show/ui/showwindow.h"
 #include "show/ui/slideloader.h"
+#include "show/ui/slidestage.h"
 #include "showrig.h"
 #include "testsupport.h"
 
@@ -44,6 +46,19 @@
 #include <memory>
 
 using namespace lumetra;
+
+Q_DECLARE_METATYPE(lumetra::Motion)
+
+namespace lumetra {
+// A frame in a failure's message.
+char *toString(const MotionFrame &f)
+{
+    const auto rect = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return qstrdup(qPrintable(QStringLiteral("source %1 target %2").arg(rect(f.source), rect(f.target))));
+}
+} // namespace lumetra
 using test::FakeMidiDevice;
 using test::ScriptedPrompter;
 using test::writeJpeg;
@@ -128,6 +143,12 @@ private slots:
     void statusBarIsReadable_data();
     void statusBarIsReadable();
     void crossfade();
+    void motionFollowsTheShow_data();
+    void motionFollowsTheShow();
+    void motionStaysOut_data();
+    void motionStaysOut();
+    void crossfadeBlendsMovingPictures_data();
+    void crossfadeBlendsMovingPictures();
     void settingsFromTheMenu();
     void settingsThatCannotBeKeptAreSaidOnce();
     void shuffledShowNamesTheSlidesOwnNumber();
@@ -764,7 +785,10 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
     const auto d = std::make_shared<Decode>();
     show->loader().setDecoder([d](const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop) {
         d->started.release();
-        d->wentOn = d->gate.tryAcquire(1, 60000);
+        // Past this line the decode goes on, let go or not: a window that
+        // waited for it has seen it come here.
+        d->gate.tryAcquire(1, 30000);
+        d->wentOn = true;
         d->result = decodeSlide(request, maxPixels, stop);
         d->ended.release();
         return d->result;
@@ -775,7 +799,7 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
     QVERIFY(show->isLoading());
     show->close();
     show.reset();
-    // Gone before its decode went on: nothing waited for it.
+    // Gone while its decode was still held: nothing waited for it.
     QVERIFY(!d->wentOn);
     d->gate.release();
     QVERIFY(d->ended.tryAcquire(1, 60000));
@@ -1238,6 +1262,234 @@ void TestShowWindow::shuffledShowNamesTheSlidesOwnNumber()
         QCOMPARE(r.status(), QStringLiteral("Playing|Slide: %1 of 6|%2").arg(shown + 1).arg(names.at(shown)));
     }
     QCOMPARE(seen.size(), 6);
+    r.show.close();
+}
+
+namespace {
+// A picture whose halves differ, so that where it is drawn from shows.
+bool writeMotionJpeg(const QString &path, const QSize &size, const QColor &colour)
+{
+    return test::writeTwoToneJpeg(path, size.width(), size.height(), colour, colour.darker(200));
+}
+
+// What a decode shares with the test; it outlives both.
+struct HeldDecode {
+    QString path;             // the slide whose decode waits for the gate
+    std::atomic_bool holding{true};
+    QSemaphore gate;
+};
+} // namespace
+
+void TestShowWindow::motionFollowsTheShow_data()
+{
+    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<QSize>("picture");
+
+    QTest::newRow("gentle zoom") << Motion::Gentle << QSize(1600, 1200);
+    QTest::newRow("strong zoom") << Motion::Strong << QSize(1600, 1200);
+    QTest::newRow("panorama pans across") << Motion::Gentle << QSize(3200, 600);
+    QTest::newRow("upright pans down") << Motion::Strong << QSize(600, 1500);
+}
+
+void TestShowWindow::motionFollowsTheShow()
+{
+    QFETCH(Motion, motion);
+    QFETCH(QSize, picture);
+    const QString tag = QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths << file(QStringLiteral("move-%1-%2.jpg").arg(tag).arg(i));
+        QVERIFY(writeMotionJpeg(paths.last(), picture, colours[i]));
+    }
+    const auto held = std::make_shared<HeldDecode>();
+    held->path = paths.at(1);
+
+    Rig r;
+    r.showCaptions.setChecked(false); // the whole area is the picture's
+    for (const QString &p : paths)
+        r.add(p);
+    ShowSettings s;
+    s.motion = motion;
+    r.show.setSettings(s);
+    // The motion's clock is the test's: frames are compared, not timed.
+    qint64 now = 0;
+    r.show.stage().setClock([&now] { return now; });
+    // The second slide's decode waits until the test lets it go.
+    r.show.loader().setDecoder([held](const SlideRequest &request, qint64 maxPixels, const std::atomic_bool *stop) {
+        if (request.path == held->path && held->holding)
+            held->gate.tryAcquire(1, 20000);
+        return decodeSlide(request, maxPixels, stop);
+    });
+    const auto letGo = qScopeGuard([&] {
+        held->holding = false;
+        held->gate.release(4);
+        r.show.loader().waitForIdle();
+    });
+
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(800, 450));
+    QCoreApplication::processEvents(); // the slide is fitted again to this area
+    QVERIFY(r.settled());
+    const int delay = r.doc.showTimerInterval();
+    // The rule's frame for slide `index` at `elapsed`, and the frame drawn.
+    const auto rule = [&](int index, qint64 elapsed) {
+        MotionSlide m;
+        m.picture = picture;
+        m.area = r.show.ImageScroll->size();
+        m.motion = motion;
+        m.index = index;
+        return slideMotionFrame(m, double(elapsed), double(delay));
+    };
+    const auto drawn = [&] {
+        (void)r.show.jpgImage->grab();
+        return r.show.stage().paintedFrame();
+    };
+
+    // It starts with the slide: the first frame is the rule's first.
+    QCOMPARE(r.show.displayedSlide(), 0);
+    QVERIFY(r.show.stage().isMoving());
+    QCOMPARE(r.show.stage().motionElapsed(), qint64(0));
+    QCOMPARE(drawn(), rule(0, 0));
+    now = 2500;
+    QVERIFY(rule(0, 2500) != rule(0, 0));
+    QCOMPARE(drawn(), rule(0, 2500));
+
+    // Pause holds it where it is.
+    r.show.Pause1Click();
+    now = 6000;
+    QCOMPARE(drawn(), rule(0, 2500));
+
+    // Resume steps on; until the next slide is ready the picture on screen
+    // goes on from where it stood.
+    r.show.Resume1Click();
+    QVERIFY(r.show.isLoading());
+    now = 7000;
+    QCOMPARE(r.show.displayedSlide(), 0);
+    QCOMPARE(drawn(), rule(0, 3500));
+
+    // The next slide starts its own motion from its beginning.
+    held->holding = false;
+    held->gate.release();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.displayedSlide(), 1);
+    QCOMPARE(drawn(), rule(1, 0));
+    now = 9000;
+    QCOMPARE(drawn(), rule(1, 2000));
+
+    // Back and Next start the slide they bring from its beginning.
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.displayedSlide(), 0);
+    QCOMPARE(drawn(), rule(0, 0));
+    now = 10000;
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QCOMPARE(r.show.displayedSlide(), 1);
+    QCOMPARE(drawn(), rule(1, 0));
+    // The show's timer knows nothing of it.
+    QVERIFY(r.timer.isActive());
+    r.show.close();
+}
+
+void TestShowWindow::motionStaysOut_data()
+{
+    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<bool>("fitting");
+
+    QTest::newRow("none") << Motion::None << true;
+    QTest::newRow("fitting off") << Motion::Strong << false;
+}
+
+void TestShowWindow::motionStaysOut()
+{
+    QFETCH(Motion, motion);
+    QFETCH(bool, fitting);
+    const QString path = file("still-1600x1200.jpg");
+    QVERIFY(writeMotionJpeg(path, QSize(1600, 1200), Qt::red));
+    Rig r;
+    r.showCaptions.setChecked(false);
+    r.doc.setAutoSize(fitting);
+    r.add(path);
+    r.add(path);
+    ShowSettings s;
+    s.motion = motion;
+    r.show.setSettings(s);
+    qint64 now = 0;
+    r.show.stage().setClock([&now] { return now; });
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.setArea(800, 450));
+    r.show.Back1Click();
+    QVERIFY(r.settled());
+    const SlidePlacement p = fitSlide(1600, 1200, 800, 450, fitting, ShowHeightMargin);
+    for (int slide : {0, 1}) {
+        QVERIFY(!r.show.stage().isMoving());
+        QVERIFY(!r.show.jpgImage->isMoving());
+        // Where and as large as the fit puts it, the same at any time.
+        QCOMPARE(r.show.jpgImage->geometry(), QRect(p.left, p.top, p.width, p.height));
+        const QImage first = r.show.jpgImage->grab().toImage();
+        now += 5000;
+        QCOMPARE(r.show.jpgImage->grab().toImage(), first);
+        if (slide == 0) {
+            r.show.Next1Click();
+            QVERIFY(r.settled());
+        }
+    }
+    r.show.close();
+}
+
+void TestShowWindow::crossfadeBlendsMovingPictures_data()
+{
+    QTest::addColumn<Motion>("motion");
+    QTest::addColumn<bool>("moves");
+
+    QTest::newRow("gentle") << Motion::Gentle << true;
+    QTest::newRow("none") << Motion::None << false;
+}
+
+void TestShowWindow::crossfadeBlendsMovingPictures()
+{
+    QFETCH(Motion, motion);
+    QFETCH(bool, moves);
+    QStringList paths;
+    const QColor colours[] = {Qt::red, Qt::blue};
+    for (int i = 0; i < 2; ++i) {
+        paths << file(QStringLiteral("fade-move-%1.jpg").arg(i));
+        QVERIFY(writeMotionJpeg(paths.last(), QSize(1600, 1200), colours[i]));
+    }
+    Rig r;
+    r.showCaptions.setChecked(false);
+    for (const QString &p : paths)
+        r.add(p);
+    ShowSettings s;
+    s.motion = motion;
+    s.transition = Transition::Crossfade;
+    s.crossfadeSeconds = 2.0;
+    r.show.setSettings(s);
+    qint64 now = 0;
+    r.show.stage().setClock([&now] { return now; });
+    QVERIFY(r.show.btBeginClick());
+    QVERIFY(r.settled());
+    now = 4000;
+    r.show.Next1Click();
+    QVERIFY(r.settled());
+    QVERIFY(r.show.crossfade().isRunning());
+    // The fade held half way: both pictures show; as the motion's time
+    // goes on, both move under it.
+    QTRY_VERIFY_WITH_TIMEOUT(r.show.crossfade().progress() > 0.3, 10000);
+    r.show.crossfade().hold();
+    const QImage before = r.show.crossfade().grab().toImage();
+    now = 7000;
+    const QImage after = r.show.crossfade().grab().toImage();
+    QCOMPARE(before != after, moves);
+    // Both of them: the fade's picture is the old slide's frame at its time
+    // blended with the new one's at its own.
+    if (moves) {
+        const QPoint mid = r.show.jpgImage->geometry().center();
+        const QColor c = after.pixelColor(mid);
+        QVERIFY2(c.red() > 30 && c.blue() > 30, qPrintable(c.name()));
+    }
+    r.show.crossfade().resume();
     r.show.close();
 }
 
