@@ -86,12 +86,14 @@ int main(int argc, char *argv[])
     lumetra::FluidMidiDevice showMusic(music);
     lumetra::FluidMidiDevice previewMusic(music);
     // Exported videos: FFmpeg writes them (in a module loaded at the first
-    // export), FluidSynth renders their music.
+    // export), FluidSynth renders their music; the same module decodes songs
+    // (the video's and the import's).
     lumetra::VideoModule videoModule(
         lumetra::videoModuleCandidates(QCoreApplication::applicationDirPath(), QStringLiteral(LUMETRA_LIB_FOLDER)));
     const lumetra::VideoExporter::Services video{
         [&videoModule] { return videoModule.newEncoder(); },
-        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
+        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); },
+        [&videoModule] { return videoModule.newSongDecoder(); }};
     lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
                                 video);
     windows.fmMain().show();
