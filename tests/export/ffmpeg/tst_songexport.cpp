@@ -90,6 +90,7 @@ private slots:
     void songsAndMidiTakeTurns();
     void songsAreReadWhereTheyLieInTheShowFile();
     void aSongThatCannotBeReadKeepsNoTime();
+    void theVideoEndsWithTheMusic();
 
 private:
     // A song of whole cycles, so that it ends where a sine starts.
@@ -284,6 +285,32 @@ void TestSongExport::aSongThatCannotBeReadKeepsNoTime()
     const VideoExportResult none = VideoExporter(services(false)).run(j, never);
     QVERIFY2(none.written(), qPrintable(none.error));
     QCOMPARE(none.unplayableTracks.size(), 3);
+}
+
+void TestSongExport::theVideoEndsWithTheMusic()
+{
+    // Three slides share a song of 7.5 s: 2.5 s each, the video 7.5 s long.
+    const QString s = song(QStringLiteral("s.flac"), QStringLiteral("flac"), 44100, 2, 440.0, 7.5);
+    QVERIFY(!s.isEmpty());
+    VideoExportJob j = job(m_dir->filePath(QStringLiteral("ends.mp4")), 3);
+    j.tracks = {s};
+    j.settings.endWithMusic = true;
+    std::atomic_bool never{false};
+    const VideoExportResult r = VideoExporter(services()).run(j, never);
+    QVERIFY2(r.written(), qPrintable(r.error));
+    const test::ProbedVideo v = test::probeVideo(j.target, true, true);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QVERIFY2(std::fabs(v.duration - 7.5) <= 1.0 / VideoFrameRate, qPrintable(QString::number(v.duration)));
+    // Each slide from its share of the music on (the pictures differ in colour).
+    for (int slide = 0; slide < 3; ++slide) {
+        const test::ProbedFrame *at = v.frameAt(slide * 2.5 + 0.05);
+        const test::ProbedFrame *before = v.frameAt(slide * 2.5 + 2.45);
+        QVERIFY(at && before);
+        QVERIFY(test::near(at->image.pixelColor(80, 60), QColor(40 * slide, 100, 200 - 40 * slide), 30));
+        QVERIFY(test::near(before->image.pixelColor(80, 60), QColor(40 * slide, 100, 200 - 40 * slide), 30));
+    }
+    // The song plays to the end: heard until its fade takes it.
+    QVERIFY(std::fabs(pitchOf(v, 5.0, 5.4) - 440.0) < 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestSongExport)
