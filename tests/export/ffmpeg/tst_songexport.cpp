@@ -34,25 +34,9 @@ VideoExporter::Services services(bool songs = true)
     return s;
 }
 
-// The pitch of the left channel between two times, from its rising
-// crossings (with a little hysteresis against the codec's noise).
 double pitchOf(const test::ProbedVideo &v, double from, double to)
 {
-    const auto first = size_t(from * v.sampleRate), last = std::min(v.left.size(), size_t(to * v.sampleRate));
-    int rises = 0;
-    size_t firstRise = 0, lastRise = 0;
-    bool low = false;
-    for (size_t i = first; i < last; ++i) {
-        if (v.left[i] < -0.1f) {
-            low = true;
-        } else if (low && v.left[i] > 0.1f) {
-            low = false;
-            if (rises++ == 0)
-                firstRise = i;
-            lastRise = i;
-        }
-    }
-    return rises > 1 ? double(rises - 1) * v.sampleRate / double(lastRise - firstRise) : 0.0;
+    return v.pitch(from, to);
 }
 
 // The largest step from one sample to the next between two times, on either
