@@ -68,7 +68,7 @@ struct Files {
         spec.pitches = {440.0, 554.37};
         spec.bitRate = 320000;
         song = dir.filePath(QStringLiteral("song.mp3"));
-        if (!test::makeSong(song, spec)) {
+        if (!test::makeSong(song, spec).ok) {
             spec.muxer = spec.encoder = QStringLiteral("flac");
             song = dir.filePath(QStringLiteral("song.flac"));
             test::makeSong(song, spec);

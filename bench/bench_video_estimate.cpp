@@ -81,7 +81,7 @@ int main(int argc, char **argv)
             photos[int(detail)].append(path);
         }
     }
-    const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); }, {}});
+    const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); }, {}, {}});
     std::atomic_bool cancel{false};
     std::printf("format\tsize\tquality\tdetail\tshow\tbytes\testimate\tfile/estimate\n");
     struct Show {

@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     const bool asDocumented = job.settings.format == VideoFormat::Mp4 && job.settings.quality == VideoQuality::Medium;
 
     const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },
-                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }});
+                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }, {}});
     std::atomic_bool cancel{false};
     QElapsedTimer clock;
     clock.start();

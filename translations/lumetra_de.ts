@@ -444,6 +444,10 @@ Datei %2 von %3: %4
         <source>The SoundFont %1 could not be loaded.</source>
         <translation>Der SoundFont %1 konnte nicht geladen werden.</translation>
     </message>
+    <message>
+        <source>The song %1 cannot be played: FFmpeg&apos;s decoder could not be loaded.</source>
+        <translation>Das Lied %1 kann nicht abgespielt werden: Der Decoder von FFmpeg ließ sich nicht laden.</translation>
+    </message>
 </context>
 <context>
     <name>MusicFit</name>
@@ -1250,6 +1254,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Motion: none, each slide stands still</source>
         <translation>Bewegung: keine, jedes Dia steht still</translation>
     </message>
+    <message>
+        <source>End with the music</source>
+        <translation>Mit der Musik enden</translation>
+    </message>
 </context>
 <context>
     <name>lumetra::TfmMain</name>
@@ -1318,10 +1326,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Dia&amp;beschriftung bearbeiten…</translation>
     </message>
     <message>
-        <source>&amp;Import Music File (*.mid)</source>
-        <translation>Musikdatei &amp;importieren (*.mid)…</translation>
-    </message>
-    <message>
         <source>&amp;View Image</source>
         <translation>Bild &amp;ansehen</translation>
     </message>
@@ -1364,6 +1368,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>&amp;Save Slide Show</source>
         <translation>Diashow &amp;speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Import Music File</source>
+        <translation>Musikdatei &amp;importieren…</translation>
+    </message>
+    <message>
+        <source>Fit Slides to &amp;Music</source>
+        <translation>Dias an M&amp;usik anpassen</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1572,18 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>Show &amp;on Screen</source>
         <translation>Auf Bild&amp;schirm anzeigen</translation>
+    </message>
+    <message>
+        <source>Mot&amp;ion</source>
+        <translation>B&amp;ewegung</translation>
+    </message>
+    <message>
+        <source>&amp;Gentle</source>
+        <translation>S&amp;anft</translation>
+    </message>
+    <message>
+        <source>&amp;Strong</source>
+        <translation>&amp;Stark</translation>
     </message>
 </context>
 <context>

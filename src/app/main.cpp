@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
 
     lumetra::QtPrompter prompter;
     // FFmpeg's video writer and song decoder live in a module, loaded at the
-    // first export or the first song played; it stays for the whole run.
+    // first export, the first song played or imported; it stays for the
+    // whole run.
     lumetra::VideoModule videoModule(
         lumetra::videoModuleCandidates(QCoreApplication::applicationDirPath(), QStringLiteral(LUMETRA_LIB_FOLDER)));
     // One synthesizer and sound output for the show's music and the track
@@ -110,10 +111,12 @@ int main(int argc, char *argv[])
     const std::shared_ptr<lumetra::FluidEngine> music = lumetra::FluidEngine::create(musicOptions);
     lumetra::FluidMidiDevice showMusic(music);
     lumetra::FluidMidiDevice previewMusic(music);
-    // Exported videos: FFmpeg writes them, FluidSynth renders their music.
+    // Exported videos: FFmpeg writes them and decodes their songs,
+    // FluidSynth renders their MIDI tracks.
     const lumetra::VideoExporter::Services video{
         [&videoModule] { return videoModule.newEncoder(); },
-        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); }};
+        [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); },
+        [&videoModule] { return videoModule.newSongDecoder(); }};
     lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
                                 video);
     windows.fmMain().show();

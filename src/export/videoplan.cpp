@@ -4,6 +4,9 @@
 #include "document/paths.h"
 #include "platform/musicrenderer.h"
 #include "platform/midifile.h"
+#include "platform/songdecoder.h"
+#include "document/tracknames.h"
+#include "show/musicfit.h"
 #include "show/showsettings.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,7 @@ namespace {
 const QString FormatKey = QStringLiteral("video/format");
 const QString SizeKey = QStringLiteral("video/size");
 const QString QualityKey = QStringLiteral("video/quality");
+const QString EndWithMusicKey = QStringLiteral("video/endWithMusic");
 
 QString formatName(VideoFormat format)
 {
@@ -43,6 +47,7 @@ VideoSettings VideoSettings::load(const QSettings &settings)
         s.size = *size;
     if (const auto q = parseVideoQuality(settings.value(QualityKey).toString()))
         s.quality = *q;
+    s.endWithMusic = settings.value(EndWithMusicKey, false).toBool();
     return s;
 }
 
@@ -51,6 +56,7 @@ void VideoSettings::save(QSettings &settings) const
     settings.setValue(FormatKey, formatName(format));
     settings.setValue(SizeKey, videoSizeName(size));
     settings.setValue(QualityKey, videoQualityName(quality));
+    settings.setValue(EndWithMusicKey, endWithMusic);
 }
 
 const QList<QSize> &videoFrameSizes()
@@ -187,26 +193,77 @@ ExportTrack exportTrack(const FilePart &bytes)
     return t;
 }
 
+ExportTrack exportSong(SongDecoder &decoder, const FilePart &bytes)
+{
+    ExportTrack t;
+    t.path = bytes.path;
+    t.song = true;
+    // The length is known from the headers; the sound is there when its
+    // first second decodes.
+    const bool opened = decoder.open(bytes, VideoSampleRate);
+    const double seconds = decoder.info().seconds;
+    t.playable = opened && decoder.check();
+    t.seconds = opened && std::isfinite(seconds) ? std::max(0.0, seconds) : 0;
+    decoder.close();
+    return t;
+}
+
 qint64 trackTurnSamples(const ExportTrack &t)
 {
     if (!(t.playable || t.seconds > 0) || !std::isfinite(t.seconds) || t.seconds < 0)
         return 0;
-    const double seconds = std::min(t.seconds, 1e7) + TrackRingOutMs / 1000.0;
+    const double seconds = std::min(t.seconds, 1e7) + (t.song ? 0.0 : TrackRingOutMs / 1000.0);
     return std::llround(seconds * VideoSampleRate);
+}
+
+ExportTrack readExportTrack(const FilePart &bytes, const QString &name, const SongDecoderMaker &songs)
+{
+    const bool songNamed = isSongName(name);
+    ExportTrack track;
+    if (!songNamed)
+        track = exportTrack(bytes);
+    if (!track.playable && songs) {
+        if (std::unique_ptr<SongDecoder> decoder = songs()) {
+            ExportTrack song = exportSong(*decoder, bytes);
+            // A MIDI file the player refuses stays one, with its own time.
+            if (song.playable || songNamed)
+                track = std::move(song);
+        }
+    }
+    if (songNamed && !track.song) {
+        track.path = bytes.path;
+        track.song = true; // no decoder: no time either
+    }
+    return track;
+}
+
+double musicCycleSeconds(const QList<ExportTrack> &tracks)
+{
+    qint64 samples = 0;
+    for (const ExportTrack &t : tracks)
+        samples += trackTurnSamples(t);
+    return double(samples) / VideoSampleRate;
 }
 
 double VideoPlan::motionSeconds(int slide) const
 {
-    const qint64 seen = qint64(delaySeconds) * VideoFrameRate + (slide + 1 < slides ? blendTicks : 0);
+    const qint64 seen = slideStart(slide + 1) - slideStart(slide) + (slide + 1 < slides ? blendTicks : 0);
     return double(seen) / VideoFrameRate;
 }
 
 int VideoPlan::slideAt(qint64 tick) const
 {
-    const qint64 each = qint64(delaySeconds) * VideoFrameRate;
+    const double each = slideSeconds * VideoFrameRate;
     if (slides <= 0 || each <= 0)
         return 0;
-    return int(std::clamp<qint64>(tick / each, 0, slides - 1));
+    // From the even share, then to the slide whose rounded start is at or
+    // before the tick.
+    int slide = int(std::clamp<qint64>(qint64(double(tick) / each), 0, slides - 1));
+    while (slide > 0 && slideStart(slide) > tick)
+        --slide;
+    while (slide + 1 < slides && slideStart(slide + 1) <= tick)
+        ++slide;
+    return slide;
 }
 
 float VideoPlan::gainAt(qint64 sample) const
@@ -292,11 +349,16 @@ void planMusic(VideoPlan &plan, const QList<ExportTrack> &tracks)
 } // namespace
 
 VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<ExportTrack> &tracks,
-                    int crossfadeMs, const QList<bool> &moving)
+                    int crossfadeMs, const QList<bool> &moving, bool endWithMusic)
 {
     VideoPlan plan;
     plan.slides = std::max(0, slides);
     plan.delaySeconds = std::max(1, delaySeconds);
+    plan.slideSeconds = plan.delaySeconds;
+    if (endWithMusic && musicOn) {
+        if (const auto share = slideSecondsToEndWithMusic(musicCycleSeconds(tracks), plan.slides))
+            plan.slideSeconds = *share;
+    }
     plan.ticks = plan.slideStart(plan.slides);
     plan.samples = plan.ticks * VideoSampleRate / VideoFrameRate;
     planFrames(plan, crossfadeMs, moving);

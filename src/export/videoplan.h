@@ -5,6 +5,7 @@
 // the file will weigh. Pure arithmetic, so every rule of the export is
 // tested without an encoder.
 #include "platform/filepart.h"
+#include "platform/songdecoder.h"
 #include "platform/videoencoder.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <optional>
 
 class QSettings;
@@ -35,6 +37,9 @@ struct VideoSettings {
     VideoFormat format = VideoFormat::Mp4;
     QSize size{1920, 1080};
     VideoQuality quality = VideoQuality::Medium;
+    // "End with the music": the slides share the music's length, so the
+    // video ends when the last track does.
+    bool endWithMusic = false;
 
     // The choices as the export dialog last left them; the defaults for
     // anything missing or not understood.
@@ -78,17 +83,29 @@ QString defaultVideoTarget(const QString &showFile, const QString &videosFolder,
 // What the plan knows of one music track.
 struct ExportTrack {
     QString path;
-    bool playable = false; // a MIDI file the player can open
-    double seconds = 0;    // the time of its last event
+    bool playable = false; // a MIDI file the player can open, or a song the decoder can
+    double seconds = 0;    // the time of its last event; a song's length
+    bool song = false;     // a song (MP3, FLAC, ...), not a MIDI file
 };
 // Reads the track's header and events (not its sound).
 ExportTrack exportTrack(const QString &path);
 // The same for a track given by where its bytes are.
 ExportTrack exportTrack(const FilePart &bytes);
+// A song, as the decoder reads its headers and its first second.
+ExportTrack exportSong(SongDecoder &decoder, const FilePart &bytes);
+// A track of the show, named `name` in it: a MIDI file the player can open,
+// or else a song that a decoder from `songs` can read (a name that ends like
+// a song's is tried as a song first). Without `songs`, a song cannot be
+// played and keeps no time.
+ExportTrack readExportTrack(const FilePart &bytes, const QString &name, const SongDecoderMaker &songs);
 // How long the track's turn in the soundtrack lasts, in samples: its length
-// and the ring-out of its last notes; 0 for a track whose length cannot be
-// read and that cannot be played.
+// and, for a MIDI file, the ring-out of its last notes (a song's own end is
+// its last sound, so the next track follows it without a gap); 0 for a track
+// whose length cannot be read and that cannot be played.
 qint64 trackTurnSamples(const ExportTrack &track);
+// How long the music lasts once through its tracks, in seconds: every turn
+// that is played or kept as silence.
+double musicCycleSeconds(const QList<ExportTrack> &tracks);
 
 // One frame to encode: slide `slide` (blended over `fromSlide` by `mix`
 // during a crossfade), shown from `tick` for `ticks`.
@@ -115,6 +132,10 @@ struct MusicPiece {
 struct VideoPlan {
     int slides = 0;
     int delaySeconds = 0;
+    // How long each slide shows: the delay, or the music's share when the
+    // video ends with the music (fractions of a second allowed); slide i
+    // starts at round(i x slideSeconds x 30) frames.
+    double slideSeconds = 0;
     qint64 ticks = 0;    // the video's length in frame times
     qint64 samples = 0;  // and in samples
     qint64 blendTicks = 0; // frames of each crossfade that mix two slides (0: cuts)
@@ -124,7 +145,7 @@ struct VideoPlan {
     QList<int> unplayableTracks; // indices of tracks that play as silence
 
     double seconds() const { return double(ticks) / VideoFrameRate; }
-    qint64 slideStart(int slide) const { return qint64(slide) * delaySeconds * VideoFrameRate; }
+    qint64 slideStart(int slide) const { return std::llround(double(slide) * slideSeconds * VideoFrameRate); }
     // A moving slide's time, in seconds, as its motion runs: from its start
     // for as long as it is seen, its delay and the crossfade into the next
     // slide, so both pictures of a crossfade move. The last slide's is its
@@ -151,8 +172,11 @@ struct VideoPlan {
 // slide in over the one before, starting at its time. A slide marked in
 // `moving` (by index; those past its end are still) gets a frame at every
 // frame time while it is seen; a still slide is shown again once a second.
+// With `endWithMusic` and music to hear, the slides share the length of the
+// music once through its tracks (slideSecondsToEndWithMusic: never under a
+// second each), instead of the delay.
 VideoPlan planVideo(int slides, int delaySeconds, bool musicOn, const QList<ExportTrack> &tracks,
-                    int crossfadeMs = 0, const QList<bool> &moving = {});
+                    int crossfadeMs = 0, const QList<bool> &moving = {}, bool endWithMusic = false);
 
 // About what the file will weigh, in bytes.
 qint64 estimateVideoBytes(const VideoPlan &plan, const VideoSettings &settings);

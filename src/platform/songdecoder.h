@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace lumetra {
 
 // The largest song taken, in bytes (1 GiB), and the longest, in seconds.
@@ -76,5 +79,9 @@ public:
     // The sentence that names a refusal, for a file named `name`.
     static QString refusalText(SongRefusal refusal, const QString &name);
 };
+
+// Makes a new song decoder (the program's loads its module on the first
+// call); nullptr, or an empty function, when none can be had.
+using SongDecoderMaker = std::function<std::unique_ptr<SongDecoder>()>;
 
 } // namespace lumetra

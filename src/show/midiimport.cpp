@@ -2,8 +2,10 @@
 #include "show/midiimport.h"
 
 #include "document/paths.h"
+#include "document/tracknames.h"
 #include "platform/prompter.h"
 #include "platform/midifile.h"
+#include "show/musicformats.h"
 #include "show/tracklibrary.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,34 @@ bool saveTrack(const QByteArray &bytes, const QString &destination)
 {
     QSaveFile out(destination);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+// What the song decoder makes of a file that is no playable MIDI file.
+struct SongCheck {
+    bool tried = false; // a decoder could be had
+    bool ok = false;
+    QString kind;       // the extension of what it is ("mp3"), when ok
+    QString refusal;    // the decoder's sentence, when not
+};
+
+SongCheck checkSong(const SongDecoderMaker &songs, const QString &source, const QString &name)
+{
+    SongCheck result;
+    std::unique_ptr<SongDecoder> decoder = songs ? songs() : nullptr;
+    if (!decoder)
+        return result;
+    result.tried = true;
+    // The rate matters not: only the first second is decoded, to be sure
+    // that the sound is there and can be read.
+    constexpr int AnyRate = 48000;
+    if (decoder->open(source, AnyRate) && decoder->check()) {
+        result.ok = true;
+        result.kind = decoder->info().kind;
+    } else {
+        result.refusal = SongDecoder::refusalText(decoder->refusal(), quoted(name));
+    }
+    decoder->close();
+    return result;
 }
 
 } // namespace
@@ -95,20 +125,24 @@ bool copyFileStream(const QString &source, const QString &destination)
     return out.commit();
 }
 
-void importMusicFile(Prompter &prompter, const QString &exeDir)
+void importMusicFile(Prompter &prompter, const QString &exeDir, const SongDecoderMaker &songs)
 {
     Prompter::FileDialog dialog;
     dialog.title = QCoreApplication::translate("MidiImport", "Import Musical File");
-    dialog.filter = QCoreApplication::translate("MidiImport", "MIDI Sequence (*.mid)");
+    // Songs are offered when they can be read; the filters name each kind.
+    dialog.filter = songs ? musicFileFilter()
+                          : QCoreApplication::translate("MidiImport", "MIDI Sequence (*.mid)");
     // Declining to overwrite starts the import over with the file dialog.
     for (;;) {
         const QString source = prompter.openFile(dialog);
         if (source.isEmpty())
             return;
         const QString name = localName(source);
-        const QString stored = libraryTrackName(name);
-        const QString destination = AddSlash(trackLibraryDir(exeDir)) + stored;
-        if (sameFile(source, destination)) {
+        const QString library = AddSlash(trackLibraryDir(exeDir));
+        QString stored = libraryTrackName(name);
+        QString destination = library + stored;
+        // The library's own track, whatever it would be kept as.
+        if (sameFile(source, library + name) || sameFile(source, destination)) {
             prompter.message(Prompter::Kind::Error, importSameFileText(name));
             return;
         }
@@ -120,17 +154,37 @@ void importMusicFile(Prompter &prompter, const QString &exeDir)
             return;
         }
         // The player's own check: what the library offers, a show can play.
+        // A MIDI file is taken by its contents; anything else may be a song,
+        // also under a name that says otherwise.
         const MidiFileCheck check = readMidiFile(source);
+        SongCheck song;
         if (!check.ok()) {
-            prompter.message(Prompter::Kind::Error, importRefusedText(name, midiRefusalReason(check)));
-            return;
+            song = checkSong(songs, source, name);
+            if (!song.ok) {
+                // A song's name gets the decoder's reason, and so does a file
+                // that is no MIDI file at all under a name that is no MIDI
+                // name (a ".wma", say); a MIDI name the MIDI reason, as ever.
+                const bool midiNamed = name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
+                const bool songReason = song.tried
+                    && (isSongName(name) || (!midiNamed && check.status == MidiFileStatus::NotMidi));
+                prompter.message(Prompter::Kind::Error, songReason
+                                                            ? song.refusal
+                                                            : importRefusedText(name, midiRefusalReason(check)));
+                return;
+            }
+            stored = libraryTrackName(name, song.kind);
+            destination = library + stored;
+            if (sameFile(source, destination)) {
+                prompter.message(Prompter::Kind::Error, importSameFileText(name));
+                return;
+            }
         }
         if (QFileInfo::exists(destination)
             && prompter.message(Prompter::Kind::Confirm, importOverwriteText(stored),
                                 Prompter::Buttons::YesNo)
                 != Prompter::Answer::Yes)
             continue;
-        if (!saveTrack(check.bytes, destination)) {
+        if (!(song.ok ? copyFileStream(source, destination) : saveTrack(check.bytes, destination))) {
             prompter.message(Prompter::Kind::Error, importFailedText(name));
             return;
         }

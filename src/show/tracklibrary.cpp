@@ -3,6 +3,8 @@
 
 #include "document/paths.h"
 #include "document/showdocument.h"
+#include "document/tracknames.h"
+#include "show/musicfit.h"
 
 #include <QDir>
 
@@ -20,17 +22,37 @@ void createTrackLibrary(const QString &exeDir)
     QDir().mkpath(trackLibraryDir(exeDir));
 }
 
-bool isTrackName(const QString &name)
+namespace {
+
+bool isMidiName(const QString &name)
 {
     return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
 }
 
-QString libraryTrackName(const QString &name)
+// The name with its extension (if any; a leading dot is none) replaced.
+QString withExtension(const QString &name, const QString &extension)
 {
-    if (isTrackName(name))
+    if (name.endsWith(extension, Qt::CaseInsensitive))
         return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot > 0 ? name.left(dot) : name) + QStringLiteral(".mid");
+    return (dot > 0 ? name.left(dot) : name) + extension;
+}
+
+} // namespace
+
+bool isTrackName(const QString &name)
+{
+    return isMidiName(name) || isSongName(name);
+}
+
+QString libraryTrackName(const QString &name)
+{
+    return withExtension(name, QStringLiteral(".mid"));
+}
+
+QString libraryTrackName(const QString &name, const QString &kind)
+{
+    return withExtension(name, QLatin1Char('.') + kind);
 }
 
 QStringList listTrackLibrary(const QString &audioDir)
@@ -48,6 +70,18 @@ QStringList listTrackLibrary(const QString &audioDir)
         return c != 0 ? c < 0 : a < b;
     });
     return names;
+}
+
+QString songListingText(const QString &title, const QString &artist, double seconds)
+{
+    QString who = title.trimmed();
+    const QString by = artist.trimmed();
+    if (!who.isEmpty() && !by.isEmpty())
+        who += QStringLiteral(" \u2013 ") + by;
+    else if (who.isEmpty())
+        who = by;
+    const QString length = musicLengthText(seconds);
+    return who.isEmpty() ? length : who + QStringLiteral(", ") + length;
 }
 
 TrackSelection::TrackSelection(ShowDocument &doc, const QString &exeDir)

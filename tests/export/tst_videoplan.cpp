@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace lumetra;
 
@@ -47,6 +48,10 @@ private slots:
     void musicCyclesThroughTheTracks_data();
     void musicCyclesThroughTheTracks();
     void musicFadesOutOverTheLastTwoSeconds();
+    void slidesEndWithTheMusic_data();
+    void slidesEndWithTheMusic();
+    void songsJoinWithoutARingOut();
+    void endWithMusicIsRemembered();
     void tracksAreReadForTheirLength();
     void sizesParse_data();
     void sizesParse();
@@ -255,6 +260,92 @@ void TestVideoPlan::musicCyclesThroughTheTracks()
     QCOMPARE(turns, order);
     if (plan.audio)
         QCOMPARE(at, plan.samples);
+}
+
+void TestVideoPlan::slidesEndWithTheMusic_data()
+{
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<bool>("musicOn");
+    QTest::addColumn<bool>("endWithMusic");
+    QTest::addColumn<QList<double>>("songs"); // songs' lengths; negative: a MIDI track of that length
+    QTest::addColumn<double>("slideSeconds");
+    QTest::addColumn<qint64>("ticks");
+    QTest::newRow("3 slides, a song of 10 s") << 3 << true << true << QList<double>{10.0} << 10.0 / 3 << qint64(300);
+    QTest::newRow("7 slides, two songs of 20 s")
+        << 7 << true << true << QList<double>{12.5, 7.5} << 20.0 / 7 << qint64(600);
+    QTest::newRow("4 slides, a MIDI tune and its ring-out")
+        << 4 << true << true << QList<double>{-9.7} << 2.5 << qint64(300);
+    QTest::newRow("a song and a tune") << 5 << true << true << QList<double>{6.0, -3.7} << 2.0 << qint64(300);
+    QTest::newRow("never under a second") << 10 << true << true << QList<double>{4.0} << 1.0 << qint64(300);
+    QTest::newRow("the delay when not asked") << 3 << true << false << QList<double>{10.0} << 5.0 << qint64(450);
+    QTest::newRow("the delay with the music off") << 3 << false << true << QList<double>{10.0} << 5.0 << qint64(450);
+    QTest::newRow("the delay without music of a length")
+        << 3 << true << true << QList<double>{} << 5.0 << qint64(450);
+}
+
+void TestVideoPlan::slidesEndWithTheMusic()
+{
+    QFETCH(int, slides);
+    QFETCH(bool, musicOn);
+    QFETCH(bool, endWithMusic);
+    QFETCH(QList<double>, songs);
+    QFETCH(double, slideSeconds);
+    QFETCH(qint64, ticks);
+    QList<ExportTrack> tracks;
+    for (double s : songs)
+        tracks.append({QStringLiteral("/t/x"), true, std::abs(s), s > 0});
+    const VideoPlan plan = planVideo(slides, 5, musicOn, tracks, 0, {}, endWithMusic);
+    QCOMPARE(plan.slideSeconds, slideSeconds);
+    QCOMPARE(plan.ticks, ticks);
+    QCOMPARE(plan.samples, ticks * SamplesPerSecond / VideoFrameRate);
+    // Slide i from frame round(i x seconds x 30): its first frame is a key
+    // frame there, and the frame before is the slide before.
+    QList<qint64> keys;
+    for (const PlannedFrame &f : plan.frames) {
+        if (f.key)
+            keys.append(f.tick);
+    }
+    QList<qint64> starts;
+    for (int i = 0; i < slides; ++i) {
+        starts.append(qRound64(i * slideSeconds * VideoFrameRate));
+        QCOMPARE(plan.slideAt(starts.last()), i);
+        if (i > 0)
+            QCOMPARE(plan.slideAt(starts.last() - 1), i - 1);
+    }
+    QCOMPARE(keys, starts);
+    // The frames cover the video without a gap.
+    QCOMPARE(plan.frames.last().tick + plan.frames.last().ticks, ticks);
+    if (musicOn && !songs.isEmpty()) {
+        QCOMPARE(plan.music.first().start, qint64(0));
+        QCOMPARE(plan.music.last().start + plan.music.last().length, plan.samples);
+    }
+}
+
+void TestVideoPlan::songsJoinWithoutARingOut()
+{
+    // A song's turn is its length; a MIDI tune's its length and ring-out.
+    const QList<ExportTrack> tracks{{QStringLiteral("/t/a.mp3"), true, 2.5, true},
+                                    {QStringLiteral("/t/b.mid"), true, 2.5, false}};
+    QCOMPARE(trackTurnSamples(tracks[0]), qint64(2.5 * SamplesPerSecond));
+    QCOMPARE(trackTurnSamples(tracks[1]), turnLength(2.5));
+    QCOMPARE(musicCycleSeconds(tracks), 5.0 + TrackRingOutMs / 1000.0);
+    const VideoPlan plan = planVideo(1, 10, true, tracks);
+    QCOMPARE(plan.music.at(1).start, qint64(2.5 * SamplesPerSecond));
+    QCOMPARE(plan.music.at(2).start, qint64(2.5 * SamplesPerSecond) + turnLength(2.5));
+}
+
+void TestVideoPlan::endWithMusicIsRemembered()
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QVERIFY(!VideoSettings::load(settings).endWithMusic); // off until chosen
+    VideoSettings s;
+    s.endWithMusic = true;
+    s.save(settings);
+    QVERIFY(VideoSettings::load(settings).endWithMusic);
+    s.endWithMusic = false;
+    s.save(settings);
+    QVERIFY(!VideoSettings::load(settings).endWithMusic);
 }
 
 void TestVideoPlan::musicFadesOutOverTheLastTwoSeconds()

@@ -29,6 +29,11 @@ class TestTrackLibrary : public QObject {
     Q_OBJECT
 private slots:
     void listsMidiFilesSortedIgnoringCase();
+    void listsSongsWithMidiFiles();
+    void songsAreKeptUnderTheirKind_data();
+    void songsAreKeptUnderTheirKind();
+    void songsAreListedByTagsAndLength_data();
+    void songsAreListedByTagsAndLength();
     void unreadableLibraryListsNothing();
     void choosingTracks_data();
     void choosingTracks();
@@ -44,6 +49,70 @@ void TestTrackLibrary::listsMidiFilesSortedIgnoringCase()
     QCOMPARE(listTrackLibrary(dir.path()),
              (QStringList{QStringLiteral(".hidden.mid"), QStringLiteral("A.MID"), QStringLiteral("a.mid"),
                           QStringLiteral("b.mid"), QStringLiteral("c.Mid")}));
+}
+
+void TestTrackLibrary::listsSongsWithMidiFiles()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.mid", "Summer.mp3", "a.FLAC", "c.opus", "B.m4a", "x.wma", "song.mp3.txt",
+                             "d.oga", "e.aac", "f.ogg", "g.wav", "notes.txt"})
+        QVERIFY(test::writeFile(dir.filePath(QString::fromLatin1(name)), "x"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mp3")));
+    QCOMPARE(listTrackLibrary(dir.path()),
+             (QStringList{QStringLiteral("a.FLAC"), QStringLiteral("B.m4a"), QStringLiteral("b.mid"),
+                          QStringLiteral("c.opus"), QStringLiteral("d.oga"), QStringLiteral("e.aac"),
+                          QStringLiteral("f.ogg"), QStringLiteral("g.wav"), QStringLiteral("Summer.mp3")}));
+}
+
+void TestTrackLibrary::songsAreKeptUnderTheirKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("its own") << "Song.mp3" << "mp3" << "Song.mp3";
+    QTest::newRow("its own in capitals") << "SONG.FLAC" << "flac" << "SONG.FLAC";
+    QTest::newRow("a lying extension") << "Song.ogg" << "mp3" << "Song.mp3";
+    QTest::newRow("a MIDI name") << "Tune.mid" << "wav" << "Tune.wav";
+    QTest::newRow("no extension") << "Song" << "opus" << "Song.opus";
+    QTest::newRow("dots in the name") << "Op. 9 No. 2.bin" << "m4a" << "Op. 9 No. 2.m4a";
+    QTest::newRow("a leading dot only") << ".hidden" << "ogg" << ".hidden.ogg";
+}
+
+void TestTrackLibrary::songsAreKeptUnderTheirKind()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, kept);
+    QCOMPARE(libraryTrackName(name, kind), kept);
+    QVERIFY(isTrackName(kept));
+    // A MIDI file under a song's name is kept as MIDI.
+    QCOMPARE(libraryTrackName(QStringLiteral("Song.mp3")), QStringLiteral("Song.mid"));
+}
+
+void TestTrackLibrary::songsAreListedByTagsAndLength_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("artist");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    const QString dash = QStringLiteral(" \u2013 ");
+    QTest::newRow("title and artist") << "Sommerlied" << "Die Testband" << 205.0
+                                      << "Sommerlied" + dash + "Die Testband, 3:25";
+    QTest::newRow("title only") << "Sommerlied" << "" << 5.0 << "Sommerlied, 0:05";
+    QTest::newRow("artist only") << "" << "Die Testband" << 59.6 << "Die Testband, 1:00";
+    QTest::newRow("untagged") << "" << "" << 0.4 << "0:00";
+    QTest::newRow("blank tags are none") << "  " << " " << 61.0 << "1:01";
+    QTest::newRow("over an hour") << "Live" << "" << 3729.0 << "Live, 1:02:09";
+    QTest::newRow("a long night") << "" << "" << 36000.0 << "10:00:00";
+}
+
+void TestTrackLibrary::songsAreListedByTagsAndLength()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, artist);
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(songListingText(title, artist, seconds), text);
 }
 
 void TestTrackLibrary::unreadableLibraryListsNothing()

@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(e.at(0).toObject().value("caption").toString(), full);
     }
 
+    // MIDI files and songs are the show's tracks, in the order given; songs
+    // are told by their extension, in any letter case.
+    void songsAreTracks()
+    {
+        QVERIFY(test::writeFile(m_tmp.filePath("summer.mp3"), QByteArray(700, 'm')));
+        QVERIFY(test::writeFile(m_tmp.filePath("b.FLAC"), QByteArray(300, 'f')));
+        QVERIFY(test::writeFile(m_tmp.filePath("notes.txt"), QByteArray(50, 't')));
+        const Run c = runTool({"create", "songs.cjf", "beach.jpg", "summer.mp3", "song.mid", "b.FLAC", "notes.txt"},
+                              m_tmp.path());
+        QCOMPARE(c.code, 0);
+
+        const Run l = runTool({"list", "--json", "songs.cjf"}, m_tmp.path());
+        QCOMPARE(l.code, 0);
+        const QJsonArray e = QJsonDocument::fromJson(l.out.toUtf8()).object().value("entries").toArray();
+        QCOMPARE(e.size(), 5);
+        const QList<bool> track{false, true, true, true, false}, song{false, true, false, true, false};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(e.at(i).toObject().value("track").toBool(!track[i]), track[i]);
+            QCOMPARE(e.at(i).toObject().value("song").toBool(!song[i]), song[i]);
+        }
+        const Run t = runTool({"list", "songs.cjf"}, m_tmp.path());
+        QCOMPARE(t.code, 0);
+        QVERIFY2(t.out.contains("entries\t5\ntracks\t3\nsongs\t2\n"), qPrintable(t.out));
+        QVERIFY(t.out.contains("summer.mp3\t \t700\t"));
+
+        const Run x = runTool({"extract", "songs.cjf", "songs-out"}, m_tmp.path());
+        QCOMPARE(x.code, 0);
+        QVERIFY2(x.out.startsWith("Slides:\n  songs-out/beach.jpg\nTracks:\n  songs-out/summer.mp3\n"
+                                  "  songs-out/song.mid\n  songs-out/b.FLAC\nCaptions:\n"),
+                 qPrintable(x.out));
+        QCOMPARE(test::readFile(m_tmp.filePath("songs-out/summer.mp3")), QByteArray(700, 'm'));
+    }
+
     void extract()
     {
         QVERIFY(runTool({"create", "s2.cjf", "beach.jpg", "song.mid"}, m_tmp.path()).code == 0);
@@ -264,7 +297,7 @@ private slots:
         QCOMPARE(l.code, 0);
         QVERIFY2(l.out.endsWith(printedName + "\t" + printedCaption + "\t4\t388\n"), qPrintable(l.out));
         QVERIFY(!l.out.contains(QChar(0x1b)) && !l.out.contains('\r') && !l.out.contains(QChar(0x202E)));
-        QCOMPARE(l.out.count('\n'), 8); // seven option lines and one entry
+        QCOMPARE(l.out.count('\n'), 10); // seven option lines, the counts of tracks and songs, one entry
 
         const Run x = runTool({"extract", "hostile.cjf", "hostile-out"}, m_tmp.path());
         QCOMPARE(x.code, 0);

@@ -11,6 +11,7 @@
 #include "export/videoplan.h"
 #include "platform/decodebudget.h"
 #include "platform/ffmpeg/ffmpegencoder.h"
+#include "platform/ffmpeg/ffmpegsongdecoder.h"
 #include "platform/fluid/offlinemusic.h"
 #include "platform/ui/jpegloader.h"
 #include "show/showsettings.h"
@@ -196,8 +197,10 @@ int exportCommand(const QStringList &args)
     job.trackParts = stored.trackParts;
 
     JpegLoader::useDecodeBudget(DecodeBudget::forThisMachine());
+    // Songs are read where they lie in the show, as its MIDI tracks are.
     const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },
-                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }});
+                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); },
+                                  [] { return std::make_unique<FfmpegSongDecoder>(); }});
     ProgressLine progress;
     VideoExportResult r;
     {

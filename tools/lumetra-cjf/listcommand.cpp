@@ -3,6 +3,8 @@
 #include "commandline.h"
 #include "readfailure.h"
 
+#include "document/paths.h"
+#include "document/tracknames.h"
 #include "showfile/cjfformat.h"
 
 #include <QJsonArray>
@@ -18,6 +20,18 @@ QString onOff(std::uint8_t b)
     return b ? QStringLiteral("on") : QStringLiteral("off");
 }
 
+// What the program takes a stored file for, by the name it unpacks it under:
+// one of the show's tracks (a MIDI file or a song), and a song among them.
+bool isTrack(const TCjfEntry &e)
+{
+    return isShowTrackName(localName(e.fileName));
+}
+
+bool isSong(const TCjfEntry &e)
+{
+    return isSongName(localName(e.fileName));
+}
+
 void printJson(const CjfDirectory &dir)
 {
     const TCjfHeader &h = dir.header;
@@ -28,7 +42,9 @@ void printJson(const CjfDirectory &dir)
                           {"caption", e.caption},
                           {"size", qint64(e.fileSize)},
                           {"offset", dir.offsets.at(i)},
-                          {"short", dir.available(i) < e.fileSize}};
+                          {"short", dir.available(i) < e.fileSize},
+                          {"track", isTrack(e)},
+                          {"song", isSong(e)}};
         if (dir.available(i) < e.fileSize)
             entry.insert("available", dir.available(i));
         entries.append(entry);
@@ -53,6 +69,14 @@ void printLines(const CjfDirectory &dir)
     out(QStringLiteral("automatic advance\t%1\n").arg(onOff(h.autoAdvance)));
     out(QStringLiteral("loop\t%1\n").arg(onOff(h.loopShow)));
     out(QStringLiteral("entries\t%1\n").arg(dir.entries.size()));
+    // The show's music: its tracks in the order they play, songs among them.
+    int tracks = 0, songs = 0;
+    for (const TCjfEntry &e : dir.entries) {
+        tracks += isTrack(e) ? 1 : 0;
+        songs += isSong(e) ? 1 : 0;
+    }
+    out(QStringLiteral("tracks\t%1\n").arg(tracks));
+    out(QStringLiteral("songs\t%1\n").arg(songs));
     for (int i = 0; i < dir.entries.size(); ++i) {
         const TCjfEntry &e = dir.entries.at(i);
         // Joined, not filled into a pattern: names and captions may hold '%'.

@@ -15,7 +15,10 @@
 #include "platform/ui/jpegloader.h"
 #include "help/ui/contexthelp.h"
 #include "help/ui/guidehelp.h"
+#include "document/paths.h"
+#include "export/videoplan.h"
 #include "show/midiimport.h"
+#include "show/musicfit.h"
 #include "tools/captionrules.h"
 #include "show/showsettings.h"
 #include "show/ui/querymusicselect.h"
@@ -66,7 +69,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     ShowDocument &doc = *m_main->doc;
     m_show = std::make_unique<TfmShow>(doc, prompter, *m_main->ShowTimer, m_showMusic,
                                        *m_main->ShowCaptions1);
-    m_selectSong = std::make_unique<TfmSelectSong>(doc, doc.exeDir, m_previewMusic, parent);
+    m_selectSong = std::make_unique<TfmSelectSong>(doc, doc.exeDir, m_previewMusic, parent, video.songs);
     m_arrange = std::make_unique<TfmArrange>(doc, parent);
     m_view = std::make_unique<TfmView>(doc, prompter, parent,
                                        decodeBudget.value_or(JpegLoader::currentDecodeBudget()));
@@ -76,6 +79,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     // has them now.
     m_settings = userSettings();
     TfmShow *show = m_show.get();
+    m_songs = video.songs;
     m_exportVideo = std::make_unique<VideoExportCommand>(
         doc, mainPrompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
         [show] { return show->settings(); }, parent);
@@ -150,7 +154,9 @@ void AppWindows::wire()
     TfmSelectSong *selectSong = m_selectSong.get();
     QObject::connect(main.SelectAudio1, &QAction::triggered, selectSong, [selectSong] { selectSong->exec(); });
     QObject::connect(main.ImportMusicFilemid1, &QAction::triggered, &main,
-                     [this, &doc] { importMusicFile(m_main->prompter(), doc.exeDir); });
+                     [this, &doc] { importMusicFile(m_main->prompter(), doc.exeDir, m_songs); });
+    QObject::connect(main.FitSlidesToMusic1, &QAction::triggered, &main,
+                     [this] { guarded([&] { FitSlidesToMusic1Click(); }); });
     TfmQueryMusicSelect *query = m_queryMusicSelect.get();
     show->setQueryMusicSelect([query] { query->exec(); });
     // A show with music (opened, or its tracks chosen): the synthesizer may
@@ -200,6 +206,24 @@ void AppWindows::ArrangeSlides1Click()
     m_arrange->exec();
     m_main->doc->slidesArranged();
     m_main->Splitter3->refreshPreview();
+}
+
+// "Fit Slides to &Music": the delay that makes the show last about as long as
+// its tracks once through, or a message that says why none does.
+void AppWindows::FitSlidesToMusic1Click()
+{
+    ShowDocument &doc = *m_main->doc;
+    QList<ExportTrack> tracks;
+    for (const QString &path : doc.trackFiles.items())
+        tracks.append(readExportTrack(FilePart::whole(path), localName(path), m_songs));
+    const MusicFit fit = fitDelayToMusic(musicCycleSeconds(tracks), doc.slideFiles.count());
+    if (!fit.fits) {
+        m_main->prompter().message(Prompter::Kind::Information, fit.text);
+        return;
+    }
+    // As if the user had moved the delay's track bar.
+    if (fit.delaySeconds != doc.delay())
+        doc.delayChange(fit.delaySeconds);
 }
 
 // F1: the main window and the show window open the topic in the help window;

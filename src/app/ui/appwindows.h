@@ -57,7 +57,8 @@ public:
     // within `decodeBudget`, the program's one budget (main() decides it);
     // by default, the budget Qt's allocation limit holds. `video` writes and
     // renders exported videos; without it File, "Export &Video..." says that
-    // this copy cannot.
+    // this copy cannot. Its song decoders serve the import as well: without
+    // them Options, "&Import Music File" takes MIDI files only.
     AppWindows(Prompter &prompter, const StartupOptions &startup, Music music = {},
                std::optional<DecodeBudget> decodeBudget = std::nullopt,
                VideoExporter::Services video = {});
@@ -94,6 +95,7 @@ private:
     void wire();
     void EditSlideCaption1Click();
     void ArrangeSlides1Click();
+    void FitSlidesToMusic1Click();
     void wireHelp();
 
     Prompter &m_rootPrompter; // the program's, which each window binds to itself
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<TfmQueryMusicSelect> m_queryMusicSelect;
     std::unique_ptr<QSettings> m_settings; // the user's settings
     std::unique_ptr<VideoExportCommand> m_exportVideo;
+    SongDecoderMaker m_songs; // the import's
 };
 
 } // namespace lumetra

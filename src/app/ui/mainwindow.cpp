@@ -193,8 +193,8 @@ void TfmMain::buildMenus()
     Options1->setObjectName(QStringLiteral("Options1"));
     item(Options1, ArrangeSlides1, "ArrangeSlides1", tr("&Arrange Slides"));
     item(Options1, EditSlideCaption1, "EditSlideCaption1", tr("&Edit Slide Caption"));
-    item(Options1, ImportMusicFilemid1, "ImportMusicFilemid1",
-         tr("&Import Music File (*.mid)"));
+    // Songs as well as MIDI files: the file dialog names the kinds.
+    item(Options1, ImportMusicFilemid1, "ImportMusicFilemid1", tr("&Import Music File"));
     item(Options1, ViewImage1, "ViewImage1", tr("&View Image"));
     Options1->addSeparator()->setObjectName(QStringLiteral("N3"));
     item(Options1, EnablePreview1, "EnablePreview1", tr("&Enable Preview Window"));
@@ -203,6 +203,8 @@ void TfmMain::buildMenus()
     item(Options1, ShowCaptions1, "ShowCaptions1", tr("&Show Slide Captions"));
     ShowCaptions1->setCheckable(true);
     ShowCaptions1->setChecked(true);
+    Options1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    item(Options1, FitSlidesToMusic1, "FitSlidesToMusic1", tr("Fit Slides to &Music"));
 
     // Not in a menu: the options panel's button is its only view.
     SelectAudio1 = new QAction(tr("Select Audio &Tracks"), this);

@@ -113,6 +113,9 @@ public:
     QAction *ViewImage1 = nullptr;
     QAction *EnablePreview1 = nullptr;
     QAction *ShowCaptions1 = nullptr;
+    // "Fit Slides to &Music": the delay that makes the show last as long as
+    // its music (the window owner connects it).
+    QAction *FitSlidesToMusic1 = nullptr;
     // "Select Audio &Tracks" (btSelectAudio on the options panel).
     QAction *SelectAudio1 = nullptr;
     QMenu *Help1 = nullptr;

@@ -4,6 +4,7 @@
 #include "document/paths.h"
 #include "platform/prompter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -46,24 +47,23 @@ QString motionCaption(Motion motion)
 } // namespace
 
 TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
-                               const VideoSettings &initial, const QString &target, QWidget *parent)
+                               const VideoSettings &initial, const QString &target, QWidget *parent,
+                               const SongDecoderMaker &songs)
     : QDialog(parent)
     , m_ownPrompter(prompter.forWindow(this))
     , m_prompter(*m_ownPrompter)
+    , m_show(show)
 {
     setObjectName(QStringLiteral("fmExportVideo"));
     setWindowTitle(tr("Export Video"));
     setModal(true);
-    QList<ExportTrack> tracks;
     if (show.musicOn) {
-        for (const QString &t : show.tracks)
-            tracks.append(exportTrack(t));
+        for (int t = 0; t < show.tracks.size(); ++t)
+            m_tracks.append(readExportTrack(show.trackBytes(t), show.trackName(t), songs));
     }
-    // With motion, the estimate counts every slide as moving (a slide too
-    // small to move is the exception).
-    m_plan = planVideo(int(show.slides.size()), show.delaySeconds, show.musicOn, tracks,
-                       show.crossfadeMs, QList<bool>(show.slides.size(), show.motion != Motion::None));
     buildControls();
+    chkEndWithMusic->setChecked(initial.endWithMusic);
+    replan();
 
     edTarget->setText(withVideoExtension(target, initial.format));
     (initial.format == VideoFormat::WebM ? rbWebM : rbMp4)->setChecked(true);
@@ -74,7 +74,6 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
     }
     cbSize->setCurrentIndex(size);
     cbQuality->setCurrentIndex(int(initial.quality));
-    lbLength->setText(tr("Length: %1").arg(videoLengthText(m_plan.seconds())));
     lbMotion->setText(motionCaption(show.motion));
     updateEstimate();
 
@@ -82,6 +81,20 @@ TfmExportVideo::TfmExportVideo(Prompter &prompter, const VideoExportJob &show,
     connect(rbMp4, &QRadioButton::toggled, this, &TfmExportVideo::formatChanged);
     connect(cbSize, &QComboBox::currentIndexChanged, this, &TfmExportVideo::updateEstimate);
     connect(cbQuality, &QComboBox::currentIndexChanged, this, &TfmExportVideo::updateEstimate);
+    connect(chkEndWithMusic, &QCheckBox::toggled, this, [this] {
+        replan();
+        updateEstimate();
+    });
+}
+
+void TfmExportVideo::replan()
+{
+    // With motion, the estimate counts every slide as moving (a slide too
+    // small to move is the exception).
+    m_plan = planVideo(int(m_show.slides.size()), m_show.delaySeconds, m_show.musicOn, m_tracks,
+                       m_show.crossfadeMs, QList<bool>(m_show.slides.size(), m_show.motion != Motion::None),
+                       chkEndWithMusic->isChecked());
+    lbLength->setText(tr("Length: %1").arg(videoLengthText(m_plan.seconds())));
 }
 
 void TfmExportVideo::buildControls()
@@ -106,6 +119,8 @@ void TfmExportVideo::buildControls()
     cbQuality = new QComboBox(this);
     named(cbQuality, "cbQuality");
     cbQuality->addItems({tr("Low (smaller file)"), tr("Medium"), tr("High (larger file)")});
+    chkEndWithMusic = new QCheckBox(tr("End with the music"), this);
+    named(chkEndWithMusic, "chkEndWithMusic");
     lbLength = new QLabel(this);
     named(lbLength, "lbLength");
     lbEstimate = new QLabel(this);
@@ -136,6 +151,7 @@ void TfmExportVideo::buildControls()
     form->addRow(tr("Format:"), formats);
     form->addRow(tr("Frame &size:"), cbSize);
     form->addRow(tr("&Quality:"), cbQuality);
+    form->addRow(QString(), chkEndWithMusic);
     auto *column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addSpacing(6);
@@ -152,6 +168,7 @@ VideoSettings TfmExportVideo::settings() const
     s.format = rbWebM->isChecked() ? VideoFormat::WebM : VideoFormat::Mp4;
     s.size = cbSize->currentData().toSize();
     s.quality = VideoQuality(qBound(0, cbQuality->currentIndex(), 2));
+    s.endWithMusic = chkEndWithMusic->isChecked();
     return s;
 }
 

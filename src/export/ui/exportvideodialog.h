@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,8 +28,9 @@ class TfmExportVideo : public QDialog {
 public:
     // `show` is the show to export (its target and settings are not read);
     // `initial` the choices the dialog starts with.
+    // `songs` reads the lengths of the show's songs.
     TfmExportVideo(Prompter &prompter, const VideoExportJob &show, const VideoSettings &initial,
-                   const QString &target, QWidget *parent = nullptr);
+                   const QString &target, QWidget *parent = nullptr, const SongDecoderMaker &songs = {});
 
     VideoSettings settings() const;
     QString target() const;
@@ -40,6 +42,7 @@ public:
     QRadioButton *rbWebM = nullptr;
     QComboBox *cbSize = nullptr;
     QComboBox *cbQuality = nullptr;
+    QCheckBox *chkEndWithMusic = nullptr; // "End with the music"
     QLabel *lbLength = nullptr;
     QLabel *lbMotion = nullptr; // which motion the video will have
     QLabel *lbEstimate = nullptr;
@@ -54,9 +57,13 @@ private:
     void btBrowseClick();
     void formatChanged();
     void updateEstimate();
+    // The plan for the choices, its length in the length line.
+    void replan();
 
     std::unique_ptr<Prompter> m_ownPrompter; // this window's boxes and dialogs
     Prompter &m_prompter;
+    VideoExportJob m_show;
+    QList<ExportTrack> m_tracks;
     VideoPlan m_plan;
 };
 

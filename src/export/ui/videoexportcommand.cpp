@@ -53,7 +53,7 @@ void VideoExportCommand::exportVideo()
     {
         TfmExportVideo dialog(m_prompter, job, initial,
                               defaultVideoTarget(m_doc.showFile, videos, QDir::homePath(), initial.format),
-                              m_parent);
+                              m_parent, m_services.songs);
         if (onDialog)
             QTimer::singleShot(0, &dialog, [this, &dialog] { onDialog(&dialog); });
         if (dialog.exec() != QDialog::Accepted)

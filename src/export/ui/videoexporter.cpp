@@ -37,16 +37,17 @@ bool anySound(const float *left, const float *right, qint64 n)
 }
 
 // The soundtrack, written up to a sample at a time: each track's turn from
-// its beginning, silence for a track that cannot be played, the fade at the
-// end. It notes the tracks the player refused and those it played but
-// rendered as nothing for their whole length.
+// its beginning (a MIDI file rendered by the synthesizer, a song decoded and
+// resampled to the video's rate), silence for a track that cannot be played,
+// the fade at the end. It notes the tracks the player refused and those it
+// played but rendered as nothing for their whole length.
 class Soundtrack {
 public:
-    // `turns`: each track's whole turn in samples, which a turn cut short by
-    // the video's end does not reach.
-    Soundtrack(const VideoPlan &plan, const VideoExportJob &job, QList<qint64> turns,
-               MusicRenderer *music, VideoEncoder &encoder)
-        : m_plan(plan), m_job(job), m_turns(std::move(turns)), m_music(music),
+    // `tracks`: what the plan knows of each track; a turn cut short by the
+    // video's end does not reach its whole length.
+    Soundtrack(const VideoPlan &plan, const VideoExportJob &job, QList<ExportTrack> tracks,
+               MusicRenderer *music, const SongDecoderMaker &songs, VideoEncoder &encoder)
+        : m_plan(plan), m_job(job), m_tracks(std::move(tracks)), m_music(music), m_songs(songs),
           m_encoder(encoder), m_left(SoundBlock), m_right(SoundBlock)
     {
     }
@@ -72,7 +73,7 @@ public:
                 if (!m_started) {
                     m_started = true;
                     m_heard = false;
-                    m_audible = p.audible && m_music && start(p.track);
+                    m_audible = p.audible && start(p.track);
                     if (!m_audible && p.audible && !m_refused.contains(p.track))
                         m_refused.append(p.track);
                 }
@@ -80,7 +81,7 @@ public:
                 n = std::min(n, p.start + p.length - m_written);
             }
             if (audible) {
-                m_music->render(m_left.data(), m_right.data(), int(n));
+                render(int(n));
                 m_heard = m_heard || anySound(m_left.data(), m_right.data(), n);
                 for (qint64 i = 0; i < n; ++i) {
                     const float g = m_plan.gainAt(m_written + i);
@@ -107,12 +108,12 @@ public:
         if (m_piece >= m_plan.music.size() || !m_started || !m_audible || m_heard)
             return true;
         const MusicPiece &p = m_plan.music.at(m_piece);
-        qint64 left = m_turns.value(p.track) - (m_written - p.start);
+        qint64 left = trackTurnSamples(m_tracks.value(p.track)) - (m_written - p.start);
         while (left > 0 && !m_heard) {
             if (cancel.load(std::memory_order_relaxed))
                 return false;
             const qint64 n = std::min<qint64>(SoundBlock, left);
-            m_music->render(m_left.data(), m_right.data(), int(n));
+            render(int(n));
             m_heard = anySound(m_left.data(), m_right.data(), n);
             left -= n;
         }
@@ -135,20 +136,40 @@ private:
         }
         if (m_music)
             m_music->stop();
+        m_song.reset();
         m_started = false;
     }
 
     // The track from its beginning, read from where its bytes are.
     bool start(int track)
     {
+        if (m_tracks.value(track).song) {
+            m_song = m_songs ? m_songs() : nullptr;
+            if (m_song && m_song->open(m_job.trackBytes(track), VideoSampleRate))
+                return true;
+            m_song.reset();
+            return false;
+        }
+        if (!m_music)
+            return false;
         const MidiFileCheck check = readMidiFile(m_job.trackBytes(track));
         return check.ok() && m_music->startMidi(check.bytes);
     }
 
+    void render(int n)
+    {
+        if (m_song)
+            m_song->render(m_left.data(), m_right.data(), n);
+        else
+            m_music->render(m_left.data(), m_right.data(), n);
+    }
+
     const VideoPlan &m_plan;
     const VideoExportJob &m_job;
-    QList<qint64> m_turns;
+    QList<ExportTrack> m_tracks;
     MusicRenderer *m_music;
+    const SongDecoderMaker &m_songs;
+    std::unique_ptr<SongDecoder> m_song; // the song whose turn it is
     VideoEncoder &m_encoder;
     std::vector<float> m_left, m_right;
     qint64 m_written = 0;
@@ -183,19 +204,32 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!format)
         return failed(QCoreApplication::translate("VideoExport", "A video file's name ends in .mp4 or .webm: %1").arg(job.target));
 
-    // The music, when there is any to hear.
+    // The music, when there is any to hear: MIDI files the synthesizer
+    // renders, songs the decoder reads. A song is told by its contents where
+    // its name does not say it is one.
     std::unique_ptr<MusicRenderer> music;
     QList<ExportTrack> tracks;
+    bool anySong = false, anyMidi = false;
     if (job.musicOn && !job.tracks.isEmpty()) {
         music = m_services.music ? m_services.music() : nullptr;
         QString why = QCoreApplication::translate("VideoExport", "No synthesizer");
-        if (music && music->ready(&why)) {
-            for (int t = 0; t < job.tracks.size(); ++t)
-                tracks.append(exportTrack(job.trackBytes(t)));
-        } else {
-            result.musicProblem = why;
+        const bool synth = music && music->ready(&why);
+        if (!synth)
             music.reset();
+        for (int t = 0; t < job.tracks.size(); ++t) {
+            ExportTrack track = readExportTrack(job.trackBytes(t), job.trackName(t), m_services.songs);
+            // Without the synthesizer a MIDI file keeps silence for its time.
+            if (!track.song && !synth)
+                track.playable = false;
+            anySong = anySong || (track.song && track.playable);
+            anyMidi = anyMidi || !track.song;
+            tracks.append(track);
         }
+        // A show of songs alone needs no synthesizer.
+        if (!synth && anyMidi)
+            result.musicProblem = why;
+        if (!synth && !anySong)
+            tracks.clear(); // nothing to hear at all: no sound stream
     }
     // Which slides move: read from their headers, so that only those get a
     // frame at every frame time.
@@ -211,8 +245,8 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
                                           job.motion));
         }
     }
-    const VideoPlan plan = planVideo(int(job.slides.size()), job.delaySeconds, music != nullptr,
-                                     tracks, job.crossfadeMs, moving);
+    const VideoPlan plan = planVideo(int(job.slides.size()), job.delaySeconds, music != nullptr || anySong,
+                                     tracks, job.crossfadeMs, moving, job.settings.endWithMusic);
 
     std::unique_ptr<VideoEncoder> encoder = m_services.encoder();
     if (!encoder)
@@ -230,10 +264,7 @@ VideoExportResult VideoExporter::run(const VideoExportJob &job, const std::atomi
     if (!encoder->open(file.handle(), setup))
         return failed(writeError(job.target, encoder->error()));
 
-    QList<qint64> turns;
-    for (const ExportTrack &t : std::as_const(tracks))
-        turns.append(trackTurnSamples(t));
-    Soundtrack sound(plan, job, turns, music.get(), *encoder);
+    Soundtrack sound(plan, job, tracks, music.get(), m_services.songs, *encoder);
     const auto read = [&job, frameSize](int slide) {
         return readVideoSlide(job.slideBytes(slide), job.slideName(slide), job.captions, slide,
                               job.captionsOn, frameSize, job.motion);

@@ -2,6 +2,7 @@
 #pragma once
 #include "export/videoexportjob.h"
 #include "platform/musicrenderer.h"
+#include "platform/songdecoder.h"
 #include "platform/videoencoder.h"
 
 #include <QPalette>
@@ -21,10 +22,12 @@ namespace lumetra {
 class VideoExporter {
 public:
     // The adapters the export writes and renders with (FFmpeg, FluidSynth in
-    // the program); a fresh one of each per export.
+    // the program); a fresh one of each per export. `songs` decodes the
+    // show's songs (the program's import takes its decoders from here too).
     struct Services {
         std::function<std::unique_ptr<VideoEncoder>()> encoder;
         std::function<std::unique_ptr<MusicRenderer>()> music;
+        SongDecoderMaker songs;
     };
     using Progress = std::function<void(const VideoExportProgress &)>;
 

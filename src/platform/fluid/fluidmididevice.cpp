@@ -95,7 +95,11 @@ void FluidMidiDevice::play()
     if (m_mode == Mode::Playing)
         postNotice(Notice::Superseded);
     m_mode = Mode::Playing;
-    FluidEngine::Request r{++m_play, m_bytes, m_lastTick, m_seconds};
+    FluidEngine::Request r;
+    r.play = ++m_play;
+    r.bytes = m_bytes;
+    r.lastTick = m_lastTick;
+    r.seconds = m_seconds;
     r.gain = m_gain;
     if (!m_songPath.empty()) {
         r.song = m_engine->newSongDecoder();

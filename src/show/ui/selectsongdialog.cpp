@@ -2,12 +2,15 @@
 #include "show/ui/selectsongdialog.h"
 
 #include "document/showdocument.h"
+#include "document/tracknames.h"
 #include "help/helpcontext.h"
 #include "help/ui/contexthelp.h"
 #include "platform/mididevice.h"
+#include "platform/threadhandover.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -15,7 +18,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace lumetra {
@@ -23,16 +29,81 @@ namespace lumetra {
 namespace {
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidths[] = {35, 139, 106};
+// The item data that holds a song's line.
+constexpr int SongLineRole = Qt::UserRole + 1;
+
+// A library item: its file name, and under a song's name its line, smaller
+// and in the muted colour of the palette.
+class TrackItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString line = index.data(SongLineRole).toString();
+        if (line.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem top = option;
+        initStyleOption(&top, index);
+        const int nameHeight = top.fontMetrics.height() + 2;
+        // The selection's background spans both lines.
+        QStyleOptionViewItem whole = top;
+        whole.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &whole, painter, widget);
+        top.rect.setHeight(nameHeight);
+        top.backgroundBrush = Qt::NoBrush;
+        top.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &top, painter, widget);
+
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        const QFontMetrics fm(small);
+        const QRect lineRect = option.rect.adjusted(6, nameHeight, -2, 0);
+        painter->save();
+        painter->setFont(small);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                 : option.palette.color(QPalette::PlaceholderText));
+        painter->drawText(lineRect, Qt::AlignLeft | Qt::AlignTop, fm.elidedText(line, Qt::ElideRight, lineRect.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.data(SongLineRole).toString().isEmpty()) {
+            QFont small = option.font;
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            size.setHeight(option.fontMetrics.height() + 2 + QFontMetrics(small).height() + 2);
+        }
+        return size;
+    }
+};
 } // namespace
 
 TfmSelectSong::TfmSelectSong(ShowDocument &doc, const QString &exeDir, MidiDevice &preview,
-                             QWidget *parent)
+                             QWidget *parent, SongDecoderMaker songs)
     : QDialog(parent), audioDir(trackLibraryDir(exeDir)), m_doc(doc), m_preview(preview),
-      m_tracks(doc, exeDir)
+      m_tracks(doc, exeDir), m_songs(std::move(songs)),
+      m_stopProbes(std::make_shared<std::atomic_bool>(false)), m_handOver(new ThreadHandOver(this))
 {
+    // One song at a time: a library is read from one disk.
+    m_probes.setMaxThreadCount(1);
     // FormCreate: the library folder exists from here on (failure ignored).
     createTrackLibrary(exeDir);
     buildControls();
+}
+
+TfmSelectSong::~TfmSelectSong()
+{
+    // A song being read is finished; the others are not begun.
+    m_stopProbes->store(true);
+    m_probes.clear();
+    m_probes.waitForDone();
 }
 
 void TfmSelectSong::buildControls()
@@ -60,6 +131,8 @@ void TfmSelectSong::buildControls()
     lbxMusicFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxMusicFiles->setDragEnabled(true);
     lbxMusicFiles->setDragDropMode(QAbstractItemView::DragOnly);
+    lbxMusicFiles->setItemDelegate(new TrackItemDelegate(lbxMusicFiles));
+    lbxMusicFiles->setUniformItemSizes(false);
     lbxMusicFiles->installEventFilter(this);
     lbxMusicFiles->viewport()->installEventFilter(this);
     // On the change of selection, not of the current row: a mouse press makes
@@ -209,6 +282,7 @@ void TfmSelectSong::FormShow()
     m_selectingByCode = true;
     lbxMusicFiles->clear();
     lbxMusicFiles->addItems(listTrackLibrary(audioDir));
+    describeSongs();
     btPreview->setEnabled(lbxMusicFiles->count() > 0);
     FillTrackGrid(m_doc.trackFiles);
     if (lbxMusicFiles->count() > 0)
@@ -217,6 +291,82 @@ void TfmSelectSong::FormShow()
     if (lbxMusicFiles->count() > 0)
         lbxMusicFiles->setCurrentRow(0);
     m_selectingByCode = false;
+}
+
+// ---- The songs' lines -------------------------------------------------------------
+
+QString TfmSelectSong::songText(int row) const
+{
+    const QListWidgetItem *item = lbxMusicFiles->item(row);
+    return item ? item->data(SongLineRole).toString() : QString();
+}
+
+void TfmSelectSong::describeSongs()
+{
+    ++m_listing;
+    struct Wanted {
+        QString name, path;
+        qint64 size;
+        QDateTime modified;
+    };
+    QList<Wanted> wanted;
+    for (int row = 0; row < lbxMusicFiles->count(); ++row) {
+        QListWidgetItem *item = lbxMusicFiles->item(row);
+        const QString name = item->text();
+        if (!isSongName(name))
+            continue;
+        const QString path = m_tracks.libraryPath(name);
+        const QFileInfo fi(path);
+        const auto known = m_songLines.constFind(path);
+        if (known != m_songLines.cend() && known->size == fi.size() && known->modified == fi.lastModified()) {
+            item->setData(SongLineRole, known->text);
+            item->setToolTip(known->text);
+        } else if (m_songs) {
+            wanted.append({name, path, fi.size(), fi.lastModified()});
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    // Songs of an earlier listing that are still being read are left.
+    m_probes.clear();
+    const int listing = m_listing;
+    startOnPool(m_probes, [wanted, listing, songs = m_songs, stop = m_stopProbes,
+                           handOver = m_handOver, this] {
+        for (const Wanted &w : wanted) {
+            if (stop->load())
+                return;
+            QString text;
+            if (std::unique_ptr<SongDecoder> decoder = songs()) {
+                if (decoder->open(w.path, 48000)) {
+                    const SongInfo info = decoder->info();
+                    text = songListingText(info.title, info.artist, info.seconds);
+                }
+                decoder->close();
+            }
+            // The dialog waits for this task before it goes, so the hand-over
+            // is there to take the line.
+            handOver->post([this, listing, w, text] {
+                songDescribed(listing, w.name, w.path, w.size, w.modified, text);
+            });
+        }
+    });
+}
+
+void TfmSelectSong::songDescribed(int listing, const QString &name, const QString &path, qint64 size,
+                                  const QDateTime &modified, const QString &text)
+{
+    // A song that cannot be read is listed by its name only (the preview
+    // and the show say why it does not play); it is read again next time.
+    if (text.isEmpty())
+        return;
+    m_songLines.insert(path, {size, modified, text});
+    if (listing != m_listing)
+        return;
+    const QList<QListWidgetItem *> items = lbxMusicFiles->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    for (QListWidgetItem *item : items) {
+        item->setData(SongLineRole, text);
+        item->setToolTip(text);
+    }
 }
 
 void TfmSelectSong::done(int result)

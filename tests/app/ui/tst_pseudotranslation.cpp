@@ -278,7 +278,7 @@ void TestPseudoTranslation::videoExportIsTranslated()
     QWidget owner;
     test::StandInEncoder::Log log;
     VideoExporter::Services services{
-        [&log] { return std::make_unique<test::StandInEncoder>(log, QString(), 60); }, {}};
+        [&log] { return std::make_unique<test::StandInEncoder>(log, QString(), 60); }, {}, {}};
     VideoExportCommand command(doc, prompter, captions, services, settings, {}, &owner);
     TextWalk walk;
     bool sawDialog = false, sawTimeLeft = false;

@@ -10,9 +10,11 @@
 
 #include "imagefiles.h"
 #include "standinencoder.h"
+#include "midifixtures.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +45,8 @@ class TestExportVideo : public QObject {
 private slots:
     void init();
     void dialogOffersTheChoices();
+    void endWithTheMusicSetsTheLength_data();
+    void endWithTheMusicSetsTheLength();
     void acceptChecksTheTarget_data();
     void acceptChecksTheTarget();
     void proposesAFolderThatExists_data();
@@ -103,7 +107,7 @@ void TestExportVideo::fillDocument(ShowDocument &doc, int slides, bool withUnrea
 VideoExporter::Services TestExportVideo::standIn(QString failure, int frameMs)
 {
     return {[this, failure, frameMs] { return std::make_unique<StandInEncoder>(m_log, failure, frameMs); },
-            {}};
+            {}, {}};
 }
 
 void TestExportVideo::dialogOffersTheChoices()
@@ -154,6 +158,49 @@ void TestExportVideo::dialogOffersTheChoices()
     QCOMPARE(again.settings(), earlier);
     QCOMPARE(again.target(), QStringLiteral("/x/Trip.webm"));
     QVERIFY(prompter.boxes.isEmpty());
+}
+
+void TestExportVideo::endWithTheMusicSetsTheLength_data()
+{
+    QTest::addColumn<bool>("musicOn");
+    QTest::addColumn<double>("tune");   // the track's length in seconds (and its ring-out); 0: none
+    QTest::addColumn<QString>("ended"); // the length with the box ticked
+    QTest::newRow("a tune of 30 s") << true << 29.7 << "Length: 0:30";
+    QTest::newRow("a short tune: a second a slide") << true << 1.7 << "Length: 0:03";
+    QTest::newRow("music off: the delay") << false << 29.7 << "Length: 0:21";
+    QTest::newRow("no tracks: the delay") << true << 0.0 << "Length: 0:21";
+}
+
+void TestExportVideo::endWithTheMusicSetsTheLength()
+{
+    QFETCH(bool, musicOn);
+    QFETCH(double, tune);
+    QFETCH(QString, ended);
+    VideoExportJob job = show(3); // 3 slides of 7 s
+    job.musicOn = musicOn;
+    if (tune > 0) {
+        const QString path = m_dir->filePath(QStringLiteral("music/tune.mid"));
+        QVERIFY(test::writeTinyMidi(path, tune));
+        job.tracks.append(path);
+    }
+    ScriptedPrompter prompter;
+    TfmExportVideo d(prompter, job, VideoSettings(), QStringLiteral("/x/Trip.mp4"));
+    QCOMPARE(d.chkEndWithMusic->text(), QStringLiteral("End with the music"));
+    QVERIFY(!d.chkEndWithMusic->isChecked());
+    QCOMPARE(d.lbLength->text(), QStringLiteral("Length: 0:21"));
+    d.chkEndWithMusic->setChecked(true);
+    QCOMPARE(d.lbLength->text(), ended);
+    QVERIFY(d.settings().endWithMusic);
+    d.chkEndWithMusic->setChecked(false);
+    QCOMPARE(d.lbLength->text(), QStringLiteral("Length: 0:21"));
+    QVERIFY(!d.settings().endWithMusic);
+
+    // The user's last choice comes back ticked.
+    VideoSettings earlier;
+    earlier.endWithMusic = true;
+    TfmExportVideo again(prompter, job, earlier, QStringLiteral("/x/Trip.mp4"));
+    QVERIFY(again.chkEndWithMusic->isChecked());
+    QCOMPARE(again.lbLength->text(), ended);
 }
 
 void TestExportVideo::acceptChecksTheTarget_data()
@@ -358,7 +405,7 @@ void TestExportVideo::cancellingSaysSo()
     };
     QSemaphore entered, cancelled;
     const VideoExporter exporter(
-        {[this, &entered, &cancelled] { return std::make_unique<HeldEncoder>(m_log, entered, cancelled); }, {}});
+        {[this, &entered, &cancelled] { return std::make_unique<HeldEncoder>(m_log, entered, cancelled); }, {}, {}});
     VideoExportJob job = show(3);
     job.target = m_dir->filePath(QStringLiteral("out.mp4"));
     TfmExportProgress progress;

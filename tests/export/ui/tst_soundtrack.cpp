@@ -145,7 +145,7 @@ void TestSoundtrack::tracksThatGiveNoSoundAreSaid()
     QCOMPARE(voices.size(), 2);
     const VideoExporter exporter(
         {[&log] { return std::make_unique<test::StandInEncoder>(log, QString(), 0); },
-         [voices] { return std::make_unique<StandInMusic>(voices); }});
+         [voices] { return std::make_unique<StandInMusic>(voices); }, {}});
     std::atomic_bool cancel{false};
     const VideoExportResult r = exporter.run(job, cancel);
     QVERIFY2(r.written(), qPrintable(r.error));

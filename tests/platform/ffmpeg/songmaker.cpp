@@ -3,8 +3,8 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -36,9 +36,7 @@ void fillFrame(AVFrame *frame, const SongSpec &spec, qint64 first)
             switch (av_get_packed_sample_fmt(fmt)) {
             case AV_SAMPLE_FMT_FLT: reinterpret_cast<float *>(data)[at] = v; break;
             case AV_SAMPLE_FMT_S16: reinterpret_cast<int16_t *>(data)[at] = int16_t(std::lround(v * 32767)); break;
-            case AV_SAMPLE_FMT_S32:
-                reinterpret_cast<int32_t *>(data)[at] = int32_t(std::lround(double(v) * 2147483647.0));
-                break;
+            case AV_SAMPLE_FMT_S32: reinterpret_cast<int32_t *>(data)[at] = int32_t(std::lround(double(v) * 2147483647.0)); break;
             default: break;
             }
         }
@@ -62,21 +60,21 @@ bool drain(AVCodecContext *cc, AVFormatContext *oc, AVStream *st, AVPacket *pkt)
 
 } // namespace
 
-bool makeSong(const QString &path, const SongSpec &spec, QString *error)
+MadeSong makeSong(const QString &path, const SongSpec &spec)
 {
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    MadeSong made;
     const AVCodec *codec = avcodec_find_encoder_by_name(spec.encoder.toLatin1().constData());
-    if (!codec)
-        return fail(QStringLiteral("this FFmpeg has no encoder %1").arg(spec.encoder));
+    if (!codec) {
+        made.encoderMissing = true;
+        made.error = QStringLiteral("this FFmpeg has no encoder %1").arg(spec.encoder);
+        return made;
+    }
     AVFormatContext *oc = nullptr;
-    avformat_alloc_output_context2(&oc, nullptr, spec.muxer.toLatin1().constData(),
-                                   QFile::encodeName(path).constData());
-    if (!oc)
-        return fail(QStringLiteral("no muxer %1").arg(spec.muxer));
+    avformat_alloc_output_context2(&oc, nullptr, spec.muxer.toLatin1().constData(), QFile::encodeName(path).constData());
+    if (!oc) {
+        made.error = QStringLiteral("no muxer %1").arg(spec.muxer);
+        return made;
+    }
     AVStream *st = avformat_new_stream(oc, nullptr);
     AVCodecContext *cc = avcodec_alloc_context3(codec);
     cc->sample_rate = spec.rate;
@@ -90,12 +88,14 @@ bool makeSong(const QString &path, const SongSpec &spec, QString *error)
     AVFrame *frame = av_frame_alloc();
     bool ok = avcodec_open2(cc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, cc) >= 0;
     st->time_base = cc->time_base;
+    for (auto it = spec.tags.cbegin(); it != spec.tags.cend(); ++it)
+        av_dict_set(&oc->metadata, it.key().toUtf8().constData(), it.value().toUtf8().constData(), 0);
     ok = ok && avio_open(&oc->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE) >= 0
          && avformat_write_header(oc, nullptr) >= 0;
-    const int frameSize = cc->frame_size > 0 ? cc->frame_size : 1024;
+    made.frameSize = cc->frame_size > 0 ? cc->frame_size : 1024;
     const qint64 total = std::llround(spec.seconds * spec.rate);
-    for (qint64 at = 0; ok && at < total; at += frameSize) {
-        frame->nb_samples = int(std::min<qint64>(frameSize, total - at));
+    for (qint64 at = 0; ok && at < total; at += made.frameSize) {
+        frame->nb_samples = int(std::min<qint64>(made.frameSize, total - at));
         frame->format = cc->sample_fmt;
         frame->sample_rate = spec.rate;
         av_channel_layout_copy(&frame->ch_layout, &cc->ch_layout);
@@ -114,7 +114,78 @@ bool makeSong(const QString &path, const SongSpec &spec, QString *error)
     av_packet_free(&pkt);
     avcodec_free_context(&cc);
     avformat_free_context(oc);
-    return ok || fail(QStringLiteral("writing %1 with %2 failed").arg(spec.muxer, spec.encoder));
+    made.ok = ok;
+    if (!ok)
+        made.error = QStringLiteral("writing %1 with %2 failed").arg(spec.muxer, spec.encoder);
+    return made;
+}
+
+bool makeSilentVideo(const QString &path)
+{
+    const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    AVFormatContext *oc = nullptr;
+    avformat_alloc_output_context2(&oc, nullptr, "mp4", QFile::encodeName(path).constData());
+    if (!codec || !oc)
+        return false;
+    AVStream *st = avformat_new_stream(oc, nullptr);
+    AVCodecContext *cc = avcodec_alloc_context3(codec);
+    cc->width = 64;
+    cc->height = 48;
+    cc->pix_fmt = AV_PIX_FMT_YUV420P;
+    cc->time_base = AVRational{1, 25};
+    if (oc->oformat->flags & AVFMT_GLOBALHEADER)
+        cc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVPacket *pkt = av_packet_alloc();
+    AVFrame *frame = av_frame_alloc();
+    bool ok = avcodec_open2(cc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, cc) >= 0;
+    st->time_base = cc->time_base;
+    ok = ok && avio_open(&oc->pb, QFile::encodeName(path).constData(), AVIO_FLAG_WRITE) >= 0
+         && avformat_write_header(oc, nullptr) >= 0;
+    for (int i = 0; ok && i < 10; ++i) {
+        frame->format = cc->pix_fmt;
+        frame->width = cc->width;
+        frame->height = cc->height;
+        ok = av_frame_get_buffer(frame, 0) >= 0 && av_frame_make_writable(frame) >= 0;
+        for (int p = 0; ok && p < 3; ++p)
+            memset(frame->data[p], 100 + 10 * i, size_t(frame->linesize[p]) * (p ? cc->height / 2 : cc->height));
+        frame->pts = i;
+        ok = ok && avcodec_send_frame(cc, frame) >= 0 && drain(cc, oc, st, pkt);
+        av_frame_unref(frame);
+    }
+    ok = ok && avcodec_send_frame(cc, nullptr) >= 0 && drain(cc, oc, st, pkt) && av_write_trailer(oc) >= 0;
+    if (oc->pb)
+        avio_closep(&oc->pb);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&cc);
+    avformat_free_context(oc);
+    return ok;
+}
+
+SongSpec kindSpec(const QString &kind)
+{
+    SongSpec s;
+    if (kind == "mp3") {
+        s.muxer = "mp3";
+        s.encoder = "libmp3lame";
+    } else if (kind == "m4a") {
+        s.muxer = "ipod";
+        s.encoder = "aac";
+    } else if (kind == "ogg") {
+        s.muxer = "ogg";
+        s.encoder = "libvorbis";
+    } else if (kind == "opus") {
+        s.muxer = "opus";
+        s.encoder = "libopus";
+        s.rate = 48000;
+    } else if (kind == "flac") {
+        s.muxer = "flac";
+        s.encoder = "flac";
+    } else if (kind == "wav") {
+        s.muxer = "wav";
+        s.encoder = "pcm_s16le";
+    }
+    return s;
 }
 
 } // namespace lumetra::test

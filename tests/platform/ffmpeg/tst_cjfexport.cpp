@@ -11,6 +11,7 @@
 #include "imagefiles.h"
 #include "midifixtures.h"
 #include "testsupport.h"
+#include "songmaker.h"
 #include "videoprobe.h"
 
 #include <QDir>
@@ -134,6 +135,7 @@ private slots:
     void init();
     void writesTheShowAsTheProgramDoes_data();
     void writesTheShowAsTheProgramDoes();
+    void playsTheShowsSongs();
     void refusals_data();
     void refusals();
     void unreadableSlideIsAWarning();
@@ -238,6 +240,42 @@ void TestCjfExport::writesTheShowAsTheProgramDoes()
     }
     if (withTrack)
         QVERIFY(v.loudness(0.1, 0.9) > 0.01);
+}
+
+void TestCjfExport::playsTheShowsSongs()
+{
+    // A 48 kHz stereo FLAC of 3 s, then a 44.1 kHz mono WAV of 2 s, read
+    // where they lie in the show; no synthesizer is needed for songs.
+    const QString flac = m_dir->filePath(QStringLiteral("music/first.flac"));
+    const QString wav = m_dir->filePath(QStringLiteral("music/second.wav"));
+    test::SongSpec a = test::kindSpec(QStringLiteral("flac"));
+    a.rate = 48000;
+    a.seconds = 3.0;
+    a.pitches = {550.0};
+    test::SongSpec b = test::kindSpec(QStringLiteral("wav"));
+    b.channels = 1;
+    b.seconds = 2.0;
+    b.pitches = {330.0};
+    QVERIFY(test::makeSong(flac, a).ok);
+    QVERIFY(test::makeSong(wav, b).ok);
+    const QString show = makeShow({flac, wav});
+    QVERIFY(!show.isEmpty());
+    QVERIFY(QFile::remove(flac) && QFile::remove(wav)); // only the show has them
+    const QString out = m_dir->filePath(QStringLiteral("songs.webm"));
+    const Run r = runTool({QStringLiteral("export"), show, out, QStringLiteral("--size"), QStringLiteral("320x240")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const test::ProbedVideo v = test::probeVideo(out, false, true);
+    QVERIFY2(v.ok, qPrintable(v.error));
+    QCOMPARE(v.audioCodec, QStringLiteral("opus"));
+    // first 0-3, second 3-5, first again 5-8, second 8-10 (fading).
+    const struct {
+        double from, to, pitch;
+    } turns[] = {{0.2, 2.8, 550}, {3.2, 4.8, 330}, {5.2, 7.8, 550}};
+    for (const auto &t : turns) {
+        const double p = v.pitch(t.from, t.to);
+        QVERIFY2(std::fabs(p - t.pitch) < 2.0, qPrintable(QStringLiteral("%1 Hz from %2 s").arg(p).arg(t.from)));
+    }
 }
 
 void TestCjfExport::refusals_data()

@@ -211,9 +211,9 @@ private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QString song(const QString &name, const SongSpec &spec)
     {
-        QString error;
-        if (!test::makeSong(file(name), spec, &error)) {
-            qWarning("%s", qPrintable(error));
+        const test::MadeSong made = test::makeSong(file(name), spec);
+        if (!made.ok) {
+            qWarning("%s", qPrintable(made.error));
             return QString();
         }
         return file(name);
@@ -321,9 +321,10 @@ void TestShowSongs::damagedSongPlaysWhatItHasAndTheNextFollows()
     spec.seconds = 2.0;
     spec.pitches = {SongA};
     const QString path = file(QStringLiteral("damaged %1.%2").arg(QTest::currentDataTag(), extension));
-    QString error;
-    if (!test::makeSong(path, spec, &error))
-        QSKIP(qPrintable(error));
+    const test::MadeSong made = test::makeSong(path, spec);
+    if (made.encoderMissing)
+        QSKIP(qPrintable(made.error));
+    QVERIFY2(made.ok, qPrintable(made.error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
     const qint64 size = f.size();

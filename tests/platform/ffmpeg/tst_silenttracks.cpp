@@ -94,7 +94,7 @@ void TestSilentTracks::soundlessTracksAreSaid()
     job.settings.size = QSize(64, 48);
     job.target = dir.filePath(QStringLiteral("show.mp4"));
     const VideoExporter exporter({[] { return std::make_unique<FfmpegEncoder>(); },
-                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }});
+                                  [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }, {}});
     std::atomic_bool cancel{false};
     const VideoExportResult r = exporter.run(job, cancel);
     QVERIFY2(r.written(), qPrintable(r.error));

@@ -103,7 +103,7 @@ void TestVideoEstimate::estimateIsWithinHalfAgain()
     job.settings.quality = quality;
     job.target = m_dir.filePath(QStringLiteral("estimate") + videoExtension(format));
     std::atomic_bool cancel{false};
-    const VideoExportResult r = VideoExporter({[] { return std::make_unique<FfmpegEncoder>(); }, {}}).run(job, cancel);
+    const VideoExportResult r = VideoExporter({[] { return std::make_unique<FfmpegEncoder>(); }, {}, {}}).run(job, cancel);
     QVERIFY2(r.written(), qPrintable(r.error));
 
     const double written = double(QFileInfo(job.target).size());

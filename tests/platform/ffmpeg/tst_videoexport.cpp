@@ -35,7 +35,8 @@ const QSize FrameSize(320, 240);
 VideoExporter::Services services()
 {
     return {[] { return std::make_unique<FfmpegEncoder>(); },
-            [] { return std::make_unique<OfflineMusic>(VideoSampleRate); }};
+            [] { return std::make_unique<OfflineMusic>(VideoSampleRate); },
+            {}};
 }
 
 VideoExportResult exportJob(const VideoExportJob &job, const VideoExporter::Progress &progress = {},

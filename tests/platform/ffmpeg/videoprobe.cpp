@@ -77,6 +77,26 @@ double ProbedVideo::peak(double from, double to) const
     return most;
 }
 
+double ProbedVideo::pitch(double from, double to) const
+{
+    const size_t a = size_t(std::max(0.0, from * sampleRate));
+    const size_t b = std::min(left.size(), size_t(std::max(0.0, to * sampleRate)));
+    int rises = 0;
+    size_t first = 0, last = 0;
+    bool low = false;
+    for (size_t i = a; i < b; ++i) {
+        if (left[i] < -0.1f) {
+            low = true;
+        } else if (low && left[i] > 0.1f) {
+            low = false;
+            if (rises++ == 0)
+                first = i;
+            last = i;
+        }
+    }
+    return rises > 1 ? double(rises - 1) * sampleRate / double(last - first) : 0.0;
+}
+
 ProbedVideo probeVideo(const QString &path, bool pictures, bool sound)
 {
     ProbedVideo v;

@@ -45,6 +45,10 @@ struct ProbedVideo {
     double loudness(double from, double to) const;
     // The largest sample between two times.
     double peak(double from, double to) const;
+    // The pitch of the left channel between two times, in hertz, from its
+    // rising crossings (with a little hysteresis against the codec's
+    // noise); 0 when it does not rise twice.
+    double pitch(double from, double to) const;
 };
 
 ProbedVideo probeVideo(const QString &path, bool pictures = true, bool sound = true);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,6 +72,8 @@ private slots:
     void cleanup();
     void selectAudioOpensTheTrackDialog();
     void importAddsToTheLibraryTheDialogLists();
+    void fitSlidesToMusic_data();
+    void fitSlidesToMusic();
     void synthesizerOnlyWhenMusicIsWanted_data();
     void synthesizerOnlyWhenMusicIsWanted();
 
@@ -145,6 +148,52 @@ void TestMusicWindows::importAddsToTheLibraryTheDialogLists()
     });
     w.SelectAudio1->trigger();
     QCOMPARE(listed, (QStringList{QStringLiteral("Anthem.mid"), QStringLiteral("Waltz.mid")}));
+}
+
+void TestMusicWindows::fitSlidesToMusic_data()
+{
+    QTest::addColumn<int>("slides");
+    QTest::addColumn<QList<double>>("tunes"); // each tune's last note ends here; 0.3 s of ring-out follow
+    QTest::addColumn<int>("delay");           // the show's delay afterwards
+    QTest::addColumn<QString>("text");        // what is said; empty: nothing
+    QTest::newRow("3 slides, 1:00 of music") << 3 << QList<double>{29.7, 29.7} << 20 << QString();
+    QTest::newRow("to the nearest second") << 4 << QList<double>{50.3} << 13 << QString();
+    QTest::newRow("the delay it has already") << 2 << QList<double>{19.7} << 10 << QString();
+    QTest::newRow("too little music")
+        << 40 << QList<double>{129.7} << 10
+        << "The music lasts 2:10; 40 slides need at least 3:20 at 5 seconds each.";
+    QTest::newRow("too much music")
+        << 3 << QList<double>{249.7} << 10 << "The music lasts 4:10; 3 slides last at most 2:15 at 45 seconds each.";
+}
+
+void TestMusicWindows::fitSlidesToMusic()
+{
+    QFETCH(int, slides);
+    QFETCH(QList<double>, tunes);
+    QFETCH(int, delay);
+    QFETCH(QString, text);
+    TfmMain &w = m_app->fmMain();
+    QCOMPARE(w.FitSlidesToMusic1->text(), QStringLiteral("Fit Slides to &Music"));
+    QVERIFY(w.Options1->actions().contains(w.FitSlidesToMusic1));
+    QCOMPARE(w.Options1->actions().last(), w.FitSlidesToMusic1); // after the design's items
+    for (int i = 0; i < slides; ++i) {
+        w.doc->slideFiles.append(m_dirs->pics() + QStringLiteral("/%1.jpg").arg(i));
+        w.doc->slideCaptions.append(QStringLiteral(" "));
+    }
+    for (int i = 0; i < tunes.size(); ++i) {
+        const QString path = m_dirs->pics() + QStringLiteral("/tune%1.mid").arg(i);
+        QVERIFY(test::writeTinyMidi(path, tunes[i]));
+        w.doc->trackFiles.append(path);
+    }
+    QCOMPARE(w.doc->delay(), 10);
+    QVERIFY(!w.doc->modified());
+    w.FitSlidesToMusic1->trigger();
+    QCOMPARE(w.doc->delay(), delay);
+    QCOMPARE(w.pnOptions->Delay->value(), delay); // the track bar follows
+    QCOMPARE(w.doc->modified(), delay != 10);
+    QCOMPARE(m_prompter->texts(), text.isEmpty() ? QStringList() : QStringList{text});
+    if (!text.isEmpty())
+        QCOMPARE(m_prompter->boxes.at(0).kind, Prompter::Kind::Information);
 }
 
 void TestMusicWindows::synthesizerOnlyWhenMusicIsWanted_data()
