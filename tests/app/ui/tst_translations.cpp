@@ -216,8 +216,9 @@ void TestTranslations::mainWindowInGerman()
              (QStringList{"Diashow s&tarten", "&Neue Diashow", "Diashow ö&ffnen…", "Diashow &speichern",
                           "Speichern &unter…", "&Video exportieren…", "&Beenden", "&Zuletzt geöffnet"}));
     QCOMPARE(entries(w.Options1->actions()),
-             (QStringList{"Dias an&ordnen…", "Dia&beschriftung bearbeiten…", "Musikdatei &importieren (*.mid)…",
-                          "Bild &ansehen", "&Vorschaufenster anzeigen", "Beschriftungen an&zeigen"}));
+             (QStringList{"Dias an&ordnen…", "Dia&beschriftung bearbeiten…", "Musikdatei &importieren…",
+                          "Bild &ansehen", "&Vorschaufenster anzeigen", "Beschriftungen an&zeigen",
+                          "Dias an M&usik anpassen"}));
     QCOMPARE(entries(w.Help1->actions()), (QStringList{"Benutzer&handbuch (englisch)", "Ü&ber Lumetra…"}));
     QCOMPARE(w.btBegin->text(), QStringLiteral("Diashow &starten"));
     QCOMPARE(w.btView->toolTip(), QStringLiteral("Bild ansehen"));
@@ -250,7 +251,7 @@ void TestTranslations::showWindowInGerman()
     QCOMPARE(entries(r.show.popSlideMenu->actions()),
              (QStringList{"&Pause", "F&ortsetzen", "Zu&rück", "&Weiter", "Beschriftung &ausblenden",
                           "&Musik aus", "Diashow &beenden", "&Zufällige Reihenfolge", "Über&gang",
-                          "Auf Bild&schirm anzeigen"}));
+                          "B&ewegung", "Auf Bild&schirm anzeigen"}));
     // The items that change their text keep working in German.
     r.show.HideCaption1->trigger();
     QCOMPARE(r.show.HideCaption1->text(), QStringLiteral("Beschriftung &einblenden"));
