@@ -1377,6 +1377,10 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Fit Slides to &amp;Music</source>
         <translation>Dias an M&amp;usik anpassen</translation>
     </message>
+    <message>
+        <source>Even &amp;Loudness</source>
+        <translation>Gleiche &amp;Lautstärke</translation>
+    </message>
 </context>
 <context>
     <name>lumetra::TfmPreview</name>

@@ -117,8 +117,9 @@ int main(int argc, char *argv[])
         [&videoModule] { return videoModule.newEncoder(); },
         [] { return std::make_unique<lumetra::OfflineMusic>(lumetra::VideoSampleRate); },
         [&videoModule] { return videoModule.newSongDecoder(); }};
-    lumetra::AppWindows windows(prompter, request.options, {&showMusic, &previewMusic}, decodeBudget,
-                                video);
+    lumetra::AppWindows windows(prompter, request.options,
+                                {&showMusic, &previewMusic, [levels](bool on) { levels->setEnabled(on); }},
+                                decodeBudget, video);
     windows.fmMain().show();
     return app.exec();
 }

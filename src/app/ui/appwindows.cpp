@@ -58,6 +58,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     : m_rootPrompter(prompter)
     , m_showMusic(orSilent(music.show, m_ownShowMusic))
     , m_previewMusic(orSilent(music.preview, m_ownPreviewMusic))
+    , m_evenLoudness(std::move(music.evenLoudness))
 {
     m_main = std::make_unique<TfmMain>(prompter, startup);
     TfmMain *parent = m_main.get();
@@ -83,6 +84,7 @@ AppWindows::AppWindows(Prompter &prompter, const StartupOptions &startup, Music 
     m_exportVideo = std::make_unique<VideoExportCommand>(
         doc, mainPrompter, *m_main->ShowCaptions1, std::move(video), *m_settings,
         [show] { return show->settings(); }, parent);
+    m_main->EvenLoudness1->setChecked(m_show->settings().evenLoudness);
     wire();
     wireHelp();
 }
@@ -157,6 +159,17 @@ void AppWindows::wire()
                      [this, &doc] { importMusicFile(m_main->prompter(), doc.exeDir, m_songs); });
     QObject::connect(main.FitSlidesToMusic1, &QAction::triggered, &main,
                      [this] { guarded([&] { FitSlidesToMusic1Click(); }); });
+    QObject::connect(main.EvenLoudness1, &QAction::toggled, &main, [this](bool on) {
+        // Kept with the show's other settings, which the show window owns.
+        ShowSettings settings = m_show->settings();
+        if (settings.evenLoudness == on)
+            return;
+        settings.evenLoudness = on;
+        m_show->setSettings(settings);
+        m_show->saveSettings();
+        if (m_evenLoudness)
+            m_evenLoudness(on);
+    });
     TfmQueryMusicSelect *query = m_queryMusicSelect.get();
     show->setQueryMusicSelect([query] { query->exec(); });
     // A show with music (opened, or its tracks chosen): the synthesizer may

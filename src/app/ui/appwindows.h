@@ -18,6 +18,7 @@
 #include "export/ui/videoexporter.h"
 #include "platform/decodebudget.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,15 +41,20 @@ class TfmCaption;
 class TfmQueryMusicSelect;
 class VideoExportCommand;
 
+// The music devices: the show's, and the track dialog's preview (a
+// device of its own, whose notices never reach the show). The program
+// hands in the synthesizer; where none is given, silent devices stand in.
+struct AppMusic {
+    MidiDevice *show;
+    MidiDevice *preview;
+    // Told when the user turns even loudness on or off (Options, "Even
+    // &Loudness"), after the setting is kept.
+    std::function<void(bool)> evenLoudness = {};
+};
+
 class AppWindows {
 public:
-    // The music devices: the show's, and the track dialog's preview (a
-    // device of its own, whose notices never reach the show). The program
-    // hands in the synthesizer; where none is given, silent devices stand in.
-    struct Music {
-        MidiDevice *show;
-        MidiDevice *preview;
-    };
+    using Music = AppMusic;
 
     // Creates the windows in this order: fmMain (its creation sets up the
     // document and the working folder), fmShow, fmSelectSong, fmArrange,
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<QSettings> m_settings; // the user's settings
     std::unique_ptr<VideoExportCommand> m_exportVideo;
     SongDecoderMaker m_songs; // the import's
+    std::function<void(bool)> m_evenLoudness;
 };
 
 } // namespace lumetra

@@ -205,6 +205,9 @@ void TfmMain::buildMenus()
     ShowCaptions1->setChecked(true);
     Options1->addSeparator()->setObjectName(QStringLiteral("N4"));
     item(Options1, FitSlidesToMusic1, "FitSlidesToMusic1", tr("Fit Slides to &Music"));
+    item(Options1, EvenLoudness1, "EvenLoudness1", tr("Even &Loudness"));
+    EvenLoudness1->setCheckable(true);
+    EvenLoudness1->setChecked(true);
 
     // Not in a menu: the options panel's button is its only view.
     SelectAudio1 = new QAction(tr("Select Audio &Tracks"), this);

@@ -116,6 +116,7 @@ public:
     // "Fit Slides to &Music": the delay that makes the show last as long as
     // its music (the window owner connects it).
     QAction *FitSlidesToMusic1 = nullptr;
+    QAction *EvenLoudness1 = nullptr; // checked: every track plays at one loudness
     // "Select Audio &Tracks" (btSelectAudio on the options panel).
     QAction *SelectAudio1 = nullptr;
     QMenu *Help1 = nullptr;

@@ -54,7 +54,7 @@ ShowMenu::ShowMenu(QWidget *owner)
     item(StopShow1, "StopShow1", QCoreApplication::translate("lumetra::TfmShow", "&Stop Show"));
     Resume1->setEnabled(false);
 
-    // Beyond the design's items, after a separator: the user's settings.
+    // Beyond the show's own commands, after a separator: the user's settings.
     popSlideMenu->addSeparator();
     Shuffle1 = popSlideMenu->addAction(QCoreApplication::translate("lumetra::TfmShow", "Shu&ffle"));
     Shuffle1->setObjectName(QStringLiteral("Shuffle1"));

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace lumetra {
 
-// The show's pop-up menu (popSlideMenu): the design's items, then, after a
+// The show's pop-up menu (popSlideMenu): the show's own commands, then, after a
 // separator, the user's settings for shows (Shuffle, the transition, the
 // motion and the screen). It holds no state of its own: refresh() sets the
 // items from the show and the settings as the menu opens, and a pick of a

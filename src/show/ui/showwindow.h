@@ -98,6 +98,8 @@ public:
     // construction, written when the user changes them from the menu.
     const ShowSettings &settings() const { return m_settings; }
     void setSettings(const ShowSettings &settings);
+    // Keeps them in the user's settings (saying so when they cannot be).
+    void saveSettings();
 
     // The screen is blanked to black (".").
     bool isBlanked() const;
@@ -123,7 +125,7 @@ public:
     QAction *HideCaption1 = nullptr;
     QAction *MusicOn1 = nullptr;
     QAction *StopShow1 = nullptr;
-    // Beyond the design's items, after a separator: the user's settings.
+    // Beyond the show's own commands, after a separator: the user's settings.
     QAction *Shuffle1 = nullptr;
     QMenu *Transition1 = nullptr;
     QMenu *Motion1 = nullptr;
@@ -150,7 +152,6 @@ private:
 
     void buildControls();
     void buildMenu();
-    void saveSettings();
     void UpdateShowStatus(int index, bool playing);
     // The stage presented slide `index`.
     void slidePresented(int index, bool ok);

@@ -218,7 +218,7 @@ void TestTranslations::mainWindowInGerman()
     QCOMPARE(entries(w.Options1->actions()),
              (QStringList{"Dias an&ordnen…", "Dia&beschriftung bearbeiten…", "Musikdatei &importieren…",
                           "Bild &ansehen", "&Vorschaufenster anzeigen", "Beschriftungen an&zeigen",
-                          "Dias an M&usik anpassen"}));
+                          "Dias an M&usik anpassen", "Gleiche &Lautstärke"}));
     QCOMPARE(entries(w.Help1->actions()), (QStringList{"Benutzer&handbuch (englisch)", "Ü&ber Lumetra…"}));
     QCOMPARE(w.btBegin->text(), QStringLiteral("Diashow &starten"));
     QCOMPARE(w.btView->toolTip(), QStringLiteral("Bild ansehen"));

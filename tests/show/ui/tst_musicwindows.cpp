@@ -5,7 +5,9 @@
 #include "app/ui/mainwindow.h"
 #include "browser/ui/optionspanel.h"
 #include "browser/ui/statuspanels.h"
+#include "show/showsettings.h"
 #include "show/ui/selectsongdialog.h"
+#include "show/ui/showwindow.h"
 
 #include "fakemididevice.h"
 #include "imagefiles.h"
@@ -14,11 +16,13 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -74,6 +78,7 @@ private slots:
     void importAddsToTheLibraryTheDialogLists();
     void fitSlidesToMusic_data();
     void fitSlidesToMusic();
+    void evenLoudnessIsTheUsersSetting();
     void synthesizerOnlyWhenMusicIsWanted_data();
     void synthesizerOnlyWhenMusicIsWanted();
 
@@ -175,7 +180,9 @@ void TestMusicWindows::fitSlidesToMusic()
     TfmMain &w = m_app->fmMain();
     QCOMPARE(w.FitSlidesToMusic1->text(), QStringLiteral("Fit Slides to &Music"));
     QVERIFY(w.Options1->actions().contains(w.FitSlidesToMusic1));
-    QCOMPARE(w.Options1->actions().last(), w.FitSlidesToMusic1); // after the design's items
+    // After the menu's original items: Fit Slides to Music, then Even Loudness.
+    const QList<QAction *> options = w.Options1->actions();
+    QCOMPARE(options.mid(options.size() - 2), (QList<QAction *>{w.FitSlidesToMusic1, w.EvenLoudness1}));
     for (int i = 0; i < slides; ++i) {
         w.doc->slideFiles.append(m_dirs->pics() + QStringLiteral("/%1.jpg").arg(i));
         w.doc->slideCaptions.append(QStringLiteral(" "));
@@ -194,6 +201,40 @@ void TestMusicWindows::fitSlidesToMusic()
     QCOMPARE(m_prompter->texts(), text.isEmpty() ? QStringList() : QStringList{text});
     if (!text.isEmpty())
         QCOMPARE(m_prompter->boxes.at(0).kind, Prompter::Kind::Information);
+}
+
+void TestMusicWindows::evenLoudnessIsTheUsersSetting()
+{
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QList<bool> told;
+    const auto start = [&] {
+        m_app.reset();
+        m_app = std::make_unique<AppWindows>(
+            *m_prompter, m_dirs->startup(),
+            AppWindows::Music{m_show.get(), m_preview.get(), [&told](bool on) { told.append(on); }});
+    };
+    start();
+    QAction *item = m_app->fmMain().EvenLoudness1;
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked()); // on unless the user turned it off
+    item->trigger();
+    QCOMPARE(told, QList<bool>{false});
+    QCOMPARE(ShowSettings::load(*userSettings()).evenLoudness, false);
+    // The show window keeps the show's settings as a whole: a later change
+    // there (shuffle, transition, motion) keeps this one too.
+    m_app->fmShow().saveSettings();
+    QCOMPARE(ShowSettings::load(*userSettings()).evenLoudness, false);
+    // The next start shows it as the user left it.
+    start();
+    QVERIFY(!m_app->fmMain().EvenLoudness1->isChecked());
+    QCOMPARE(told, QList<bool>{false}); // nothing changed by starting
+    m_app->fmMain().EvenLoudness1->trigger();
+    QCOMPARE(told, (QList<bool>{false, true}));
+    QCOMPARE(ShowSettings::load(*userSettings()).evenLoudness, true);
+    m_app.reset();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")));
 }
 
 void TestMusicWindows::synthesizerOnlyWhenMusicIsWanted_data()

@@ -1179,7 +1179,7 @@ void TestShowWindow::settingsFromTheMenu()
         r.add(file("a.jpg"));
         QVERIFY(r.show.btBeginClick());
         r.show.popSlideMenuPopup();
-        // The design's items come first, in order; the user's settings after.
+        // The show's own commands come first, in order; the user's settings after.
         const QList<QAction *> items = r.show.popSlideMenu->actions();
         QStringList texts;
         for (QAction *a : items)
