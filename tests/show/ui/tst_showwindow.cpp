@@ -780,6 +780,9 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
         QSemaphore gate;
         QSemaphore ended;
         std::atomic_bool wentOn{false};
+        // Set after `result`, so that reading it after this flag is ordered
+        // for the sanitizer too (it cannot see through QSemaphore).
+        std::atomic_bool finished{false};
         SlideImage result;
     };
     const auto d = std::make_shared<Decode>();
@@ -790,6 +793,7 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
         d->gate.tryAcquire(1, 30000);
         d->wentOn = true;
         d->result = decodeSlide(request, maxPixels, stop);
+        d->finished.store(true, std::memory_order_release);
         d->ended.release();
         return d->result;
     });
@@ -803,6 +807,7 @@ void TestShowWindow::closingDuringALargeDecodeWaitsForNone()
     QVERIFY(!d->wentOn);
     d->gate.release();
     QVERIFY(d->ended.tryAcquire(1, 60000));
+    QVERIFY(d->finished.load(std::memory_order_acquire));
     // Told to stop: no picture came of it.
     QVERIFY(!d->result.ok);
     QVERIFY(d->result.image.isNull());
