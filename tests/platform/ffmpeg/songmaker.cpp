@@ -58,6 +58,20 @@ bool drain(AVCodecContext *cc, AVFormatContext *oc, AVStream *st, AVPacket *pkt)
     }
 }
 
+// Flushes the encoder into the file and ends it (when all went well so
+// far), then frees what writing it took. True when the file is whole.
+bool finish(bool ok, AVFormatContext *oc, AVCodecContext *cc, AVStream *st, AVPacket *pkt, AVFrame *frame)
+{
+    ok = ok && avcodec_send_frame(cc, nullptr) >= 0 && drain(cc, oc, st, pkt) && av_write_trailer(oc) >= 0;
+    if (oc->pb)
+        avio_closep(&oc->pb);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&cc);
+    avformat_free_context(oc);
+    return ok;
+}
+
 } // namespace
 
 MadeSong makeSong(const QString &path, const SongSpec &spec)
@@ -107,13 +121,7 @@ MadeSong makeSong(const QString &path, const SongSpec &spec)
         }
         av_frame_unref(frame);
     }
-    ok = ok && avcodec_send_frame(cc, nullptr) >= 0 && drain(cc, oc, st, pkt) && av_write_trailer(oc) >= 0;
-    if (oc->pb)
-        avio_closep(&oc->pb);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&cc);
-    avformat_free_context(oc);
+    ok = finish(ok, oc, cc, st, pkt, frame);
     made.ok = ok;
     if (!ok)
         made.error = QStringLiteral("writing %1 with %2 failed").arg(spec.muxer, spec.encoder);
@@ -152,14 +160,7 @@ bool makeSilentVideo(const QString &path)
         ok = ok && avcodec_send_frame(cc, frame) >= 0 && drain(cc, oc, st, pkt);
         av_frame_unref(frame);
     }
-    ok = ok && avcodec_send_frame(cc, nullptr) >= 0 && drain(cc, oc, st, pkt) && av_write_trailer(oc) >= 0;
-    if (oc->pb)
-        avio_closep(&oc->pb);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&cc);
-    avformat_free_context(oc);
-    return ok;
+    return finish(ok, oc, cc, st, pkt, frame);
 }
 
 SongSpec kindSpec(const QString &kind)
